@@ -1,0 +1,5 @@
+#include "core/globals.hpp"
+
+Globals global;
+
+VM_BIND_GLOBALS(global, CoreGlobals)

@@ -1,0 +1,88 @@
+// The asset tables: what the game logic needs of sprites (frames, origin, mask), and the names of sounds,
+// rooms and fonts. Handles index these tables; the constants for them are generated from the same lists.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/value.hpp"
+
+namespace vm {
+
+enum class MaskShape { Box, Ellipse, Diamond };
+
+struct MaskBox {
+    double left = 0, top = 0, right = 0, bottom = 0;  // sprite pixels from the top-left; right and bottom exclusive
+};
+
+struct SpriteInfo {
+    std::string name;
+    int frames = 1;
+    int width = 1, height = 1;
+    double xorigin = 0, yorigin = 0;
+    MaskBox mask;
+    MaskShape shape = MaskShape::Box;
+    nlohmann::json look;  // the recipe the drawing backend paints; the logic never reads it
+};
+
+struct SoundInfo {
+    std::string name;
+    nlohmann::json recipe;
+};
+
+struct FontInfo {
+    std::string name;
+    int number = -1;
+    std::string face;
+    int size = 12;
+};
+
+class Assets {
+public:
+    // Reads the lists under `dataDir`; a missing or malformed list is reported and leaves that table empty.
+    bool load(const std::filesystem::path& dataDir, std::string* error = nullptr);
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    const std::vector<SpriteInfo>& sprites() const { return sprites_; }
+    const std::vector<SoundInfo>& sounds() const { return sounds_; }
+    const std::vector<FontInfo>& fonts() const { return fonts_; }
+    const std::vector<std::string>& rooms() const { return rooms_; }
+
+    const SpriteInfo* sprite(SpriteId s) const {
+        return s.index >= 0 && s.index < static_cast<int>(sprites_.size()) ? &sprites_[s.index] : nullptr;
+    }
+    SpriteId findSprite(std::string_view name) const;
+    SoundId findSound(std::string_view name) const;
+    RoomId findRoom(std::string_view name) const;
+    FontId findFont(std::string_view name) const;
+    FontId fontByNumber(int number) const;
+    std::string_view name(SpriteId s) const;
+    std::string_view name(SoundId s) const;
+    std::string_view name(RoomId r) const;
+
+    // Tests add sprites and rooms of their own.
+    SpriteId addSprite(SpriteInfo info);
+    RoomId addRoom(std::string name);
+
+private:
+    std::filesystem::path dataDir_;
+    std::vector<SpriteInfo> sprites_;
+    std::vector<SoundInfo> sounds_;
+    std::vector<FontInfo> fonts_;
+    std::vector<std::string> rooms_;
+    std::unordered_map<std::string, int> spriteIndex_, soundIndex_, roomIndex_, fontIndex_;
+};
+
+Assets& assets();
+
+// Reads a sprite entry of sprites.json (shared by the table and the generator of constants).
+SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j);
+// Reads order.txt: one room name a line, blank lines and "#" comments skipped.
+std::vector<std::string> parseRoomOrder(const std::string& text);
+
+}  // namespace vm

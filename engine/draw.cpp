@@ -1,0 +1,7 @@
+#include "engine/draw.hpp"
+
+namespace vm {
+
+void draw_self(const Instance&) {}
+
+}  // namespace vm

@@ -1,0 +1,230 @@
+// Object types and instances. Object types are classes derived from Instance; each is registered once with
+// its name and parent so that it can be created by name and tested as a kind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect.hpp"
+#include "engine/value.hpp"
+
+namespace vm {
+
+class Instance;
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* parent = nullptr;
+    int index = 0;  // registration order
+    int depth = 0;  // 0 for a type with no parent
+    std::unique_ptr<Instance> (*make)() = nullptr;
+    FieldTable ownFields;
+    std::vector<const TypeInfo*> ancestry;  // self first, then parent, grandparent...
+
+    bool isKindOf(const TypeInfo& other) const {
+        return other.depth < static_cast<int>(ancestry.size()) && ancestry[ancestry.size() - 1 - other.depth] == &other;
+    }
+    // Every field of this type: the built-ins, then the ancestors' fields, then its own.
+    const FieldInfo* findField(std::string_view name) const;
+    std::vector<const FieldInfo*> allFields() const;
+    ObjectType handle() const { return ObjectType{this}; }
+};
+
+const TypeInfo* findType(std::string_view name);
+const std::vector<const TypeInfo*>& allTypes();
+std::string_view typeName(ObjectType t);
+
+namespace detail {
+const TypeInfo& registerType(const char* name, const TypeInfo* parent, std::unique_ptr<Instance> (*make)(),
+                             void (*fields)(FieldTable&));
+}
+
+// speed, direction, hspeed and vspeed describe one motion; writing any of them keeps the others consistent.
+struct Motion {
+    double hs = 0, vs = 0, sp = 0, dir = 0;
+    void setSpeed(double s);
+    void setDirection(double d);
+    void setH(double h);
+    void setV(double v);
+};
+
+enum class MotionPart { Speed, Direction, H, V };
+
+template <MotionPart P>
+class MotionVar {
+public:
+    explicit MotionVar(Motion& m) : m_(m) {}
+    MotionVar(const MotionVar&) = delete;
+    operator double() const {
+        if constexpr (P == MotionPart::Speed) return m_.sp;
+        if constexpr (P == MotionPart::Direction) return m_.dir;
+        if constexpr (P == MotionPart::H) return m_.hs;
+        if constexpr (P == MotionPart::V) return m_.vs;
+    }
+    MotionVar& operator=(double v) {
+        if constexpr (P == MotionPart::Speed) m_.setSpeed(v);
+        if constexpr (P == MotionPart::Direction) m_.setDirection(v);
+        if constexpr (P == MotionPart::H) m_.setH(v);
+        if constexpr (P == MotionPart::V) m_.setV(v);
+        return *this;
+    }
+    MotionVar& operator=(const MotionVar& o) { return *this = static_cast<double>(o); }
+    MotionVar& operator+=(double v) { return *this = double(*this) + v; }
+    MotionVar& operator-=(double v) { return *this = double(*this) - v; }
+    MotionVar& operator*=(double v) { return *this = double(*this) * v; }
+    MotionVar& operator/=(double v) { return *this = double(*this) / v; }
+
+private:
+    Motion& m_;
+};
+
+inline constexpr int kAlarmCount = 12;
+
+// Where a path-following instance is on its route; filled by the path module.
+struct PathFollow {
+    int path = -1;          // path handle, -1 when not following
+    double position = 0;    // 0..1 along the route
+    double speed = 0;       // pixels per frame
+    int endAction = 0;      // 0 stop, 1 restart, 2 continue, 3 reverse
+    bool absolute = true;
+    double offsetX = 0, offsetY = 0;
+};
+
+class Instance {
+public:
+    Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+    virtual ~Instance() = default;
+
+    virtual const TypeInfo& typeInfo() const = 0;
+    ObjectType object_index() const { return typeInfo().handle(); }
+    bool isKind(ObjectType t) const { return t.info && typeInfo().isKindOf(*t.info); }
+    bool isExactly(ObjectType t) const { return &typeInfo() == t.info; }
+    template <class T>
+    bool is() const { return typeInfo().isKindOf(T::type()); }
+    bool alive() const { return !dead_; }
+
+    // Built-in fields.
+    Id id;
+    double x = 0, y = 0;
+    double xprevious = 0, yprevious = 0;
+    double xstart = 0, ystart = 0;
+
+private:
+    Motion motion_;
+
+public:
+    MotionVar<MotionPart::Speed> speed{motion_};
+    MotionVar<MotionPart::Direction> direction{motion_};
+    MotionVar<MotionPart::H> hspeed{motion_};
+    MotionVar<MotionPart::V> vspeed{motion_};
+    double friction = 0;
+    void motion_set(double dir, double spd) {
+        motion_.setDirection(dir);
+        motion_.setSpeed(spd);
+    }
+    void motion_add(double dir, double spd);
+
+    SpriteId sprite_index;
+    double image_index = 0;
+    double image_speed = 1;
+    double image_xscale = 1, image_yscale = 1;
+    double image_angle = 0;
+    double image_alpha = 1;
+    int image_blend = 0xFFFFFF;
+    SpriteId mask_index;  // none: the sprite's own mask
+    double depth = 0;
+    bool visible = true;
+    bool solid = false;
+    bool persistent = false;
+    std::array<double, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    PathFollow path;
+
+    // Events. A type that does not override one runs its parent's.
+    virtual void create() {}
+    virtual void destroy() {}
+    virtual void beginStep() {}
+    virtual void alarmEvent(int /*n*/) {}
+    virtual void keyPressed(int /*key*/) {}
+    virtual void keyHeld(int /*key*/) {}
+    virtual void keyReleased(int /*key*/) {}
+    virtual void globalMousePressed(int /*button*/) {}
+    virtual void globalMouseHeld(int /*button*/) {}
+    virtual void globalMouseReleased(int /*button*/) {}
+    virtual void mousePressed(int /*button*/) {}  // a press on this instance's mask
+    virtual void step() {}
+    virtual void endStep() {}
+    virtual void animationEnd() {}
+    virtual void draw();  // without a handler of its own, an instance draws its sprite
+    virtual void drawGuiBegin() {}
+    virtual void drawGui() {}
+    virtual void drawGuiEnd() {}
+    virtual void roomStart() {}
+    virtual void roomEnd() {}
+    virtual void gameStart() {}
+    virtual void gameEnd() {}
+    virtual void pathEnd() {}
+
+    // Destroys this instance: its destroy handler runs now, it leaves every iteration at once.
+    void instance_destroy();
+
+    static void reflectBuiltins(FieldTable& t);
+    static void reflectFields(FieldTable&) {}
+
+private:
+    friend class World;
+    bool dead_ = false;
+    std::uint64_t order_ = 0;  // creation order within the world
+};
+
+template <class T>
+ObjectType obj() {
+    return T::type().handle();
+}
+
+}  // namespace vm
+
+// Inside an object class: `VM_CLASS(objEnemy, objEnemyIdle)`; a type with no parent names `vm::Instance`.
+#define VM_CLASS(T, P)                                                                              \
+public:                                                                                             \
+    using Self = T;                                                                                 \
+    using Parent = P;                                                                               \
+    using ReflectBase = ::vm::Instance;                                                             \
+    static const ::vm::TypeInfo& type() { return ::vm::detail::typeOf<T>(#T); }                    \
+    const ::vm::TypeInfo& typeInfo() const override { return type(); }
+
+// The reflected fields of an object class, listed after their declarations.
+#define VM_FIELDS(...)                                   \
+    static void reflectFields(::vm::FieldTable& t) {     \
+        (void)t;                                         \
+        VM_FOR_EACH(VM_FIELD_ONE_, __VA_ARGS__)          \
+    }
+
+// In one source file per class, so the type is known by name before the first room loads.
+#define VM_REGISTER(T) \
+    [[maybe_unused]] static const ::vm::TypeInfo& vm_registered_##T = T::type();
+
+namespace vm::detail {
+template <class T>
+const TypeInfo* parentOf() {
+    if constexpr (std::is_same_v<typename T::Parent, Instance>) {
+        return nullptr;
+    } else {
+        return &T::Parent::type();
+    }
+}
+template <class T>
+const TypeInfo& typeOf(const char* name) {
+    // A class without a field list of its own inherits its parent's function: its fields are the parent's.
+    void (*fields)(FieldTable&) = &T::reflectFields;
+    if (fields == &T::Parent::reflectFields) fields = nullptr;
+    static const TypeInfo& info = registerType(
+        name, parentOf<T>(), []() -> std::unique_ptr<Instance> { return std::make_unique<T>(); }, fields);
+    return info;
+}
+}  // namespace vm::detail

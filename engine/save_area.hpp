@@ -1,0 +1,55 @@
+// The save area: one folder of small files (settings, markers, progress, snapshots). Names are plain file
+// names; every write lands whole or not at all.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vm {
+
+template <class T>
+struct Read {
+    std::optional<T> value;
+    std::string error;  // why there is no value: missing, unreadable, malformed, refused name
+    explicit operator bool() const { return value.has_value(); }
+    const T& operator*() const { return *value; }
+    const T* operator->() const { return &*value; }
+};
+
+class SaveArea {
+public:
+    explicit SaveArea(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+
+    // A name may not hold a path separator, "..", a NUL or be empty.
+    static bool validName(std::string_view name);
+
+    bool exists(std::string_view name) const;
+    bool remove(std::string_view name);
+    bool touch(std::string_view name);  // creates an empty marker file when it is missing
+
+    Read<std::string> readText(std::string_view name) const;
+    Read<std::vector<std::string>> readLines(std::string_view name) const;
+    Read<nlohmann::json> readJson(std::string_view name) const;
+    bool writeText(std::string_view name, std::string_view text);
+    bool writeLines(std::string_view name, const std::vector<std::string>& lines);
+    bool writeJson(std::string_view name, const nlohmann::json& j);
+
+    // The last write or delete error, for callers that report it.
+    const std::string& lastError() const { return lastError_; }
+
+    // A test stops writes just before the rename, as a crash there would.
+    static inline bool failBeforeRenameForTest = false;
+
+private:
+    std::optional<std::filesystem::path> pathOf(std::string_view name, std::string& error) const;
+    std::filesystem::path root_;
+    std::string lastError_;
+};
+
+}  // namespace vm

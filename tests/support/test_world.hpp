@@ -1,0 +1,53 @@
+// A world for tests: the headless backend, a fresh temporary save area and a fixed seed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/world.hpp"
+
+namespace vm::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct WorldOptions {
+    std::filesystem::path dataDir = VELMORA_DATA_DIR;  // the game's own data
+    std::uint64_t seed = 12345;
+};
+
+class TestWorld : public ::testing::Test {
+protected:
+    void SetUp() override { make(); }
+    void TearDown() override { world_.reset(); }
+    // Starts a world anew (after the game's data or the options change).
+    void make(WorldOptions opts = {});
+    World& w() { return *world_; }
+    SaveArea& save() { return world_->saveArea(); }
+    // Defines a room from layout text and starts the run in it (or goes there when the run has begun).
+    RoomId load(const std::string& name, const std::string& layout);
+    void steps(int n) { world_->run(n); }
+    template <class T>
+    T* one() {
+        return world_->first<T>();
+    }
+    template <class T>
+    int count() {
+        return world_->count(obj<T>());
+    }
+
+    TempDir dir_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace vm::test
