@@ -33,18 +33,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path data = argv[1];
+    // Kept in variables: a range over a temporary's items() would outlive it.
+    const nlohmann::json sprites = readObject(data / "sprites" / "sprites.json");
+    const nlohmann::json sounds = readObject(data / "sounds" / "sounds.json");
+    const nlohmann::json fonts = readObject(data / "fonts" / "fonts.json");
     std::ostringstream out;
     out << "// Generated from the data lists; do not edit.\n#pragma once\n\n#include \"engine/value.hpp\"\n\n";
     int i = 0;
-    for (auto& [name, v] : readObject(data / "sprites" / "sprites.json").items())
+    for (auto& [name, v] : sprites.items())
         out << "inline constexpr vm::SpriteId " << name << "{" << i++ << "};\n";
     i = 0;
     out << "\n";
-    for (auto& [name, v] : readObject(data / "sounds" / "sounds.json").items())
+    for (auto& [name, v] : sounds.items())
         out << "inline constexpr vm::SoundId " << name << "{" << i++ << "};\n";
     i = 0;
     out << "\n";
-    for (auto& [name, v] : readObject(data / "fonts" / "fonts.json").items())
+    for (auto& [name, v] : fonts.items())
         out << "inline constexpr vm::FontId " << name << "{" << i++ << "};\n";
     std::ifstream order(data / "rooms" / "order.txt");
     if (!order) {

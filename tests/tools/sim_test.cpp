@@ -1,0 +1,97 @@
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/timeline.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace {
+
+std::string run(const std::string& args, int* status = nullptr) {
+    std::string cmd = std::string(VELMORA_SIM) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int rc = pclose(p);
+    if (status) *status = rc;
+    return out;
+}
+
+TEST(Sim, RunsARoomHeadlessAndPrintsTheWorld) {
+    int rc = 0;
+    std::string out = run("--room rmDevFloor --frames 600 --print 1,600", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::vector<nlohmann::json> frames;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(frames.size(), 2u) << out;
+    EXPECT_EQ(frames[0]["frame"], 1);
+    EXPECT_EQ(frames[1]["frame"], 600);
+    EXPECT_EQ(frames[1]["room"], "rmDevFloor");
+    EXPECT_TRUE(frames[1]["instances"].is_array());
+    EXPECT_TRUE(frames[1]["globals"].is_object());
+}
+
+TEST(Sim, RefusesBadArguments) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--room rmNoSuchRoom --frames 1", "no room named rmNoSuchRoom"},
+        {"--frames many", "--frames takes a whole number"},
+        {"--timeline /nonexistent/timeline.txt", "cannot be read"},
+        {"--wat 1", "unknown option --wat"},
+    };
+    for (const auto& c : cases) {
+        int rc = 0;
+        std::string out = run(c.args, &rc);
+        EXPECT_NE(rc, 0) << c.args;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
+    }
+}
+
+TEST(Timeline, EventsApplyAtTheirFrameAndHold) {
+    auto t = vm::Timeline::parse(
+        "# walk up, then fire\n2 key:W 1\n5 key:W 0\n3 pad0:RightX -0.5\n3 mouse:left 1\n4 finger:1 1 20 30\n"
+        "4 pointer 100 50\n",
+        "walk.txt");
+    vm::Input in;
+    for (std::uint64_t f = 1; f <= 5; ++f) {
+        t.apply(f, in);
+        EXPECT_EQ(in.keys['W'].down, f >= 2 && f < 5) << f;
+        EXPECT_EQ(in.keys['W'].pressed, f == 2) << f;
+        in.endFrame();
+    }
+    EXPECT_EQ(in.pads[0].axes[static_cast<int>(vm::PadAxis::RightX)], -0.5);
+    EXPECT_TRUE(in.mouse[0].down);
+    EXPECT_TRUE(in.fingers[1].touch.down);
+    EXPECT_EQ(in.fingers[1].guiY, 30);
+    EXPECT_EQ(in.mouseRoomX, 100);
+}
+
+TEST(Timeline, BadLinesAreReportedWithFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 key:W 1\n", "t.txt:1: the frame must be a whole number from 1"},
+        {"\n3 key:NOPE 1\n", "t.txt:2: unknown input \"key:NOPE\""},
+        {"3 pointer 1\n", "t.txt:1: pointer takes 2 value(s)"},
+        {"3 key:W yes\n", "t.txt:1: \"yes\" is not a number"},
+        {"3 finger:7 1 0 0\n", "t.txt:1: unknown input \"finger:7\""},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            vm::Timeline::parse(text, "t.txt");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const vm::TimelineError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+}  // namespace
