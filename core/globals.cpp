@@ -3,3 +3,4 @@
 Globals global;
 
 VM_BIND_GLOBALS(global, CoreGlobals)
+VM_BIND_GLOBALS(global, SnapshotGlobals)

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "core/core_globals.hpp"
+#include "core/snapshot.hpp"
 
-struct Globals : CoreGlobals {};
+struct Globals : CoreGlobals, SnapshotGlobals {};
 
 extern Globals global;

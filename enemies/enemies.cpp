@@ -1,0 +1,3 @@
+#include "enemies/enemies.hpp"
+
+VM_REGISTER(objEnemy)

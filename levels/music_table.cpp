@@ -1,0 +1,4 @@
+#include "levels/music_table.hpp"
+
+// Filled in with the chapter table.
+std::string scr_get_music() { return {}; }

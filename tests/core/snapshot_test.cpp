@@ -1,0 +1,244 @@
+#include <fstream>
+
+#include "core/globals.hpp"
+#include "core/snapshot.hpp"
+#include "enemies/enemies.hpp"
+#include "player/player.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace {
+
+using namespace vm;
+
+int g_guardCreations = 0;
+int g_guardCreationsWhileRestoring = 0;
+
+struct objSnapGuard : objEnemy {
+    VM_CLASS(objSnapGuard, objEnemy)
+    double hp = 3;
+    double alarmclock = 0;  // an ordinary field whose name holds "alarm"
+    VM_FIELDS(hp, alarmclock)
+    void create() override {
+        ++g_guardCreations;
+        if (snapshot_restoring()) ++g_guardCreationsWhileRestoring;
+        alarm[0] = 50;
+    }
+};
+VM_REGISTER(objSnapGuard)
+
+struct objSnapHero : objPlayer {
+    VM_CLASS(objSnapHero, objPlayer)
+};
+VM_REGISTER(objSnapHero)
+
+struct objSnapCorpse : Instance {
+    VM_CLASS(objSnapCorpse, Instance)
+};
+VM_REGISTER(objSnapCorpse)
+
+struct SnapTestGlobals {
+    double snapscore = 0;
+    double snaplastroomcount = 0;
+    double snapspritecount = 0;
+    VM_GLOBALS(SnapTestGlobals, snapscore, snaplastroomcount, snapspritecount)
+};
+SnapTestGlobals g_snap;
+VM_BIND_GLOBALS(g_snap, SnapTestGlobals)
+
+const char* kRoomA = "size 320 240\nat 32 32 objSnapHero\nat 200 100 objSnapGuard hp=4\n";
+const char* kRoomB = "size 320 240\nat 16 16 objSnapHero\n";
+
+class Snapshot : public test::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        g_snap = {};
+        global.loaded = global.after_game_load = global.maskload = 0;
+        global.rooms.clear();
+        g_guardCreations = g_guardCreationsWhileRestoring = 0;
+        roomA = load("rmSnapA", kRoomA);
+        roomB = w().defineRoom("rmSnapB", kRoomB);
+    }
+    // Saves the checkpoint and lets its instance half land.
+    void checkpoint() {
+        custom_game_save(kCheckpointSlot);
+        steps(4);
+    }
+    RoomId roomA, roomB;
+};
+
+TEST_F(Snapshot, AKilledEnemyComesBackWithItsFieldsAndAlarmsAndLaterDebrisIsGone) {
+    auto* guard = one<objSnapGuard>();
+    guard->hp = 2;
+    guard->alarmclock = 7;
+    guard->alarm[0] = -1;  // had fired: must stay off although creation sets it again
+    guard->alarm[3] = 30;
+    Id oldId = guard->id;
+    checkpoint();
+    EXPECT_TRUE(save().exists("tempsave.sav"));
+    EXPECT_TRUE(save().exists("globals1.json"));
+    EXPECT_TRUE(save().exists("instances1.json"));
+
+    one<objSnapGuard>()->instance_destroy();
+    w().create<objSnapCorpse>(200, 100);
+    steps(1);
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    steps(1);
+
+    EXPECT_EQ(w().room(), roomA);
+    ASSERT_EQ(count<objSnapGuard>(), 1);
+    auto* back = one<objSnapGuard>();
+    EXPECT_NE(back->id, oldId);  // a new instance
+    EXPECT_EQ(back->hp, 2);
+    EXPECT_EQ(back->alarmclock, 7);
+    EXPECT_EQ(back->alarm[0], -1);
+    EXPECT_EQ(back->alarm[3], 26);  // 27 when recorded at the start of the fourth frame, then one frame ran
+    EXPECT_EQ(count<objSnapCorpse>(), 0);
+    EXPECT_EQ(count<objSnapHero>(), 1);
+    EXPECT_EQ(global.loaded, 1);
+    EXPECT_EQ(global.after_game_load, 1);
+}
+
+TEST_F(Snapshot, ALiveInstanceRunsItsCreationAgainAndTakesTheRecordedValues) {
+    one<objSnapGuard>()->hp = 1;
+    checkpoint();
+    one<objSnapGuard>()->hp = 9;
+    g_guardCreations = 0;
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    EXPECT_EQ(g_guardCreations, 1);
+    EXPECT_EQ(g_guardCreationsWhileRestoring, 1);  // the handler could tell it was a restore
+    EXPECT_EQ(one<objSnapGuard>()->hp, 1);
+    EXPECT_EQ(one<objSnapGuard>()->alarm[0], 47);  // the recorded count, not the 50 its creation sets
+}
+
+TEST_F(Snapshot, GlobalsNamedForRoomsOrSpritesKeepTheirCurrentValues) {
+    g_snap.snapscore = 5;
+    g_snap.snaplastroomcount = 1;
+    g_snap.snapspritecount = 1;
+    checkpoint();
+    g_snap = {9, 9, 9};
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    EXPECT_EQ(g_snap.snapscore, 5);
+    EXPECT_EQ(g_snap.snaplastroomcount, 9);
+    EXPECT_EQ(g_snap.snapspritecount, 9);
+    auto stored = save().readJson("globals1.json");
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->contains("snaplastroomcount"));
+    EXPECT_FALSE(stored->contains("loaded"));
+    EXPECT_TRUE(stored->contains("maskload"));
+}
+
+TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
+    checkpoint();
+    std::string slot = *save().readText("tempsave.sav");
+    std::string inst = *save().readText("instances1.json");
+    std::string glob = *save().readText("globals1.json");
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;  // empty: the file is removed
+    };
+    const Case cases[] = {
+        {"no slot file", "tempsave.sav", ""},
+        {"a truncated slot file", "tempsave.sav", "3\n"},
+        {"a room outside the order", "tempsave.sav", "99999\n0\n0\n"},
+        {"a slot file of words", "tempsave.sav", "lobby\n0\n0\n"},
+        {"no instances file", "instances1.json", ""},
+        {"malformed instances", "instances1.json", "{\"100001\": {\"object_index\": "},
+        {"an unknown object type", "instances1.json", "{\"100001\": {\"object_index\": \"objNoSuchThing\"}}"},
+        {"a record that is not an object", "instances1.json", "{\"100001\": 3}"},
+        {"no globals file", "globals1.json", ""},
+        {"globals that are not an object", "globals1.json", "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        save().writeText("tempsave.sav", slot);
+        save().writeText("instances1.json", inst);
+        save().writeText("globals1.json", glob);
+        if (c.text.empty()) save().remove(c.file);
+        else save().writeText(c.file, c.text);
+        one<objSnapGuard>()->hp = 42;
+        g_snap.snapscore = 42;
+        EXPECT_FALSE(custom_game_load(kCheckpointSlot)) << c.what;
+        EXPECT_FALSE(w().changePending()) << c.what;
+        EXPECT_EQ(one<objSnapGuard>()->hp, 42) << c.what;
+        EXPECT_EQ(g_snap.snapscore, 42) << c.what;
+        EXPECT_EQ(global.loaded, 0) << c.what;
+    }
+}
+
+TEST_F(Snapshot, InstancesAreRecordedFourFramesLaterUnlessTheRoomChangedOrThePlayerDied) {
+    one<objSnapGuard>()->hp = 1;
+    custom_game_save(kCheckpointSlot);
+    one<objSnapGuard>()->hp = 2;  // within the four frames: recorded
+    steps(4);
+    auto later = save().readJson("instances1.json");
+    ASSERT_TRUE(later);
+    bool sawTwo = false;
+    for (auto& [k, v] : later->items()) sawTwo = sawTwo || (v["object_index"] == "objSnapGuard" && v["hp"] == 2);
+    EXPECT_TRUE(sawTwo);
+
+    // The player dies inside the four frames: the records of the call are kept.
+    custom_game_save(kCheckpointSlot);
+    one<objSnapHero>()->instance_destroy();
+    w().create<objPlayerDead>(32, 32);
+    steps(4);
+    auto kept = save().readJson("instances1.json");
+    bool hero = false;
+    for (auto& [k, v] : kept->items()) hero = hero || v["object_index"] == "objSnapHero";
+    EXPECT_TRUE(hero);
+}
+
+TEST_F(Snapshot, ACheckpointOfAnotherRoomIsRestoredInThatRoom) {
+    one<objSnapGuard>()->hp = 1;
+    checkpoint();
+    room_goto(roomB);
+    steps(1);
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    steps(3);
+    EXPECT_EQ(w().room(), roomA);
+    ASSERT_EQ(count<objSnapGuard>(), 1);
+    EXPECT_EQ(one<objSnapGuard>()->hp, 1);
+    EXPECT_EQ(count<objSnapHero>(), 1);
+}
+
+TEST_F(Snapshot, CheckpointNeedsAnEnemyAPlayerAndNoPendingLoad) {
+    scrCheckpoint();
+    steps(4);
+    EXPECT_TRUE(save().exists("tempsave.sav"));
+    save().remove("tempsave.sav");
+    global.after_game_load = 1;
+    scrCheckpoint();
+    EXPECT_FALSE(save().exists("tempsave.sav"));
+    global.after_game_load = 0;
+    one<objSnapGuard>()->instance_destroy();
+    steps(1);
+    scrCheckpoint();
+    EXPECT_FALSE(save().exists("tempsave.sav"));
+}
+
+TEST_F(Snapshot, TheLevelRestartEntersTheLevelAfresh) {
+    g_snap.snapscore = 1;
+    global.rooms = {{roomA, true}};
+    custom_game_save(kRestartSlot);
+    steps(4);
+    EXPECT_TRUE(save().exists("globals.json"));
+    one<objSnapGuard>()->hp = 1;
+    room_set_persistent(roomA, true);
+    room_goto(roomB);
+    steps(1);
+    global.rooms.push_back({roomB, false});
+    g_snap.snapscore = 7;
+
+    ASSERT_TRUE(custom_game_load(kRestartSlot));
+    EXPECT_EQ(g_snap.snapscore, 1);
+    steps(1);
+    EXPECT_EQ(w().room(), assets().findRoom("Room148"));
+    steps(10);
+    EXPECT_EQ(w().room(), roomA);
+    ASSERT_EQ(count<objSnapGuard>(), 1);
+    EXPECT_EQ(one<objSnapGuard>()->hp, 4);  // as the layout makes it, not as it was left
+    EXPECT_EQ(g_snap.snapscore, 1);
+    ASSERT_EQ(global.rooms.size(), 1u);
+}
+
+}  // namespace
