@@ -1,5 +1,6 @@
 #include "engine/assets.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,35 @@ std::optional<nlohmann::json> readJsonFile(const fs::path& p, std::string& error
     }
     return j;
 }
+
+}  // namespace
+
+std::optional<nlohmann::json> readAssetLists(const fs::path& folder, std::string& error) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& f : files) {
+        auto j = readJsonFile(f, error);
+        if (!j) return std::nullopt;
+        for (auto& [name, entry] : j->items()) {
+            if (all.contains(name)) {
+                error = f.string() + ": " + name + " is also listed in another file";
+                return std::nullopt;
+            }
+            all[name] = entry;
+        }
+    }
+    return all;
+}
+
+namespace {
 
 template <class T>
 int indexOf(const std::unordered_map<std::string, int>& m, std::string_view name) {
@@ -74,7 +104,6 @@ std::vector<std::string> parseRoomOrder(const std::string& text) {
 }
 
 bool Assets::load(const fs::path& dataDir, std::string* errorOut) {
-    dataDir_ = dataDir;
     *this = Assets{};
     dataDir_ = dataDir;
     bool ok = true;
@@ -84,12 +113,12 @@ bool Assets::load(const fs::path& dataDir, std::string* errorOut) {
         log_warning(e);
         if (errorOut) *errorOut += e + "\n";
     };
-    if (auto j = readJsonFile(dataDir / "sprites" / "sprites.json", error)) {
+    if (auto j = readAssetLists(dataDir / "sprites", error)) {
         for (auto& [name, entry] : j->items()) addSprite(parseSprite(name, entry));
     } else {
         report(error);
     }
-    if (auto j = readJsonFile(dataDir / "sounds" / "sounds.json", error)) {
+    if (auto j = readAssetLists(dataDir / "sounds", error)) {
         for (auto& [name, entry] : j->items()) {
             soundIndex_[name] = static_cast<int>(sounds_.size());
             sounds_.push_back({name, entry});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,7 +81,10 @@ private:
 
 Assets& assets();
 
-// Reads a sprite entry of sprites.json (shared by the table and the generator of constants).
+// Reads every list of one kind: all the JSON objects in a folder (data/sprites/*.json, one file per subsystem),
+// merged by name. A name given twice, or a file that is not a JSON object, is an error.
+std::optional<nlohmann::json> readAssetLists(const std::filesystem::path& folder, std::string& error);
+// Reads a sprite entry of a sprite list (shared by the table and the generator of constants).
 SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j);
 // Reads order.txt: one room name a line, blank lines and "#" comments skipped.
 std::vector<std::string> parseRoomOrder(const std::string& text);

@@ -27,6 +27,16 @@ static nlohmann::json readObject(const fs::path& p) {
     return j;
 }
 
+static nlohmann::json readLists(const fs::path& folder) {
+    std::string error;
+    auto j = vm::readAssetLists(folder, error);
+    if (!j) {
+        std::cerr << error << "\n";
+        std::exit(1);
+    }
+    return *j;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: gen_assets DATA_DIR OUT_HEADER\n";
@@ -34,8 +44,8 @@ int main(int argc, char** argv) {
     }
     fs::path data = argv[1];
     // Kept in variables: a range over a temporary's items() would outlive it.
-    const nlohmann::json sprites = readObject(data / "sprites" / "sprites.json");
-    const nlohmann::json sounds = readObject(data / "sounds" / "sounds.json");
+    const nlohmann::json sprites = readLists(data / "sprites");
+    const nlohmann::json sounds = readLists(data / "sounds");
     const nlohmann::json fonts = readObject(data / "fonts" / "fonts.json");
     std::ostringstream out;
     out << "// Generated from the data lists; do not edit.\n#pragma once\n\n#include \"engine/value.hpp\"\n\n";
