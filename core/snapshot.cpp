@@ -188,7 +188,7 @@ void restoreInstances(const std::vector<Record>& records) {
     for (const Record& r : records) {
         Instance* inst = w.find(Id(r.id));
         if (inst && &inst->typeInfo() == r.type) {
-            inst->path.path = -1;
+            inst->path_end();
             inst->create();
         } else {
             const json& v = *r.values;

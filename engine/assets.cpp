@@ -161,6 +161,21 @@ SpriteId Assets::addSprite(SpriteInfo info) {
     return SpriteId{i};
 }
 
+SoundId Assets::addSound(SoundInfo info) {
+    if (auto it = soundIndex_.find(info.name); it != soundIndex_.end()) {
+        sounds_[it->second] = std::move(info);
+        return SoundId{it->second};
+    }
+    const int i = static_cast<int>(sounds_.size());
+    soundIndex_[info.name] = i;
+    sounds_.push_back(std::move(info));
+    return SoundId{i};
+}
+
+void Assets::removeSprite(SpriteId s) {
+    if (s.index >= 0 && s.index < int(sprites_.size())) sprites_[s.index].removed = true;
+}
+
 RoomId Assets::addRoom(std::string name) {
     if (auto it = roomIndex_.find(name); it != roomIndex_.end()) return RoomId{it->second};
     int i = static_cast<int>(rooms_.size());

@@ -29,6 +29,7 @@ struct SpriteInfo {
     MaskBox mask;
     MaskShape shape = MaskShape::Box;
     nlohmann::json look;  // the recipe the drawing backend paints; the logic never reads it
+    bool removed = false;  // a sprite made at run time and deleted; its handle is never reused
 };
 
 struct SoundInfo {
@@ -55,7 +56,9 @@ public:
     const std::vector<std::string>& rooms() const { return rooms_; }
 
     const SpriteInfo* sprite(SpriteId s) const {
-        return s.index >= 0 && s.index < static_cast<int>(sprites_.size()) ? &sprites_[s.index] : nullptr;
+        return s.index >= 0 && s.index < static_cast<int>(sprites_.size()) && !sprites_[s.index].removed
+                   ? &sprites_[s.index]
+                   : nullptr;
     }
     SpriteId findSprite(std::string_view name) const;
     SoundId findSound(std::string_view name) const;
@@ -68,6 +71,8 @@ public:
 
     // Tests add sprites and rooms of their own.
     SpriteId addSprite(SpriteInfo info);
+    void removeSprite(SpriteId s);
+    SoundId addSound(SoundInfo info);
     RoomId addRoom(std::string name);
 
 private:

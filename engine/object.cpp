@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/draw.hpp"
+#include "engine/geometry.hpp"
 #include "engine/world.hpp"
 
 namespace vm {
@@ -85,8 +86,8 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
 
 void Motion::setSpeed(double s) {
     sp = s;
-    hs = s * std::cos(dir * kPi / 180.0);
-    vs = -s * std::sin(dir * kPi / 180.0);
+    hs = s * geo::dcos(dir);
+    vs = -s * geo::dsin(dir);
 }
 
 void Motion::setDirection(double d) {
@@ -115,8 +116,8 @@ void Motion::setV(double v) {
 }
 
 void Instance::motion_add(double dir, double spd) {
-    motion_.hs += spd * std::cos(dir * kPi / 180.0);
-    motion_.vs -= spd * std::sin(dir * kPi / 180.0);
+    motion_.hs += spd * geo::dcos(dir);
+    motion_.vs -= spd * geo::dsin(dir);
     fromComponents(motion_);
 }
 

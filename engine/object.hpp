@@ -15,6 +15,9 @@
 namespace vm {
 
 class Instance;
+class Path;
+class SpatialIndex;
+struct PathRoute;
 
 struct TypeInfo {
     std::string name;
@@ -84,14 +87,16 @@ private:
 
 inline constexpr int kAlarmCount = 12;
 
-// Where a path-following instance is on its route; filled by the path module.
+// Where a path-following instance is on its route (engine/path.hpp). A route followed to its end stops
+// there at position 1 and stays on until path_end; the position keeps its value after the route ends.
 struct PathFollow {
-    int path = -1;          // path handle, -1 when not following
-    double position = 0;    // 0..1 along the route
-    double speed = 0;       // pixels per frame
-    int endAction = 0;      // 0 stop, 1 restart, 2 continue, 3 reverse
+    std::shared_ptr<const PathRoute> route;  // a copy of the path as it was started; null when not following
+    double position = 0;                     // 0..1 along the route
+    double speed = 0;                        // pixels per frame
     bool absolute = true;
-    double offsetX = 0, offsetY = 0;
+    double offsetX = 0, offsetY = 0;  // where the route is drawn from, when not absolute
+    bool endReported = false;         // the path-end event has been raised for this route
+    bool running() const { return route != nullptr; }
 };
 
 class Instance {
@@ -173,11 +178,47 @@ public:
     // Destroys this instance: its destroy handler runs now, it leaves every iteration at once.
     void instance_destroy();
 
+    // ---- geometry in this instance's name (engine/collision.cpp, engine/path.cpp). Tests at a position use
+    // this instance's mask placed there; the instance itself is never met.
+    bool place_meeting(double px, double py, ObjectType t) const;
+    bool place_meeting(double px, double py, const Instance* other) const;
+    Instance* instance_place(double px, double py, ObjectType t) const;  // the first made, or null
+    std::vector<Instance*> instance_place_list(double px, double py, ObjectType t) const;  // in creation order
+    bool place_free(double px, double py) const;   // meets no instance that is solid now
+    bool place_empty(double px, double py) const;  // meets no instance at all
+    // The platform's collision_* tests with the caller's own exclusion (`notme`); see engine/collision.hpp.
+    Instance* collision_point(double px, double py, ObjectType t, bool prec, bool notme) const;
+    Instance* collision_rectangle(double x1, double y1, double x2, double y2, ObjectType t, bool prec,
+                                  bool notme) const;
+    Instance* collision_circle(double cx, double cy, double r, ObjectType t, bool prec, bool notme) const;
+    Instance* collision_line(double x1, double y1, double x2, double y2, ObjectType t, bool prec,
+                             bool notme) const;
+    // From this instance's mask bounds (its position when it has no mask); 0 when they meet.
+    double distance_to_point(double px, double py) const;
+    double distance_to_object(ObjectType t) const;  // to the nearest of the kind; infinity when none
+    // Moves toward `dir` until the mask touches (flush) a solid, an instance of any kind, or one of kind t,
+    // at most `maxdist` pixels; no move when it meets one already or maxdist is not a distance. Without a
+    // mask it moves the whole distance.
+    void move_contact_solid(double dir, double maxdist);
+    void move_contact_all(double dir, double maxdist);
+    void move_contact(double dir, double maxdist, ObjectType t);
+    // Moves toward `dir` until the mask meets no solid, at most `maxdist` pixels.
+    void move_outside_solid(double dir, double maxdist);
+    // When the next step of the motion meets a solid, reverses the horizontal and/or vertical speed by the
+    // side it meets (both at a corner met head-on).
+    void move_bounce_solid();
+    // Follows a copy of `p` at `speed` pixels per frame from its start in the motion phase, stopping at its
+    // end; the free speed becomes 0. Not absolute: the route is followed from where the instance stands.
+    void path_start(const Path& p, double speed, bool absolute = true);
+    void path_end();
+
     static void reflectBuiltins(FieldTable& t);
     static void reflectFields(FieldTable&) {}
 
 private:
     friend class World;
+    friend class SpatialIndex;
+    int geoSlot_ = -1;  // this instance's entry in the spatial index
     bool dead_ = false;
     std::uint64_t order_ = 0;  // creation order within the world
 };

@@ -10,6 +10,7 @@
 #include "engine/backend/null/null_backend.hpp"
 #include "engine/log.hpp"
 #include "engine/motion.hpp"
+#include "engine/spatial.hpp"
 
 namespace vm {
 
@@ -35,7 +36,8 @@ bool has_world() { return g_world != nullptr; }
 
 void register_room_code(std::string roomName, RoomCode code) { roomCodes()[std::move(roomName)] = std::move(code); }
 
-World::World(Config cfg) : cfg_(std::move(cfg)), rng_(cfg_.seed), save_(cfg_.saveDir) {
+World::World(Config cfg)
+    : cfg_(std::move(cfg)), rng_(cfg_.seed), save_(cfg_.saveDir), spatial_(std::make_unique<SpatialIndex>(*this)) {
     if (g_world) throw std::logic_error("a world is already running");
     g_world = this;
     if (cfg_.loadAssets && !cfg_.dataDir.empty()) assets().load(cfg_.dataDir);
@@ -73,6 +75,7 @@ void World::link(std::unique_ptr<Instance> inst) {
     }
     byId_[i->id.v] = i;
     alive_.push_back(std::move(inst));
+    spatial_->add(*i);
 }
 
 Instance* World::create(ObjectType t, double x, double y) {
@@ -94,6 +97,7 @@ Instance* World::create(ObjectType t, double x, double y) {
 void World::destroy(Instance* inst) {
     if (!inst || inst->dead_) return;
     inst->dead_ = true;
+    spatial_->remove(*inst);
     byId_.erase(inst->id.v);
     for (const TypeInfo* t : inst->typeInfo().ancestry) --aliveCount_[t->index];
     needsCompact_ = true;
@@ -136,6 +140,7 @@ void World::compact() {
 }
 
 void World::unlinkAll(std::vector<std::unique_ptr<Instance>>& out, bool keepPersistent) {
+    spatial_->clear();
     std::vector<std::unique_ptr<Instance>> stay;
     for (auto& p : alive_) {
         if (!p->alive()) continue;
@@ -156,17 +161,20 @@ void World::unlinkAll(std::vector<std::unique_ptr<Instance>>& out, bool keepPers
 template <class F>
 bool World::dispatch(F&& f) {
     beginIteration();
+    spatial_->enterEvents();
     const std::size_t n = everything_.size();
     bool whole = true;
     for (std::size_t k = 0; k < n; ++k) {
         Instance* i = everything_[k];
         if (!i->alive()) continue;
         f(*i);
+        spatial_->touched(*i);
         if (pending_) {
             whole = false;
             break;
         }
     }
+    spatial_->leaveEvents();
     endIteration();
     return whole;
 }
@@ -195,6 +203,7 @@ void World::step() {
     if (ended_) return;
     if (!started_) start();
     carryOutChange();
+    if (ended_) return;
     ++frame_;
     takeDue();
     bool whole = !pending_ && dispatch([](Instance& i) { i.beginStep(); });
@@ -288,10 +297,12 @@ void World::drawPhase() {
 
     backend_->beginDraw(*this);
     beginIteration();
+    spatial_->enterEvents();
     auto drawAll = [&] {
         for (Instance* i : order) {
             if (!i->alive()) continue;
             i->draw();
+            spatial_->touched(*i);
             if (pending_) return false;
         }
         return true;
@@ -309,6 +320,7 @@ void World::drawPhase() {
         whole = drawAll();
         backend_->endView(*this, -1);
     }
+    spatial_->leaveEvents();
     endIteration();
     if (whole) {
         backend_->beginGui(*this);

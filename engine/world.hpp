@@ -24,6 +24,7 @@
 namespace vm {
 
 class Backend;
+class SpatialIndex;
 class World;
 
 World& world();
@@ -158,6 +159,7 @@ public:
 
     // For the engine's own phases and tools.
     const std::vector<Instance*>& kindList(const TypeInfo& t);
+    SpatialIndex& spatial() { return *spatial_; }  // the index of masks (engine/spatial.hpp)
     void beginIteration() { ++iterating_; }
     void endIteration() {
         if (--iterating_ == 0 && needsCompact_) compact();
@@ -221,6 +223,7 @@ private:
     std::vector<signed char> persistentOverride_;  // -1 as in the layout, 0 or 1 set by the game
     std::unordered_map<int, Stash> stashes_;
     std::unordered_map<int, RoomLayout> layouts_;
+    std::unique_ptr<SpatialIndex> spatial_;  // told of every link, destruction, unlink and handler run
 };
 
 // ---- the vocabulary the game is written in

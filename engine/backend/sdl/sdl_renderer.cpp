@@ -1,0 +1,667 @@
+#include "engine/backend/sdl/sdl_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/assets.hpp"
+#include "engine/log.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+
+namespace vm {
+
+namespace {
+
+constexpr std::size_t kTextCache = 768;
+
+void warnOnce(const std::string& key, const std::string& text) {
+    static std::set<std::string> said;
+    if (said.insert(key).second) log_warning(text);
+}
+
+std::uint8_t premul(std::uint8_t c, std::uint8_t a) { return std::uint8_t((c * a + 127) / 255); }
+
+// An image file as straight RGBA; none with the reason in `error`.
+std::optional<Image> loadImage(const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    Image img(c->w, c->h);
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h; ++y)
+        std::copy_n(static_cast<const std::uint8_t*>(c->pixels) + std::size_t(y) * c->pitch, std::size_t(c->w) * 4,
+                    &img.rgba[std::size_t(y) * c->w * 4]);
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+    return img;
+}
+
+// Frames laid side by side in a strip.
+std::vector<Image> cutStrip(const Image& strip, int frames, int w, int h) {
+    std::vector<Image> out;
+    for (int f = 0; f < frames; ++f) {
+        Image img(w, h);
+        for (int y = 0; y < h && y < strip.h; ++y)
+            for (int x = 0; x < w && f * w + x < strip.w; ++x)
+                std::copy_n(strip.at(f * w + x, y), 4, &img.rgba[(std::size_t(y) * w + x) * 4]);
+        out.push_back(std::move(img));
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(window), r_(renderer) {
+    normal_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                         SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    add_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    subtract_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                           SDL_BLENDOPERATION_ADD);
+    customBlend_ = SDL_SetRenderDrawBlendMode(r_, subtract_) == 0 && SDL_SetRenderDrawBlendMode(r_, normal_) == 0;
+    if (!customBlend_) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r_, &info);
+        log_warning(std::string("renderer ") + info.name +
+                    " has no custom blend modes: subtractive drawing is left out and edges look darker");
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
+        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    updateMapping(nullptr);
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropCaches();
+    for (auto& [id, t] : surfaceTex_) SDL_DestroyTexture(t);
+    if (screenTex_) SDL_DestroyTexture(screenTex_);
+}
+
+void SdlRenderer::dropCaches() {
+    for (auto& s : sprites_) {
+        if (s.tex) SDL_DestroyTexture(s.tex);
+        if (s.silhouette) SDL_DestroyTexture(s.silhouette);
+    }
+    sprites_.clear();
+    for (auto& [k, t] : text_) SDL_DestroyTexture(t.tex);
+    text_.clear();
+    textUse_.clear();
+}
+
+SDL_BlendMode SdlRenderer::blendFor(int mode) const {
+    if (!customBlend_) {
+        if (mode == bm_subtract) return SDL_BLENDMODE_INVALID;
+        return mode == bm_add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+    return mode == bm_add ? add_ : mode == bm_subtract ? subtract_ : normal_;
+}
+
+int SdlRenderer::displayWidth() const {
+    SDL_DisplayMode dm;
+    return SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dm) == 0 ? dm.w : 1920;
+}
+int SdlRenderer::displayHeight() const {
+    SDL_DisplayMode dm;
+    return SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dm) == 0 ? dm.h : 1080;
+}
+
+// ---- the batch
+
+void SdlRenderer::push(SDL_Texture* tex, const SDL_Vertex* v, int n) {
+    const SDL_BlendMode blend = blendFor(state.blend);
+    if (blend == SDL_BLENDMODE_INVALID) return;
+    const bool linear = state.interpolation;
+    if (tex != batchTex_ || blend != batchBlend_ || linear != batchLinear_) {
+        flush();
+        batchTex_ = tex;
+        batchBlend_ = blend;
+        batchLinear_ = linear;
+    }
+    batch_.insert(batch_.end(), v, v + n);
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) return;
+    if (batchTex_) {
+        SDL_SetTextureBlendMode(batchTex_, batchBlend_);
+        SDL_SetTextureScaleMode(batchTex_, batchLinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        SDL_SetRenderDrawBlendMode(r_, batchBlend_);
+    }
+    SDL_RenderGeometry(r_, batchTex_, batch_.data(), int(batch_.size()), nullptr, 0);
+    batch_.clear();
+}
+
+// ---- places and targets
+
+void SdlRenderer::applyPlace(const Place& p) {
+    SDL_SetRenderTarget(r_, p.target);
+    m_ = p.m;
+    viewport_ = p.viewport;
+    SDL_RenderSetClipRect(r_, p.clip ? &*p.clip : nullptr);
+}
+
+void SdlRenderer::targetChanged() {
+    flush();
+    if (targets_.empty()) {
+        applyPlace(place_);
+        return;
+    }
+    const int id = targets_.back();
+    SDL_SetRenderTarget(r_, surfaceTex_[id]);
+    SDL_RenderSetClipRect(r_, nullptr);
+    m_ = Affine{};
+    viewport_ = {0, 0, double(surfaceWidth(id)), double(surfaceHeight(id))};
+}
+
+void SdlRenderer::updateMapping(World* w) {
+    int ow = 640, oh = 480, ww = 640, wh = 480;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    PointerMapping& m = mapping_;
+    m.pixelsPerPointX = ww > 0 ? double(ow) / ww : 1;
+    m.pixelsPerPointY = wh > 0 ? double(oh) / wh : 1;
+    m.windowW = ow;
+    m.windowH = oh;
+    m.screenW = screen_.w;
+    m.screenH = screen_.h;
+    const double scale = std::min(double(ow) / screen_.w, double(oh) / screen_.h);
+    m.boxW = std::round(screen_.w * scale);
+    m.boxH = std::round(screen_.h * scale);
+    m.boxX = std::floor((ow - m.boxW) / 2);
+    m.boxY = std::floor((oh - m.boxH) / 2);
+    m.guiW = guiWidth();
+    m.guiH = guiHeight();
+    if (w && w->views_enabled()) {
+        const View& v = w->views()[0];
+        m.screenToRoom = rect_transform(v.x, v.y, v.w, v.h, v.angle, v.portX, v.portY, v.portW, v.portH).inverse();
+    } else {
+        m.screenToRoom = Affine{};
+    }
+}
+
+// ---- the frame
+
+void SdlRenderer::roomChanged(World& w) {
+    Renderer::roomChanged(w);
+    world_ = &w;
+    if (!sizedWindow_) {
+        // The largest whole multiple of the screen that fits the display comfortably.
+        sizedWindow_ = true;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0) {
+            const int k = std::max(1, int(std::min(usable.w * 0.85 / screen_.w, usable.h * 0.85 / screen_.h)));
+            SDL_SetWindowSize(window_, screen_.w * k, screen_.h * k);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    updateMapping(&w);
+}
+
+void SdlRenderer::beginFrame(World& w) {
+    Renderer::beginFrame(w);
+    world_ = &w;
+    flush();
+    if (!screenTex_ || !(screenTexSize_ == screen_)) {
+        if (screenTex_) SDL_DestroyTexture(screenTex_);
+        screenTex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, screen_.w, screen_.h);
+        screenTexSize_ = screen_;
+        if (!screenTex_) log_warning(std::string("renderer: no screen texture (") + SDL_GetError() + ")");
+    }
+    place_ = {screenTex_, Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
+    applyPlace(place_);
+    const int bg = w.background_colour();
+    SDL_SetRenderDrawColor(r_, bg & 0xFF, (bg >> 8) & 0xFF, (bg >> 16) & 0xFF, 255);
+    SDL_RenderClear(r_);
+    composed_ = false;
+    updateMapping(&w);
+}
+
+void SdlRenderer::beginView(World& w, int view) {
+    flush();
+    place_.target = screenTex_;
+    place_.open = true;
+    if (view < 0 || view >= kViews) {
+        place_.m = Affine{};
+        place_.viewport = {0, 0, double(screen_.w), double(screen_.h)};
+        place_.clip.reset();
+    } else {
+        const View& v = w.views()[view];
+        place_.m = rect_transform(v.x, v.y, v.w, v.h, v.angle, v.portX, v.portY, v.portW, v.portH);
+        place_.viewport = {v.portX, v.portY, v.portW, v.portH};
+        place_.clip = SDL_Rect{int(std::lround(v.portX)), int(std::lround(v.portY)), int(std::lround(v.portW)),
+                               int(std::lround(v.portH))};
+    }
+    if (targets_.empty()) applyPlace(place_);
+}
+
+void SdlRenderer::endView(World&, int) {
+    flush();
+    place_.clip.reset();
+    if (targets_.empty()) SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SdlRenderer::composeWindow() {
+    flush();
+    updateMapping(world_);
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    if (state.automaticDraw && screenTex_) {
+        const SDL_Rect box{int(mapping_.boxX), int(mapping_.boxY), int(mapping_.boxW), int(mapping_.boxH)};
+        const bool whole = box.w % screen_.w == 0 && box.h % screen_.h == 0;
+        SDL_SetTextureBlendMode(screenTex_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(screenTex_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(r_, screenTex_, nullptr, &box);
+    }
+    composed_ = true;
+}
+
+void SdlRenderer::beginGui(World&) {
+    composeWindow();
+    const auto& m = mapping_;
+    place_ = {nullptr, rect_transform(0, 0, guiWidth(), guiHeight(), 0, m.boxX, m.boxY, m.boxW, m.boxH),
+              {m.boxX, m.boxY, m.boxW, m.boxH},
+              SDL_Rect{int(m.boxX), int(m.boxY), int(m.boxW), int(m.boxH)},
+              true};
+    if (targets_.empty()) applyPlace(place_);
+}
+
+void SdlRenderer::endFrame(World&) {
+    flush();
+    if (!composed_) composeWindow();
+    SDL_RenderPresent(r_);
+    place_.open = false;
+    composed_ = false;
+}
+
+// ---- drawing
+
+void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t n) {
+    if (!canDraw() || n < 3) return;
+    SDL_Texture* t = nullptr;
+    double tw = 1, th = 1, ou = 0, ov = 0;
+    bool fog = false;
+    if (tex.kind == TextureRef::Kind::Sprite) {
+        SpriteTex* st = sprite(tex.id);
+        if (!st || !st->tex) return;
+        const int col = tex.frame % st->cols, row = tex.frame / st->cols;
+        ou = col * st->cellW + 1;
+        ov = row * st->cellH + 1;
+        tw = st->texW;
+        th = st->texH;
+        t = st->tex;
+        if (state.fog && !st->pixels.empty()) {
+            t = silhouette(*st);
+            fog = true;
+        }
+    } else if (tex.kind == TextureRef::Kind::Surface) {
+        auto it = surfaceTex_.find(tex.id);
+        if (it == surfaceTex_.end()) return;
+        if (!targets_.empty() && targets_.back() == tex.id) {
+            warnOnce("self-draw", "a surface cannot be drawn into itself; that drawing is left out");
+            return;
+        }
+        t = it->second;
+        tw = surfaceWidth(tex.id);
+        th = surfaceHeight(tex.id);
+    }
+    if (tex.kind != TextureRef::Kind::None && !t) return;
+    SDL_Vertex out[96];
+    std::size_t k = 0;
+    while (k < n) {
+        const std::size_t chunk = std::min<std::size_t>(96, n - k) / 3 * 3;
+        if (chunk == 0) break;
+        for (std::size_t i = 0; i < chunk; ++i) {
+            const Vertex& s = v[k + i];
+            double x, y;
+            m_.apply(s.x, s.y, x, y);
+            const double a = std::clamp(s.alpha, 0.0, 1.0);
+            const int c = fog ? state.fogColour : s.colour;
+            out[i].position = {float(x), float(y)};
+            out[i].color = {std::uint8_t(std::lround((c & 0xFF) * a)), std::uint8_t(std::lround(((c >> 8) & 0xFF) * a)),
+                            std::uint8_t(std::lround(((c >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255))};
+            out[i].tex_coord = {float((ou + s.u) / tw), float((ov + s.v) / th)};
+        }
+        push(t, out, int(chunk));
+        k += chunk;
+    }
+}
+
+void SdlRenderer::textLine(FontId font, std::string_view line, const Vertex* quad) {
+    if (!canDraw() || line.empty()) return;
+    TTF_Font* f = fonts().face(font);
+    auto quadAsTriangles = [&](double w, double h, Vertex* tri) {
+        Vertex q[4];
+        for (int i = 0; i < 4; ++i) q[i] = quad[i];
+        q[0].u = 0, q[0].v = 0;
+        q[1].u = w, q[1].v = 0;
+        q[2].u = w, q[2].v = h;
+        q[3].u = 0, q[3].v = h;
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i) tri[i] = q[order[i]];
+    };
+    Vertex tri[6];
+    if (!f) {
+        // No face: a half-transparent box where the line stands.
+        quadAsTriangles(1, 1, tri);
+        for (auto& t : tri) t.alpha *= 0.5;
+        triangles({}, tri, 6);
+        return;
+    }
+    std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+    key.append(line);
+    auto it = text_.find(key);
+    if (it == text_.end()) {
+        const std::string s(line);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        if (!c) return;
+        SDL_LockSurface(c);
+        for (int y = 0; y < c->h; ++y) {
+            auto* p = static_cast<std::uint8_t*>(c->pixels) + std::size_t(y) * c->pitch;
+            for (int x = 0; x < c->w; ++x, p += 4) p[0] = p[1] = p[2] = p[3];  // white, premultiplied
+        }
+        SDL_UnlockSurface(c);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, c);
+        const int w = c->w, h = c->h;
+        SDL_FreeSurface(c);
+        if (!t) return;
+        if (text_.size() >= kTextCache) {
+            flush();
+            auto old = text_.find(textUse_.back());
+            SDL_DestroyTexture(old->second.tex);
+            text_.erase(old);
+            textUse_.pop_back();
+        }
+        textUse_.push_front(key);
+        it = text_.emplace(key, TextTex{t, w, h, textUse_.begin()}).first;
+    } else {
+        textUse_.splice(textUse_.begin(), textUse_, it->second.use);
+    }
+    const TextTex& tt = it->second;
+    quadAsTriangles(tt.w, tt.h, tri);
+    SDL_Vertex out[6];
+    for (int i = 0; i < 6; ++i) {
+        double x, y;
+        m_.apply(tri[i].x, tri[i].y, x, y);
+        const double a = std::clamp(tri[i].alpha, 0.0, 1.0);
+        const int c = tri[i].colour;
+        out[i].position = {float(x), float(y)};
+        out[i].color = {std::uint8_t(std::lround((c & 0xFF) * a)), std::uint8_t(std::lround(((c >> 8) & 0xFF) * a)),
+                        std::uint8_t(std::lround(((c >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255))};
+        out[i].tex_coord = {float(tri[i].u / tt.w), float(tri[i].v / tt.h)};
+    }
+    push(tt.tex, out, 6);
+}
+
+void SdlRenderer::setProjection(double x, double y, double w, double h, double angle) {
+    if (w == 0 || h == 0) return;
+    flush();
+    m_ = rect_transform(x, y, w, h, angle, viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+}
+
+Rect SdlRenderer::visibleArea() const {
+    const Affine inv = m_.inverse();
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    const double cx[4] = {viewport_.x, viewport_.x + viewport_.w, viewport_.x + viewport_.w, viewport_.x};
+    const double cy[4] = {viewport_.y, viewport_.y, viewport_.y + viewport_.h, viewport_.y + viewport_.h};
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        inv.apply(cx[i], cy[i], x, y);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void SdlRenderer::clear(int colour, double alpha) {
+    if (!canDraw()) return;
+    flush();
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    SDL_SetRenderDrawColor(r_, std::uint8_t(std::lround((colour & 0xFF) * a)),
+                           std::uint8_t(std::lround(((colour >> 8) & 0xFF) * a)),
+                           std::uint8_t(std::lround(((colour >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255)));
+    SDL_RenderClear(r_);
+}
+
+// ---- surfaces
+
+bool SdlRenderer::makeSurface(int id, int w, int h) {
+    if (w > maxTexture_ || h > maxTexture_) {
+        log_warning("surface_create: " + std::to_string(w) + "x" + std::to_string(h) + " is above the largest texture (" +
+                    std::to_string(maxTexture_) + ")");
+        return false;
+    }
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        log_warning(std::string("surface_create: ") + SDL_GetError());
+        return false;
+    }
+    flush();
+    SDL_SetRenderTarget(r_, t);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    surfaceTex_[id] = t;
+    surfaces_[id] = {w, h};  // so that restoring the target below sees it
+    targetChanged();
+    return true;
+}
+
+void SdlRenderer::dropSurface(int id) {
+    auto it = surfaceTex_.find(id);
+    if (it == surfaceTex_.end()) return;
+    flush();
+    SDL_DestroyTexture(it->second);
+    surfaceTex_.erase(it);
+}
+
+void SdlRenderer::targetsReset() {
+    flush();
+    loseSurfaces();
+}
+
+void SdlRenderer::deviceReset() {
+    flush();
+    loseSurfaces();
+    dropCaches();
+    if (screenTex_) SDL_DestroyTexture(screenTex_);
+    screenTex_ = nullptr;
+    screenTexSize_ = {0, 0};
+}
+
+// ---- sprites
+
+void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames) {
+    if (st.tex) SDL_DestroyTexture(st.tex);
+    if (st.silhouette) SDL_DestroyTexture(st.silhouette);
+    st.tex = st.silhouette = nullptr;
+    if (frames.empty()) return;
+    const int w = frames[0].w, h = frames[0].h, n = int(frames.size());
+    st.cellW = w + 2;  // a clear border keeps filtering from bleeding between frames
+    st.cellH = h + 2;
+    st.cols = std::clamp(maxTexture_ / st.cellW, 1, n);
+    const int rows = (n + st.cols - 1) / st.cols;
+    if (st.cellW > maxTexture_ || rows * st.cellH > maxTexture_) {
+        warnOnce("big:" + st.name, "sprite " + st.name + " is too big for one texture; drawn as a placeholder");
+        makeSpriteTexture(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
+        return;
+    }
+    st.texW = st.cols * st.cellW;
+    st.texH = rows * st.cellH;
+    st.pixels.assign(std::size_t(st.texW) * st.texH * 4, 0);
+    for (int f = 0; f < n; ++f) {
+        const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
+        for (int y = 0; y < h && y < frames[f].h; ++y)
+            for (int x = 0; x < w && x < frames[f].w; ++x) {
+                const std::uint8_t* s = frames[f].at(x, y);
+                std::uint8_t* d = &st.pixels[(std::size_t(oy + y) * st.texW + ox + x) * 4];
+                d[0] = premul(s[0], s[3]);
+                d[1] = premul(s[1], s[3]);
+                d[2] = premul(s[2], s[3]);
+                d[3] = s[3];
+            }
+    }
+    st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
+    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, st.pixels.data(), st.texW * 4);
+}
+
+SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
+    if (st.silhouette) return st.silhouette;
+    if (st.pixels.empty()) return st.tex;
+    std::vector<std::uint8_t> px(st.pixels.size());
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3] = st.pixels[i + 3];
+    st.silhouette = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
+    if (st.silhouette) SDL_UpdateTexture(st.silhouette, nullptr, px.data(), st.texW * 4);
+    return st.silhouette ? st.silhouette : st.tex;
+}
+
+SdlRenderer::SpriteTex* SdlRenderer::sprite(int index) {
+    const SpriteInfo* info = assets().sprite(SpriteId{index});
+    if (!info) return nullptr;
+    if (int(sprites_.size()) <= index) sprites_.resize(std::size_t(index) + 1);
+    SpriteTex& st = sprites_[index];
+    if (st.tex && st.name == info->name) return &st;
+    flush();
+    st.name = info->name;
+    std::vector<Image> frames;
+    const auto art = assets().dataDir() / "sprites" / "art" / (info->name + ".png");
+    std::error_code ec;
+    if (std::filesystem::exists(art, ec)) {
+        std::string error;
+        if (auto img = loadImage(art, error)) {
+            if (img->w == info->frames * info->width && img->h == info->height)
+                frames = cutStrip(*img, info->frames, info->width, info->height);
+            else
+                warnOnce(art.string(), art.string() + ": " + std::to_string(img->w) + "x" + std::to_string(img->h) +
+                                           " but the sprite has " + std::to_string(info->frames) + " frames of " +
+                                           std::to_string(info->width) + "x" + std::to_string(info->height) +
+                                           "; drawn as a placeholder");
+        } else {
+            warnOnce(art.string(), art.string() + ": cannot be read (" + error + "); drawn as a placeholder");
+        }
+    } else if (!info->look.is_null()) {
+        try {
+            frames = paint_look(*info);
+        } catch (const LookError& e) {
+            warnOnce("look:" + info->name, "data/sprites/sprites.json: sprite " + info->name + ": " + e.what() +
+                                               "; drawn as a placeholder");
+        }
+    } else {
+        warnOnce("look:" + info->name, "sprite " + info->name + " has no look in data/sprites/sprites.json and no " +
+                                           art.string() + "; drawn as a placeholder");
+    }
+    if (frames.empty()) frames.assign(std::size_t(info->frames), placeholder_image(info->width, info->height));
+    makeSpriteTexture(st, frames);
+    return &st;
+}
+
+void SdlRenderer::preload() {
+    for (int i = 0; i < int(assets().sprites().size()); ++i) {
+        const SpriteInfo& s = assets().sprites()[i];
+        std::error_code ec;
+        if (!s.look.is_null() || std::filesystem::exists(assets().dataDir() / "sprites" / "art" / (s.name + ".png"), ec))
+            sprite(i);
+    }
+}
+
+bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w, int h) {
+    const SpriteInfo* info = assets().sprite(s);
+    auto it = surfaceTex_.find(surface);
+    if (!info || it == surfaceTex_.end()) return false;
+    if (int(sprites_.size()) <= s.index) sprites_.resize(std::size_t(s.index) + 1);
+    SpriteTex& st = sprites_[s.index];
+    st.name = info->name;
+    flush();
+    // Copied on the GPU: a frozen floor is as large as three times the room. The copy keeps no pixels on
+    // this side, so fog does not paint it.
+    SDL_Texture* t = w + 2 <= maxTexture_ && h + 2 <= maxTexture_
+                         ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2)
+                         : nullptr;
+    if (!t) {
+        log_warning(std::string("sprite_create_from_surface: ") + SDL_GetError());
+        makeSpriteTexture(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
+        return false;
+    }
+    SDL_SetRenderTarget(r_, t);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
+    const SDL_Rect src{x, y, w, h}, dst{1, 1, w, h};
+    SDL_RenderCopy(r_, it->second, &src, &dst);
+    targetChanged();
+    if (st.tex) SDL_DestroyTexture(st.tex);
+    if (st.silhouette) SDL_DestroyTexture(st.silhouette);
+    st.tex = t;
+    st.silhouette = nullptr;
+    st.pixels.clear();
+    st.cols = 1;
+    st.cellW = st.texW = w + 2;
+    st.cellH = st.texH = h + 2;
+    return true;
+}
+
+bool SdlRenderer::spriteFromFile(SpriteId s, const std::filesystem::path& file) {
+    const SpriteInfo* info = assets().sprite(s);
+    if (!info) return false;
+    if (int(sprites_.size()) <= s.index) sprites_.resize(std::size_t(s.index) + 1);
+    SpriteTex& st = sprites_[s.index];
+    st.name = info->name;
+    std::string error;
+    auto img = loadImage(file, error);
+    if (!img) {
+        log_warning(file.string() + ": cannot be read (" + error + "); drawn as a placeholder");
+        makeSpriteTexture(st, std::vector<Image>(std::size_t(info->frames), placeholder_image(info->width, info->height)));
+        return false;
+    }
+    flush();
+    makeSpriteTexture(st, cutStrip(*img, info->frames, info->width, info->height));
+    return true;
+}
+
+void SdlRenderer::spriteDeleted(SpriteId s) {
+    if (s.index < 0 || s.index >= int(sprites_.size())) return;
+    flush();
+    SpriteTex& st = sprites_[s.index];
+    if (st.tex) SDL_DestroyTexture(st.tex);
+    if (st.silhouette) SDL_DestroyTexture(st.silhouette);
+    st = SpriteTex{};
+}
+
+std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
+    if (!screenTex_) return Renderer::screenPixels(w, h);
+    flush();
+    w = screenTexSize_.w;
+    h = screenTexSize_.h;
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    SDL_SetRenderTarget(r_, screenTex_);
+    const bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    targetChanged();
+    if (!ok) {
+        log_warning(std::string("screen_save: ") + SDL_GetError());
+        return Renderer::screenPixels(w, h);
+    }
+    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+    return rgb;
+}
+
+}  // namespace vm

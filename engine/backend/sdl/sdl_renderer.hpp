@@ -1,0 +1,132 @@
+// The renderer on SDL_Renderer. The room is drawn into a screen-sized texture (what screenshots read), which
+// is then scaled into the window keeping its aspect, with the GUI layer drawn over it. Geometry goes through
+// SDL_RenderGeometry with the current transform applied to the vertices. Textures hold premultiplied alpha,
+// so that normal, additive and subtractive drawing (destination times one minus source) are plain custom
+// blend modes and surfaces compose correctly.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/sdl_input.hpp"
+#include "engine/backend/sdl/sprite_paint.hpp"
+#include "engine/render.hpp"
+
+namespace vm {
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    const char* name() const override { return "sdl"; }
+    bool draws() const override { return true; }
+    // Whether the renderer blends subtractively (software renderers cannot); without it subtractive drawing
+    // falls back to normal drawing.
+    bool customBlend() const { return customBlend_; }
+
+    void beginFrame(World& w) override;
+    void beginView(World& w, int view) override;
+    void endView(World& w, int view) override;
+    void beginGui(World& w) override;
+    void endFrame(World& w) override;
+    void roomChanged(World& w) override;
+    int displayWidth() const override;
+    int displayHeight() const override;
+
+    void triangles(const TextureRef& tex, const Vertex* v, std::size_t n) override;
+    void textLine(FontId font, std::string_view line, const Vertex* quad) override;
+    void setProjection(double x, double y, double w, double h, double angle) override;
+    Rect visibleArea() const override;
+    void clear(int colour, double alpha) override;
+
+    bool spriteFromSurface(SpriteId sprite, int surface, int x, int y, int w, int h) override;
+    bool spriteFromFile(SpriteId sprite, const std::filesystem::path& file) override;
+    void spriteDeleted(SpriteId sprite) override;
+    std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
+
+    // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play.
+    void preload();
+    // The render targets were reset by the display: surfaces are gone and are made again by their owners.
+    void targetsReset();
+    // The device was reset: every texture is gone.
+    void deviceReset();
+    const PointerMapping& mapping() const { return mapping_; }
+
+protected:
+    bool makeSurface(int id, int w, int h) override;
+    void dropSurface(int id) override;
+    void targetChanged() override;
+
+private:
+    struct SpriteTex {
+        std::string name;  // the table entry it was made for
+        SDL_Texture* tex = nullptr;
+        SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
+        std::vector<std::uint8_t> pixels;   // premultiplied, kept to make the silhouette
+        int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
+    };
+    struct TextTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::list<std::string>::iterator use;
+    };
+    // Where drawing goes when the surface stack is empty: the screen in a view, the window in the GUI.
+    struct Place {
+        SDL_Texture* target = nullptr;
+        Affine m;
+        Rect viewport;
+        std::optional<SDL_Rect> clip;
+        bool open = false;  // false outside the draw phase: screen drawing is dropped
+    };
+
+    void flush();
+    void applyPlace(const Place& p);
+    bool canDraw() const { return !targets_.empty() || place_.open; }
+    SpriteTex* sprite(int index);
+    // Lays the frames out in one texture, premultiplying their alpha.
+    void makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames);
+    SDL_Texture* silhouette(SpriteTex& st);
+    void composeWindow();
+    void updateMapping(World* w);
+    void dropCaches();
+    SDL_BlendMode blendFor(int mode) const;
+    void push(SDL_Texture* tex, const SDL_Vertex* v, int n);
+
+    SDL_Window* window_;
+    SDL_Renderer* r_;
+    bool customBlend_ = false;
+    SDL_BlendMode normal_, add_, subtract_;
+    int maxTexture_ = 4096;
+
+    World* world_ = nullptr;
+    SDL_Texture* screenTex_ = nullptr;
+    ScreenSize screenTexSize_{0, 0};
+    Place place_;    // the base of the surface stack
+    Affine m_;       // the current transform
+    Rect viewport_;  // what the current projection fills
+    bool composed_ = false;
+    bool sizedWindow_ = false;
+    PointerMapping mapping_;
+
+    std::vector<SpriteTex> sprites_;
+    std::unordered_map<int, SDL_Texture*> surfaceTex_;
+    std::unordered_map<std::string, TextTex> text_;
+    std::list<std::string> textUse_;  // most recent first
+
+    // The batch: consecutive geometry with one texture, blend mode and filtering.
+    SDL_Texture* batchTex_ = nullptr;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_NONE;
+    bool batchLinear_ = false;
+    std::vector<SDL_Vertex> batch_;
+};
+
+}  // namespace vm

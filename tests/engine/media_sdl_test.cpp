@@ -1,0 +1,473 @@
+// The SDL backend on a real renderer: a picture of every blend mode, a surface, a rotated view and text, read
+// back from the screenshot; sprite images from files; lost surfaces; sound on SDL_mixer. Needs a display
+// (run under xvfb-run); without one the tests skip.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/sdl_backend.hpp"
+#include "engine/draw.hpp"
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "tests/support/test_world.hpp"
+
+// For the sanitizer builds' leak checker: D-Bus, which SDL opens, keeps a buffer it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+std::function<void()> g_draw, g_gui;
+}
+
+struct objMediaScene : vm::Instance {
+    VM_CLASS(objMediaScene, vm::Instance)
+    void draw() override {
+        if (g_draw) g_draw();
+    }
+    void drawGui() override {
+        if (g_gui) g_gui();
+    }
+};
+VM_REGISTER(objMediaScene)
+
+// Draws itself as every instance does without a draw handler of its own.
+struct objMediaSprite : vm::Instance {
+    VM_CLASS(objMediaSprite, vm::Instance)
+};
+VM_REGISTER(objMediaSprite)
+
+namespace vm {
+namespace {
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogSink old;
+    LogCapture() {
+        old = set_log_sink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { set_log_sink(old); }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    struct Px {
+        int r, g, b;
+    };
+    Px at(int x, int y) const {
+        const auto* p = &rgb[(std::size_t(y) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in the box whose colour is within `tol` of (r, g, b).
+    int count(int x0, int y0, int x1, int y1, int r, int g, int b, int tol) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                const Px p = at(x, y);
+                n += std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+            }
+        return n;
+    }
+};
+
+Shot readBmp(const std::filesystem::path& p) {
+    Shot s;
+    SDL_Surface* raw = SDL_LoadBMP(p.string().c_str());
+    if (!raw) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    s.w = c->w;
+    s.h = c->h;
+    s.rgb.resize(std::size_t(s.w) * s.h * 3);
+    for (int y = 0; y < s.h; ++y)
+        std::copy_n(static_cast<const std::uint8_t*>(c->pixels) + std::size_t(y) * c->pitch, std::size_t(s.w) * 3,
+                    &s.rgb[std::size_t(y) * s.w * 3]);
+    SDL_FreeSurface(c);
+    return s;
+}
+
+#define EXPECT_RGB(shot, x, y, R, G, B)                                                         \
+    do {                                                                                        \
+        const auto p_ = (shot).at(x, y);                                                        \
+        EXPECT_TRUE(std::abs(p_.r - (R)) <= 6 && std::abs(p_.g - (G)) <= 6 && std::abs(p_.b - (B)) <= 6) \
+            << "at " << (x) << "," << (y) << ": " << p_.r << " " << p_.g << " " << p_.b << ", wanted " << (R) << " " \
+            << (G) << " " << (B);                                                               \
+    } while (0)
+
+// One backend for the whole test program. SDL, the system's GL driver and D-Bus free some of their memory
+// only as they are unloaded, which the leak checker of the sanitizer builds would report as ours.
+SdlBackend* sharedBackend(std::string& why) {
+    static SdlBackend* backend = nullptr;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        try {
+            backend = new SdlBackend(SdlOptions{.title = "media test", .hidden = true, .renderDriver = "opengl",
+                                                .audio = false});
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+    }
+    why = reason;
+    return backend;
+}
+
+class MediaSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        backend_ = sharedBackend(why);
+        if (!backend_) GTEST_SKIP() << "no display for the SDL backend (" << why << "); run under xvfb-run";
+        if (!backend_->sdlRenderer().customBlend()) GTEST_SKIP() << "this renderer has no custom blend modes";
+        backend_->renderer().state = DrawState{};
+    }
+    void TearDown() override {
+        g_draw = nullptr;
+        g_gui = nullptr;
+        world_.reset();
+    }
+    void makeWorld(const std::filesystem::path& data = VELMORA_DATA_DIR) {
+        world_ = std::make_unique<World>(
+            World::Config{.dataDir = data, .saveDir = dir_.path() / "save", .seed = 1, .backend = backend_});
+    }
+    Shot shoot() {
+        EXPECT_TRUE(screen_save("shot.bmp"));
+        return readBmp(dir_.path() / "save" / "shot.bmp");
+    }
+
+    test::TempDir dir_;
+    SdlBackend* backend_ = nullptr;
+    std::unique_ptr<World> world_;
+};
+
+TEST_F(MediaSdl, PictureOfBlendModesSurfaceRotatedViewAndText) {
+    makeWorld();
+    SpriteInfo bar;
+    bar.name = "sprMediaBar";
+    bar.width = 20;
+    bar.height = 10;
+    bar.xorigin = 10;
+    bar.yorigin = 5;
+    bar.look = nlohmann::json::parse(R"([{"rect": [0, 0, 20, 10], "fill": "#ff0000"}])");
+    const SpriteId sprBar = assets().addSprite(bar);
+    const RoomId rm = world_->defineRoom("rmMediaPicture", R"(size 500 300
+background 0
+view 0 x 0 y 0 w 200 h 150 port 0 0 200 150
+view 1 x 225 y 0 w 200 h 150 angle 90 port 200 0 200 150
+at 0 0 objMediaScene
+)");
+    world_->start(rm);
+
+    // A surface made and drawn into outside the draw phase, as the lighting masks are.
+    const int surf = surface_create(32, 32);
+    ASSERT_TRUE(surface_set_target(surf));
+    draw_clear_alpha(c_yellow, 1);
+    draw_set_colour(c_black);
+    draw_rectangle(8, 8, 24, 24, false);
+    surface_reset_target();
+    const SpriteId fromSurface = sprite_create_from_surface(surf, 0, 0, 16, 16, 0, 0);
+
+    const FontId font = assets().fontByNumber(19);
+    const std::string english = "Hello", russian = "Привет";
+    g_draw = [&] {
+        draw_set_blend_mode(bm_normal);
+        draw_set_alpha(1);
+        draw_set_colour(c_red);
+        draw_rectangle(10, 10, 40, 40, false);
+        draw_set_blend_mode(bm_add);
+        draw_set_colour(c_lime);
+        draw_rectangle(30, 30, 60, 60, false);
+        draw_set_blend_mode(bm_normal);
+        draw_set_colour(c_white);
+        draw_rectangle(70, 10, 130, 40, false);
+        draw_set_blend_mode(bm_subtract);
+        draw_set_colour(c_red);
+        draw_rectangle(80, 15, 100, 35, false);
+        draw_set_colour(c_black);
+        draw_rectangle(104, 15, 112, 35, false);
+        draw_set_blend_mode(bm_normal);
+        draw_set_colour(c_blue);
+        draw_set_alpha(0.5);
+        draw_rectangle(118, 15, 128, 35, false);
+        draw_set_alpha(1);
+
+        draw_surface_ext(surf, 10, 60, 2, 2, 0, c_white, 1);
+        draw_surface_ext(surf, 80, 60, 1, 1, 0, c_white, 0.5);
+        draw_sprite(fromSurface, 0, 120, 60);
+        draw_sprite_ext(sprBar, 0, 170, 30, 1, 1, 90, c_white, 1);
+        d3d_set_fog(true, c_white, 0, 0);
+        draw_sprite(sprBar, 0, 170, 60);
+        d3d_set_fog(false, 0, 0, 0);
+        draw_circle_colour(150, 110, 15, c_white, c_black, false);
+
+        draw_set_font(font);
+        draw_set_colour(c_aqua);
+        draw_text(10, 128, english);
+        draw_text(100, 128, russian);
+
+        // Markers for the turned view.
+        draw_set_colour(c_red);
+        draw_rectangle(320, 40, 330, 50, false);
+        draw_set_colour(c_blue);
+        draw_rectangle(350, 70, 360, 80, false);
+
+        // From here on the top-left quarter of the room fills the view.
+        d3d_set_projection_ortho(0, 0, 100, 75, 0);
+        draw_set_colour(c_fuchsia);
+        draw_rectangle(92, 2, 98, 8, false);
+    };
+    g_gui = [] {
+        draw_set_colour(c_lime);
+        draw_rectangle(0, 0, 100, 100, false);
+    };
+    world_->step();
+    const Shot s = shoot();
+    ASSERT_EQ(s.w, 400);
+    ASSERT_EQ(s.h, 150);
+
+    EXPECT_RGB(s, 25, 25, 255, 0, 0);    // normal, and the GUI layer is not in the screenshot
+    EXPECT_RGB(s, 35, 35, 255, 255, 0);  // green added to red
+    EXPECT_RGB(s, 50, 50, 0, 255, 0);    // green added to black
+    EXPECT_RGB(s, 90, 25, 0, 255, 255);  // white times one minus red
+    EXPECT_RGB(s, 108, 25, 255, 255, 255);  // subtracting black changes nothing
+    EXPECT_RGB(s, 75, 25, 255, 255, 255);
+    EXPECT_RGB(s, 123, 25, 128, 128, 255);  // blue at half over white
+    EXPECT_RGB(s, 14, 64, 255, 255, 0);     // the surface at twice its size
+    EXPECT_RGB(s, 42, 92, 0, 0, 0);
+    EXPECT_RGB(s, 72, 122, 255, 255, 0);
+    EXPECT_RGB(s, 82, 62, 128, 128, 0);     // the surface at half alpha over black
+    EXPECT_RGB(s, 122, 62, 255, 255, 0);    // the sprite made from the surface
+    EXPECT_RGB(s, 132, 72, 0, 0, 0);
+    EXPECT_RGB(s, 170, 37, 255, 0, 0);      // the bar turned upright
+    EXPECT_RGB(s, 178, 30, 0, 0, 0);
+    EXPECT_RGB(s, 165, 60, 255, 255, 255);  // fog paints the bar's shape white
+    EXPECT_RGB(s, 170, 67, 0, 0, 0);
+    EXPECT_GT(s.at(150, 110).r, 200);       // circle: white centre, black rim
+    EXPECT_LT(s.at(150, 124).r, 60);
+    EXPECT_RGB(s, 190, 10, 255, 0, 255);    // the projection doubles the quarter room
+    EXPECT_RGB(s, 95, 5, 0, 0, 0);
+    // Turned a quarter counterclockwise: what is above the view's centre shows to its right, what is
+    // right of it shows below.
+    EXPECT_RGB(s, 330, 75, 255, 0, 0);
+    EXPECT_RGB(s, 300, 105, 0, 0, 255);
+    EXPECT_RGB(s, 300, 45, 0, 0, 0);
+
+    // Text in both alphabets lands inside its measured box, in its colour.
+    draw_set_font(font);
+    for (auto [x, text] : {std::pair{10, english}, std::pair{100, russian}}) {
+        const int w = int(std::ceil(string_width(text))), h = int(std::ceil(string_height(text)));
+        EXPECT_GT(s.count(x, 128, x + w, 128 + h, 0, 255, 255, 70), 15) << text;
+        EXPECT_GT(s.count(x + w - 4, 128, x + w, 128 + h, 0, 255, 255, 120), 0) << text << " reaches its measured width";
+        EXPECT_EQ(s.count(x + w + 1, 124, x + w + 30, 128 + h, 0, 255, 255, 120), 0) << text;
+    }
+}
+
+TEST_F(MediaSdl, CentredTextStandsOnBothSidesOfItsPoint) {
+    makeWorld();
+    const RoomId rm = world_->defineRoom("rmMediaText", "size 200 60\nat 0 0 objMediaScene\n");
+    world_->start(rm);
+    g_draw = [] {
+        draw_set_font(assets().fontByNumber(15));
+        draw_set_colour(c_white);
+        draw_set_halign(fa_center);
+        draw_set_valign(fa_middle);
+        draw_text(100, 30, "CENTRE#ЦЕНТР");
+        draw_set_halign(fa_left);
+        draw_set_valign(fa_top);
+    };
+    world_->step();
+    const Shot s = shoot();
+    draw_set_font(assets().fontByNumber(15));
+    const double w = string_width("CENTRE#ЦЕНТР"), h = string_height("CENTRE#ЦЕНТР");
+    const int left = s.count(0, 0, 100, 60, 255, 255, 255, 100), right = s.count(100, 0, 200, 60, 255, 255, 255, 100);
+    EXPECT_GT(left, 20);
+    EXPECT_NEAR(double(left) / (left + right), 0.5, 0.15);
+    EXPECT_EQ(s.count(0, 0, 200, int(30 - h / 2) - 1, 255, 255, 255, 100), 0) << "nothing above the block";
+    EXPECT_EQ(s.count(0, 0, int(100 - w / 2) - 1, 60, 255, 255, 255, 100), 0) << "nothing left of the block";
+}
+
+TEST_F(MediaSdl, TilesPartsInstancesAndProjectionsIntoSurfaces) {
+    makeWorld();
+    SpriteInfo tile;
+    tile.name = "sprMediaTile";
+    tile.width = tile.height = 8;
+    tile.look = nlohmann::json::parse(R"([{"rect": [0, 0, 4, 8], "fill": "#ff0000"}, {"rect": [4, 0, 4, 8], "fill": "#0000ff"}])");
+    const SpriteId sprTile = assets().addSprite(tile);
+    world_->start(world_->defineRoom("rmMediaTiles", R"(size 64 40
+at 0 0 objMediaScene
+at 40 30 objMediaSprite sprite_index=sprMediaTile image_xscale=2 image_alpha=0.5
+)"));
+    const int surf = surface_create(20, 20);
+    g_draw = [&] {
+        draw_sprite_tiled(sprTile, 0, 3, 0);
+        draw_set_colour(c_black);
+        draw_rectangle(0, 16, 64, 40, false);
+        draw_sprite_part(sprTile, 0, 2, 0, 4, 8, 10, 20);  // two red columns, then two blue
+        surface_set_target(surf);
+        draw_clear_alpha(c_black, 0);
+        d3d_set_projection_ortho(100, 100, 10, 10, 0);
+        draw_set_colour(c_lime);
+        draw_rectangle(100, 100, 105, 105, false);
+        surface_reset_target();
+        draw_surface(surf, 20, 20);
+    };
+    world_->step();
+    const Shot s = shoot();
+    EXPECT_RGB(s, 1, 2, 0, 0, 255);  // the copy left of (3, 0) reaches into the view
+    EXPECT_RGB(s, 4, 2, 255, 0, 0);
+    EXPECT_RGB(s, 8, 2, 0, 0, 255);
+    EXPECT_RGB(s, 60, 12, 255, 0, 0);
+    EXPECT_RGB(s, 11, 22, 255, 0, 0);
+    EXPECT_RGB(s, 13, 22, 0, 0, 255);
+    EXPECT_RGB(s, 14, 22, 0, 0, 0);
+    EXPECT_RGB(s, 29, 29, 0, 255, 0);  // half the surface's width is the projection's half
+    EXPECT_RGB(s, 31, 31, 0, 0, 0);
+    // The placed instance at half alpha, twice as wide, drawn by its default handler on top of the black.
+    EXPECT_RGB(s, 46, 32, 128, 0, 0);
+    EXPECT_RGB(s, 50, 32, 0, 0, 128);
+    EXPECT_RGB(s, 57, 32, 0, 0, 0);
+}
+
+TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {
+    const auto data = dir_.path() / "data";
+    std::filesystem::create_directories(data / "sprites" / "art");
+    std::filesystem::create_directories(data / "sounds");
+    std::filesystem::create_directories(data / "fonts");
+    std::filesystem::create_directories(data / "rooms");
+    std::ofstream(data / "sprites" / "sprites.json") << R"({
+        "sprArt": {"frames": 2, "w": 4, "h": 4, "ox": 0, "oy": 0, "look": {"shape": "rect", "colour": 65280}},
+        "sprBroken": {"frames": 1, "w": 4, "h": 4, "ox": 0, "oy": 0, "look": {"shape": "rect", "colour": 65280}},
+        "sprBadLook": {"frames": 1, "w": 4, "h": 4, "ox": 0, "oy": 0, "look": [{"rect": [0, 0]}]},
+        "sprPlain": {"frames": 1, "w": 4, "h": 4, "ox": 0, "oy": 0, "look": {"shape": "rect", "colour": 65280}}})";
+    std::ofstream(data / "sounds" / "sounds.json") << "{}";
+    std::ofstream(data / "fonts" / "fonts.json") << "{}";
+    std::ofstream(data / "rooms" / "order.txt") << "rmArt\n";
+    std::ofstream(data / "sprites" / "art" / "sprBroken.png") << "not a picture";
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect half{0, 0, 4, 4};
+    SDL_FillRect(strip, &half, SDL_MapRGBA(strip->format, 255, 0, 0, 255));
+    half.x = 4;
+    SDL_FillRect(strip, &half, SDL_MapRGBA(strip->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(strip, (data / "sprites" / "art" / "sprArt.png").string().c_str()), 0);
+    SDL_FreeSurface(strip);
+
+    LogCapture log;
+    makeWorld(data);
+    world_->start(world_->defineRoom("rmArt", "size 50 10\nat 0 0 objMediaScene\n"));
+    g_draw = [] {
+        draw_sprite(assets().findSprite("sprArt"), 1, 0, 0);
+        draw_sprite(assets().findSprite("sprArt"), 0, 10, 0);
+        draw_sprite(assets().findSprite("sprBroken"), 0, 20, 0);
+        draw_sprite(assets().findSprite("sprBadLook"), 0, 30, 0);
+        draw_sprite(assets().findSprite("sprPlain"), 0, 40, 0);
+    };
+    backend_->preload();
+    world_->run(2);
+    const Shot s = shoot();
+    EXPECT_RGB(s, 2, 2, 0, 0, 255);
+    EXPECT_RGB(s, 12, 2, 255, 0, 0);
+    EXPECT_RGB(s, 22, 2, 255, 0, 255);
+    EXPECT_RGB(s, 32, 2, 255, 0, 255);
+    EXPECT_RGB(s, 42, 2, 0, 255, 0);
+    EXPECT_EQ(log.count("sprBroken.png"), 1);
+    EXPECT_EQ(log.count("sprite sprBadLook: look[0]"), 1);
+}
+
+TEST_F(MediaSdl, LostRenderTargetsTakeTheSurfacesAway) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaLoss", "size 64 64\n"));
+    const int a = surface_create(16, 16);
+    ASSERT_TRUE(surface_exists(a));
+    SDL_Event e{};
+    e.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(backend_->poll(world_->input()));
+    EXPECT_FALSE(surface_exists(a));
+    const int b = surface_create(16, 16);
+    EXPECT_TRUE(surface_exists(b));
+    EXPECT_NE(a, b);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend_->poll(world_->input())) << "closing the window ends the loop";
+}
+
+// ---- sound on SDL_mixer, through SDL's dummy audio driver
+
+class MediaSdlAudio : public test::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        load("rmMediaAudio", "size 64 64\n");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+        audio_ = std::make_unique<SdlAudio>(true);
+        if (!audio_->ready()) GTEST_SKIP() << "no audio device";
+    }
+    void TearDown() override {
+        audio_.reset();
+        TestWorld::TearDown();
+    }
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
+    const SoundId s = assets().addSound({"sndMediaTone", nlohmann::json::parse(R"({"freq": 300, "dur": 2})")});
+    audio_->preload();
+    audio_->play(s, 10, false);
+    EXPECT_TRUE(audio_->isPlaying(s));
+    audio_->stop(s);
+    EXPECT_FALSE(audio_->isPlaying(s));
+
+    // A stream file is whatever SDL_mixer reads; a short WAV stands in for a track.
+    const auto samples = synthesize(parse_sound_recipe(nlohmann::json::parse(R"({"dur": 0.2})")), 22050);
+    std::string wav = "RIFF";
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) wav.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(36 + std::uint32_t(samples.size()) * 2, 4);
+    wav += "WAVEfmt ";
+    for (auto [v, n] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}}) put(v, n);
+    wav += "data";
+    put(std::uint32_t(samples.size()) * 2, 4);
+    for (auto v : samples) put(std::uint16_t(v), 2);
+    ASSERT_TRUE(save().writeText("Loop.ogg", wav));
+    ASSERT_TRUE(save().writeText("Broken.ogg", "nothing to hear"));
+
+    LogCapture log;
+    const StreamId a = audio_->streamOpen("Loop.mp3"), b = audio_->streamOpen("Loop.mp3");
+    const StreamId broken = audio_->streamOpen("Broken.mp3");
+    audio_->streamPlay(a, true);
+    audio_->streamPlay(b, true);
+    audio_->streamPlay(broken, true);
+    audio_->streamGain(a, 0.5);
+    SDL_Delay(400);
+    EXPECT_TRUE(audio_->streamPlaying(a)) << "a looped stream outlasts its file";
+    EXPECT_TRUE(audio_->streamPlaying(b));
+    EXPECT_FALSE(audio_->streamPlaying(broken));
+    EXPECT_EQ(log.count("Broken.ogg: cannot be played"), 1);
+    audio_->streamStop(a);
+    EXPECT_FALSE(audio_->streamPlaying(a));
+    EXPECT_TRUE(audio_->streamPlaying(b));
+    audio_->streamClose(b);
+    EXPECT_FALSE(audio_->streamPlaying(b));
+}
+
+}  // namespace
+}  // namespace vm
