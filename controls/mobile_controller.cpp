@@ -1,0 +1,269 @@
+#include <array>
+
+#include "combat/combat.hpp"
+#include "controls/controls.hpp"
+#include "controls/touch_controls.hpp"
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "core/room_controller.hpp"
+#include "core/snapshot.hpp"
+#include "enemies/enemies.hpp"
+#include "engine/collision.hpp"
+#include "engine/draw.hpp"
+#include "engine/geometry.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+#include "player/lock_on.hpp"
+#include "player/player.hpp"
+#include "text/language.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+VM_REGISTER(obj_mobilecontroller)
+VM_REGISTER(object853)
+VM_REGISTER(object851)
+VM_REGISTER(object852)
+
+namespace {
+
+const LateType kStoryPlayer("objPlayerMouseHouse");
+const LateType kPicture("objPicture");
+const LateType kTitle("objTitle");
+const LateType kHideM16("objEHideM16");
+const LateType kBoss("objBoss");
+const LateType kPanther("objPanther");
+const LateType kMiscEnemy("objMiscEnemy");
+
+// The controller draws in front of everything else.
+constexpr double kControllerDepth = -1000000;
+constexpr int kDigit4 = '4';
+constexpr std::string_view kVersion = "x64 beta 0.6";
+constexpr std::string_view kEnableText = "ENABLE MOBILE TOUCH CONTROLLER";
+
+// The studio's pages behind the two link buttons.
+constexpr std::string_view kStudioPage = "https://velmora.example/studio";
+constexpr std::string_view kGamePage = "https://velmora.example/";
+
+ControlsGlobals& controls() { return global; }
+
+void clearTouchFlags() {
+    ControlsGlobals& g = controls();
+    g.mobile_touch_shot = g.mobile_touch_aimfar = g.mobile_touch_pause = g.mobile_touch_grab = 0;
+    g.mobile_touch_throw = g.mobile_touch_autoaim = 0;
+    g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
+    g.mobile_touch_leftthumb_x = g.mobile_touch_leftthumb_y = 0;
+    g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
+}
+
+void clearFingerSlots() { controls().device_used_figers.assign(kTouchFingers, 0.0); }
+
+// The view eases toward each final photograph and rocks by where it lies from the room's centre.
+void photographCamera() {
+    World& w = world();
+    View& v = w.views()[0];
+    const double cx = w.room_width() / 2, cy = w.room_height() / 2;
+    for (Instance* p : w.all(kPicture.get())) {
+        v.x += (p->x - (v.x + v.w / 2)) / 5;
+        v.y += (p->y - (v.y + v.h / 2)) / 5;
+        const double d = point_distance(cx, cy, p->x, p->y);
+        const double theta = point_direction(cx, cy, p->x, p->y);
+        v.angle = -0.00625 * d * geo::dsin(2 * theta);
+    }
+}
+
+void developmentKeys() {
+    if (keyboard_check_pressed(vk::f1)) custom_game_save(kCheckpointSlot);
+    if (keyboard_check_pressed(vk::f2)) custom_game_load(kCheckpointSlot);
+    if (keyboard_check_pressed(vk::f4)) {
+        for (objEnemy* e : world().all<objEnemy>()) instance_create(e->x, e->y, obj<objBullet>());
+    }
+    if (keyboard_check_pressed(kDigit4)) {
+        for (Instance* t : world().all(kTitle.get())) t->instance_destroy();
+        game_restart();
+    }
+}
+
+// Until the browser can be opened from the game, the address is only reported.
+void openLink(std::string_view address) { log_info("link: " + std::string(address)); }
+
+}  // namespace
+
+// ---- the controller
+
+void obj_mobilecontroller::create() {
+    ControlsGlobals& g = controls();
+    persistent = true;
+    depth = kControllerDepth;
+    TextGlobals& t = global;
+    t.language = languageList();
+    g.immortal = 0;
+    global.loaded = 0;
+    t.current_lang = readLanguageIndex();
+    global.rooms.clear();
+    global.factor = 1;
+    UpdateLang();
+    g.canmobilecreate = 1;
+    g.controller_connected = 1;
+    g.perehod = 0;
+    global.done = 0;
+    g.checkautoagain = 1;
+    g.mobile_config = loadTouchLayout();
+    global.after_game_load = 0;
+    clearFingerSlots();
+    clearTouchFlags();
+}
+
+void obj_mobilecontroller::beginStep() {
+    ControlsGlobals& g = controls();
+    if (room() == rmTutorial) {
+        global.maskindex = 3;
+        g.perehod = 1;
+    } else if (room() != rmPause) {
+        // A scripted scene has put the story player in place of the combat player. The pause room keeps the
+        // value of the room that was paused.
+        g.perehod = instance_exists(kStoryPlayer.get()) ? 1 : 0;
+    }
+}
+
+void obj_mobilecontroller::step() {
+    ControlsGlobals& g = controls();
+    if (global.after_game_load != 0) global.after_game_load = 0;
+    g.xbox = 1;
+    g.immortal = 0;
+    photographCamera();
+    developmentKeys();
+    if (room() == rmTutorial && instance_exists(obj<objPlayerDead>()) && checkbutton(0, getid(5)) >= 1) {
+        for (objEffector* e : world().all<objEffector>()) e->fade = 1;
+    }
+    if (!instance_exists(obj<objPlayer>())) g.mobile_touch_autoaim = 0;
+    autoAim();
+    if (instance_exists(obj<objPlayerDead>())) {
+        for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->disengage();
+        g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
+        g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
+    }
+    makeTouchControls();
+}
+
+void obj_mobilecontroller::autoAim() {
+    ControlsGlobals& g = controls();
+    EffectorGlobals& e = global;
+    if (g.mobile_touch_autoaim == 0) {
+        // Only touch play has auto-aim. A pad's lock-on (right stick click) stays until its target is gone.
+        if (g.controller_connected == 0) e.enemy = kNoTarget;
+        return;
+    }
+    const std::array<ObjectType, 6> kinds{obj<objEnemy>(), obj<objEnemyIdle>(), kHideM16.get(),
+                                          kBoss.get(),     kPanther.get(),      kMiscEnemy.get()};
+    std::array<Instance*, 6> nearest{};
+    bool any = false;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        nearest[k] = kinds[k].valid() ? instance_nearest(e.mousex, e.mousey, kinds[k]) : nullptr;
+        any = any || nearest[k];
+    }
+    if (!any) return;
+    if (e.enemy == kNoTarget) {
+        e.enemy = scrInstanceNearestExt(e.mousex, e.mousey, nearest);
+        g.checkautoagain = 0;
+        return;
+    }
+    bool stillNearest = false;
+    for (const Instance* n : nearest) stillNearest = stillNearest || (n && n->id == e.enemy);
+    // Dropped now and picked again at the next step.
+    if (g.checkautoagain == 1 || !stillNearest) e.enemy = kNoTarget;
+}
+
+void obj_mobilecontroller::makeTouchControls() {
+    const ControlsGlobals& g = controls();
+    if (g.controller_connected != 0 || g.canmobilecreate != 1 || room() == rmControls) return;
+    // Either kind counts: a layout of sticks alone must not get a new pair every step.
+    if (instance_exists(obj<obj_mobile_buttons>()) || instance_exists(obj<obj_mobile_stick>())) return;
+    const TouchLayout layout = g.mobile_config;
+    for (const TouchControlEntry& entry : layout.controls) {
+        if (entry.key == "stickl" || entry.key == "stickr") {
+            obj_mobile_stick* s = world().create<obj_mobile_stick>(entry.xx, entry.yy);
+            if (entry.key == "stickr") s->right = 1;
+            s->configure(entry);
+        } else {
+            world().create<obj_mobile_buttons>(entry.xx, entry.yy)->configure(entry);
+        }
+    }
+}
+
+void obj_mobilecontroller::roomStart() {
+    ControlsGlobals& g = controls();
+    global.rooms.emplace_back(room(), world().room_persistent());
+    g.mobile_touch_autoaim = g.mobile_touch_aimfar = 0;
+    clearFingerSlots();
+    g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
+    g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
+    g.mobile_touch_shot = 0;
+    // The buttons that held these are gone with the last room; kept, a pause finger would hold Start and
+    // Back for good.
+    g.mobile_touch_grab = g.mobile_touch_throw = g.mobile_touch_pause = 0;
+    for (object851* o : world().all<object851>()) o->instance_destroy();
+    for (object852* o : world().all<object852>()) o->x = o->y = 0;
+}
+
+void obj_mobilecontroller::gameStart() {
+    for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->instance_destroy();
+    for (obj_mobile_buttons* b : world().all<obj_mobile_buttons>()) b->instance_destroy();
+    reset_buttons();
+}
+
+void obj_mobilecontroller::preDraw() {
+    // Meant for the frame's pre-draw phase, which the engine does not have yet; nothing calls it so far.
+    draw_set_colour(c_black);
+    draw_rectangle(0, 0, 3000, 3000, false);
+}
+
+void obj_mobilecontroller::draw() {
+    if (room() != rmMenu) return;
+    draw_set_font(fntDate);
+    draw_set_halign(fa_right);
+    draw_set_valign(fa_middle);
+    draw_set_colour(c_white);
+    draw_text(450, 260, kVersion);
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_top);
+}
+
+// ---- the enable button
+
+void object853::create() { sprite_index = spr_enable_touch; }
+
+void object853::draw() {
+    // Once pressed anywhere in the run, every copy of the button takes itself away.
+    if (global.obj853_destroy != 0) {
+        global.controller_connected = 0;
+        instance_destroy();
+        return;
+    }
+    draw_self(*this);
+    draw_set_font(fntDate);
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_middle);
+    draw_set_colour(c_white);
+    draw_text(x + 48, y - 16, kEnableText);
+    draw_set_valign(fa_top);
+}
+
+void object853::mousePressed(int button) {
+    if (button != static_cast<int>(MouseButton::Left)) return;
+    global.controller_connected = 0;
+    global.obj853_destroy = 1;
+    instance_destroy();
+}
+
+// ---- the link buttons
+
+void object851::create() { sprite_index = spr_link_studio; }
+void object851::mousePressed(int button) {
+    if (button == static_cast<int>(MouseButton::Left)) openLink(kStudioPage);
+}
+void object852::create() { sprite_index = spr_link_site; }
+void object852::mousePressed(int button) {
+    if (button == static_cast<int>(MouseButton::Left)) openLink(kGamePage);
+}

@@ -1,0 +1,144 @@
+#include "controls/touch_layout.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.hpp"
+#include "engine/world.hpp"
+
+using namespace vm;
+using ordered_json = nlohmann::ordered_json;
+
+namespace {
+
+void note(std::vector<std::string>* problems, std::string what) {
+    if (problems) problems->push_back(std::move(what));
+}
+
+// A control as the file holds it, the missing or mistyped fields taken from `base`.
+TouchControlEntry readEntry(const std::string& key, const ordered_json& j, const TouchControlEntry& base,
+                            std::vector<std::string>* problems) {
+    TouchControlEntry e = base;
+    if (!j.is_object()) {
+        note(problems, "\"" + key + "\" is not an object; its default is used");
+        return e;
+    }
+    for (auto [name, field] : {std::pair{"xx", &e.xx}, std::pair{"yy", &e.yy}, std::pair{"xscale", &e.xscale},
+                               std::pair{"yscale", &e.yscale}}) {
+        auto it = j.find(name);
+        if (it != j.end() && it->is_number()) {
+            *field = it->get<double>();
+        } else {
+            note(problems, "\"" + key + "\"." + name + " is missing or not a number; its default is used");
+        }
+    }
+    auto s = j.find("sprite");
+    if (s != j.end() && s->is_string()) {
+        e.sprite = s->get<std::string>();
+    } else {
+        note(problems, "\"" + key + "\".sprite is missing or not a string; its default is used");
+    }
+    return e;
+}
+
+}  // namespace
+
+const TouchControlEntry* TouchLayout::find(std::string_view key) const {
+    auto it = std::find_if(controls.begin(), controls.end(), [&](const TouchControlEntry& e) { return e.key == key; });
+    return it == controls.end() ? nullptr : &*it;
+}
+
+TouchControlEntry* TouchLayout::find(std::string_view key) {
+    return const_cast<TouchControlEntry*>(static_cast<const TouchLayout&>(*this).find(key));
+}
+
+const std::vector<std::string_view>& touchLayoutKeys() {
+    static const std::vector<std::string_view> keys{"stickl", "stickr", "auto", "far", "shot", "but2", "but3", "pause"};
+    return keys;
+}
+
+TouchLayout defaultTouchLayout() {
+    // The shot and pause anchors lie beyond the right edge (341.5), so those two buttons are cut by it.
+    TouchLayout l;
+    l.controls = {
+        {"stickl", 30, 138, 2, 2, "spr_stick"},         {"stickr", 260, 138, 2, 2, "spr_stick"},
+        {"auto", 20, 90, 1.5, 1.5, "mobile_autoaim"},   {"far", 320, 90, 1.5, 1.5, "mobile_aimfar"},
+        {"shot", 348, 128, 2.4, 2.4, "mobile_shot"},    {"but2", 325, 158, 2, 2, "mobile_grab"},
+        {"but3", 308, 128, 2, 2, "mobile_throw"},       {"pause", 348, 20, 2, 2, "mobile_pause"},
+    };
+    l.brightness = 0.4;
+    return l;
+}
+
+TouchLayout parseTouchLayout(std::string_view text, std::vector<std::string>* problems) {
+    const TouchLayout defaults = defaultTouchLayout();
+    text = text.substr(0, text.find('\0'));
+    const ordered_json j = ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        note(problems, j.is_discarded() ? "not valid JSON; the default layout is used"
+                                        : "not a JSON object; the default layout is used");
+        return defaults;
+    }
+    TouchLayout l;
+    l.controls.clear();
+    bool hasBrightness = false;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "brightness") {
+            hasBrightness = true;
+            if (value.is_number()) {
+                l.brightness = value.get<double>();
+            } else {
+                note(problems, "\"brightness\" is not a number; 0.4 is used");
+                l.brightness = defaults.brightness;
+            }
+            continue;
+        }
+        const TouchControlEntry* base = defaults.find(key);
+        if (!base) {
+            note(problems, "\"" + key + "\" is no control of the layout; it is ignored");
+            continue;
+        }
+        if (l.find(key)) continue;
+        l.controls.push_back(readEntry(key, value, *base, problems));
+    }
+    if (!hasBrightness) {
+        // A file from before the opacity setting, when the shot button was drawn from a smaller picture.
+        if (TouchControlEntry* shot = l.find("shot"); shot && shot->xscale == 0.5) shot->xscale = shot->yscale = 2.4;
+        l.brightness = defaults.brightness;
+    }
+    return l;
+}
+
+std::string touchLayoutFileText(const TouchLayout& layout) {
+    ordered_json j = ordered_json::object();
+    for (const TouchControlEntry& e : layout.controls)
+        j[e.key] = {{"xx", e.xx}, {"yy", e.yy}, {"xscale", e.xscale}, {"yscale", e.yscale}, {"sprite", e.sprite}};
+    j["brightness"] = layout.brightness;
+    std::string text = j.dump();
+    text.push_back('\0');
+    return text;
+}
+
+TouchLayout loadTouchLayout() {
+    SaveArea& area = save_area();
+    if (!area.exists(kTouchLayoutFile)) return defaultTouchLayout();
+    auto text = area.readText(kTouchLayoutFile);
+    if (!text) {
+        log_warning(text.error + "; the default touch layout is used");
+        return defaultTouchLayout();
+    }
+    std::vector<std::string> problems;
+    TouchLayout l = parseTouchLayout(*text, &problems);
+    for (const std::string& p : problems) log_warning(std::string(kTouchLayoutFile) + ": " + p);
+    return l;
+}
+
+bool saveTouchLayout(const TouchLayout& layout) {
+    SaveArea& area = save_area();
+    if (!area.writeText(kTouchLayoutFile, touchLayoutFileText(layout))) {
+        log_warning(area.lastError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#include <chrono>
+#include <thread>
+
+#include "core/core.hpp"
+#include "engine/audio.hpp"
+#include "engine/world.hpp"
+
+using namespace vm;
+
+vm::ObjectType LateType::get() const {
+    // Registered types live for the whole run, so a type once found is kept.
+    if (!info_) info_ = findType(name_);
+    return info_ ? info_->handle() : ObjectType{};
+}
+
+void custom_room_goto(RoomId room) { room_goto(room); }
+
+void sound_play(SoundId sound) { audio_play_sound(sound, 10, false); }
+
+bool variable_local_exists(const Instance& self, std::string_view field) {
+    return self.typeInfo().findField(field) != nullptr;
+}
+
+void sleep(double ms) {
+    if (!(ms > 0)) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    // sleep_until may wake early on some systems; the caller is promised the whole wait.
+    while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+}
+void sleep(int ms) { sleep(static_cast<double>(ms)); }
+
+int setrumble(int, double, double) { return 0; }
+void screen_refresh() {}
+void surface_alpha() {}

@@ -1,0 +1,65 @@
+// What the game core offers the other subsystems: the adapters that map the game's drawing, sound and room
+// calls onto the engine, and the small shared helpers (angle turning, nearest search, the movement bracket,
+// the execution camera).
+#pragma once
+
+#include <string_view>
+
+#include "core/globals.hpp"
+#include "engine/draw.hpp"
+#include "engine/object.hpp"
+#include "engine/value.hpp"
+
+// An object type named by a subsystem that may not be built yet. It resolves by name once its owner has
+// registered it; until then it is "no type", which every query treats as a kind with no instances. The name
+// is kept as a view: pass a string literal.
+class LateType {
+public:
+    explicit constexpr LateType(std::string_view name) : name_(name) {}
+    vm::ObjectType get() const;
+    std::string_view name() const { return name_; }
+
+private:
+    std::string_view name_;
+    mutable const vm::TypeInfo* info_ = nullptr;
+};
+
+// ---- adapters
+// draw_set_blend_mode, d3d_set_fog, set_automatic_draw, texture_set_interpolation and
+// d3d_set_projection_ortho are the engine's own drawing calls under the same names (engine/draw.hpp).
+
+// Asks for a change to `room` at the end of the current event.
+void custom_room_goto(vm::RoomId room);
+// Plays a sound once at priority 10, not looped.
+void sound_play(vm::SoundId sound);
+// Whether the instance has a field of that name (built-ins included).
+bool variable_local_exists(const vm::Instance& self, std::string_view field);
+// Blocks the whole game for `ms` milliseconds. The int overload keeps sleep(250) from reaching the C
+// library's sleep, which counts seconds.
+void sleep(double ms);
+void sleep(int ms);
+// Rumble is not driven; nothing depends on it.
+int setrumble(int pad, double leftMotor, double rightMotor);
+void screen_refresh();
+void surface_alpha();
+
+// ---- helpers
+
+// Turns `current` toward `target` by at most `step` degrees the short way round. The current angle is
+// clamped (above 359 counts as 0, below 0 as 359), not wrapped, and the result is left unnormalised.
+double scrRotate(double current, double target, double step);
+
+// What scrInstanceNearest gives when nothing is found.
+inline constexpr vm::Id kNearestNone{-12324};
+// The instance of `type` at the n-th smallest distance (n from 0) from the caller; among equal distances
+// the last in instance order. kNearestNone when there is none, n is out of range, or that distance is 0.
+vm::Id scrInstanceNearest(const vm::Instance& self, vm::ObjectType type, int n);
+
+// The movement bracket: soft walls, glass and brick walls solid for movement and sight tests, then soft
+// walls, glass and the seated fat men non-solid again. Brick walls are never made non-solid.
+void scrMoveSolidOn();
+void scrMoveSolidOff();
+
+// The execution camera, run by the caller every step: eases view 0 toward a point a fifth of the way from
+// the caller to the room centre and tilts it by the caller's offset from the centre.
+void scr_basic_camera(const vm::Instance& self);

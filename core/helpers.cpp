@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/core.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+
+using namespace vm;
+
+namespace {
+
+// The movement obstacles. The two lists differ on purpose: brick walls only ever become solid, the seated
+// fat men only ever become non-solid.
+std::array kSolidOn{
+    LateType("objWallSoftH"),         LateType("objWallSoftV"),         LateType("objGlassPanelH"),
+    LateType("objGlassPanelV"),       LateType("objWallBrickH"),        LateType("objWallBrickV"),
+    LateType("objGlassPanelHBroken"), LateType("objGlassPanelVBroken"),
+};
+std::array kSolidOff{
+    LateType("objWallSoftH"),         LateType("objWallSoftV"),         LateType("objGlassPanelH"),
+    LateType("objGlassPanelV"),       LateType("objGlassPanelHBroken"), LateType("objGlassPanelVBroken"),
+    LateType("objFatmanEating"),      LateType("objFatmanTelephone"),
+};
+
+template <std::size_t N>
+void setSolid(const std::array<LateType, N>& types, bool solid) {
+    for (const LateType& t : types) {
+        ObjectType k = t.get();
+        if (!k.valid()) continue;
+        for (Instance* i : world().all(k)) i->solid = solid;
+    }
+}
+
+}  // namespace
+
+double scrRotate(double current, double target, double step) {
+    if (current > 359) current = 0;
+    if (current < 0) current = 359;
+    double d = target - current;
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    if (std::abs(d) <= step) return current + d;
+    return current + (d > 0 ? step : -step);
+}
+
+Id scrInstanceNearest(const Instance& self, ObjectType type, int n) {
+    std::vector<std::pair<double, Id>> found;
+    for (Instance* i : world().all(type)) found.emplace_back(point_distance(self.x, self.y, i->x, i->y), i->id);
+    if (n < 0 || n >= static_cast<int>(found.size())) return kNearestNone;
+    std::vector<double> sorted(found.size());
+    std::transform(found.begin(), found.end(), sorted.begin(), [](const auto& f) { return f.first; });
+    std::nth_element(sorted.begin(), sorted.begin() + n, sorted.end());
+    const double want = sorted[n];
+    if (want <= 0) return kNearestNone;
+    Id last = kNearestNone;
+    for (const auto& [dist, id] : found)
+        if (dist == want) last = id;
+    return last;
+}
+
+void scrMoveSolidOn() { setSolid(kSolidOn, true); }
+void scrMoveSolidOff() { setSolid(kSolidOff, false); }
+
+void scr_basic_camera(const Instance& self) {
+    World& w = world();
+    const double cx = w.room_width() / 2, cy = w.room_height() / 2;
+    const double vdist = point_distance(cx, cy, self.x, self.y);
+    const double vdir = point_direction(cx, cy, self.x, self.y);
+    // A fifth of the way from the caller to the room centre.
+    const double tx = self.x + (cx - self.x) * 0.2, ty = self.y + (cy - self.y) * 0.2;
+    View& v = w.views()[0];
+    v.x += (tx - (v.x + v.w / 2)) * 0.1;
+    v.y += (ty - (v.y + v.h / 2)) * 0.1;
+    v.angle = -(vdist * 0.00625) * geo::dsin(2 * vdir);
+}
