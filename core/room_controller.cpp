@@ -1,0 +1,268 @@
+#include "core/room_controller.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "combat/combat.hpp"
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "core/music.hpp"
+#include "core/room_controller_parts.hpp"
+#include "core/snapshot.hpp"
+#include "core/store_platform.hpp"
+#include "core/surfaces.hpp"
+#include "enemies/path_grid.hpp"
+#include "engine/audio.hpp"
+#include "engine/draw.hpp"
+#include "engine/world.hpp"
+#include "levels/mission.hpp"
+#include "player/player.hpp"
+#include "player/player_services.hpp"
+#include "progression/bonus_list.hpp"
+#include "progression/mask_menu.hpp"
+#include "progression/pause.hpp"
+#include "progression/used_items.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+VM_REGISTER(objEffector)
+
+namespace {
+
+constexpr int kKeyR = 82;
+constexpr int kKeyEscape = 27;
+// Drawn over the whole world: the wash and the overlays cover everything else in the room.
+constexpr double kControllerDepth = -1000;
+
+const LateType kSwat("objSwat");
+const LateType kBiker("objPlayerBiker");
+const LateType kTouchSticks("obj_mobile_stick");
+const LateType kTouchButtons("obj_mobile_buttons");
+
+bool swatRoom() { return room() == rmSwatUpstairs || room() == rmSwatDownstairs; }
+
+// The touch controller's record of a physical pad; without a touch controller there is none.
+bool padConnected() {
+    auto v = globals().get("controller_connected");
+    return v && std::holds_alternative<double>(*v) && std::get<double>(*v) != 0;
+}
+
+}  // namespace
+
+// ---- shared with the drawing and the arena controller
+
+ViewRect viewRect() {
+    World& w = world();
+    if (!w.views_enabled()) return {0, 0, w.room_width(), w.room_height(), 0};
+    const View& v = w.views()[0];
+    return {v.x, v.y, v.w, v.h, v.angle};
+}
+
+bool setRealField(Instance& inst, std::string_view name, double value) {
+    const FieldInfo* f = inst.typeInfo().findField(name);
+    return f && setField(*f, static_cast<Instance*>(&inst), value);
+}
+
+double realField(const Instance& inst, std::string_view name, double fallback) {
+    const FieldInfo* f = inst.typeInfo().findField(name);
+    if (!f || f->kind != ValueKind::Real) return fallback;
+    return std::get<double>(f->get(static_cast<const Instance*>(&inst)));
+}
+
+// ---- creation
+
+void objEffector::initFields() {
+    fade = amount = next = newsong = restart = action = 0;
+    nextroom = world().room_next(room());
+    song.clear();
+    blackx = bamount = uzisnd = 0;
+    leveltitle.clear();
+    levelshow = 240;
+    width = display_get_width();
+    height = display_get_height();
+    ammoy = -32;
+    dir = update = showfinished = 0;
+    sprite_index = sprCursor;
+    image_speed = 0.4;
+    depth = kControllerDepth;
+}
+
+// An offset from the screen centre only: every draw computes the aim point afresh.
+void objEffector::initAim() {
+    const ViewRect v = viewRect();
+    const Input& in = world().input();
+    if (width > 0) global.mousex = (in.mouseDisplayX - width / 2) * (v.w / width);
+    if (height > 0) global.mousey = (in.mouseDisplayY - height / 2) * (v.h / height);
+}
+
+void objEffector::create() {
+    if (global.xbox == 1) scrInitXboxButtons(*this);
+    initFields();
+    global.dir = 0;
+    global.loaded = 0;
+    initAim();
+    global.enemy = kNoTarget;
+    leveltitle = streetTitle(global.sequence, room(), instance_exists(obj<objMaskMenu>()),
+                             instance_exists(kBiker.get()));
+    scrLockInEffectInit(*this);
+}
+
+// ---- step
+
+void objEffector::step() {
+    if (global.xbox == 1) {
+        if (latchPress(presstart, checkbutton(0, getid(5)) >= 1)) scrXboxEffectorStart(*this);
+        const bool back = checkbutton(0, getid(6)) >= 1 && !instance_exists(obj<objPlayerDead>());
+        if (latchPress(pressback, back)) scrXboxEffectorPause(*this);
+    }
+    if (uzisnd == 1) {
+        uzisnd = 0;
+        if (SoundId s = assets().findSound("sndUzi"); s.valid()) audio_play_sound(s, 10, false);
+    }
+    // The R key raises the key handler by itself; another bound key reaches it from here.
+    if (const int key = keyCode(global.restartkey); key != kKeyR && key > 0 && keyboard_check_pressed(key))
+        restartKey();
+    SteamRunCallbacks();
+    if (global.maskload == 1) {
+        scrLoadMask();
+        for (objPlayer* p : world().all<objPlayer>()) scrGetMaskPowers(*p);
+        global.maskload = 0;
+    }
+    if (global.loaded == 1) postLoad();
+    scrCheckMissionComplete(*this);
+    switch (advanceFade()) {
+        case FadeStep::Out: {
+            // The music fades with the picture when the run restarts, the song changes, or the player lies
+            // dead in the raid.
+            const bool raidDeath = room() == rmSwatUpstairs && instance_exists(kSwat.get()) &&
+                                   instance_exists(obj<objPlayerDead>());
+            if (restart == 1 || newsong == 1 || raidDeath) sxeasy_setVolume(amount / 180);
+            break;
+        }
+        case FadeStep::Ended: endOfFade(); break;
+        case FadeStep::In: break;
+    }
+    shake();
+    scrLockInEffectStep(*this);
+}
+
+objEffector::FadeStep objEffector::advanceFade() {
+    if (fade == 0) {
+        if (amount < 180) amount += 5;
+        return FadeStep::In;
+    }
+    if (amount > 0) {
+        amount -= 10;
+        return FadeStep::Out;
+    }
+    fade = 0;
+    return FadeStep::Ended;
+}
+
+void objEffector::endOfFade() {
+    if (restart == 1) {
+        save_area().remove("restartmusic");
+        sxeasy_stop();
+        sxeasy_setVolume(0);
+        bgm_Close();
+        // The run starts over from its first room, whose start-up screens lead on to the title.
+        game_restart();
+    } else if (next == 1) {
+        save_area().remove("restartmusic");
+        if (newsong == 1) {
+            sxeasy_stop();
+            sxeasy_setVolume(0);
+            if (!song.empty()) sxeasy_play(song);
+        }
+        room_goto(nextroom);
+    } else {
+        scrResetSurfaces();
+        // With no checkpoint to go back to, the room starts over as it was laid out.
+        if (!custom_game_load(kCheckpointSlot)) room_restart();
+    }
+}
+
+void objEffector::postLoad() {
+    scrLoadAchievements();
+    if (swatRoom()) {
+        if (SoundId s = assets().findSound("sndPolice"); s.valid()) audio_stop_sound(s);
+        if (save_area().exists("restartmusic")) {
+            global.done = 0;
+            sxeasy_stop();
+            sxeasy_play("Vevavidi.mp3");
+            sxeasy_setVolume(1);
+            save_area().remove("restartmusic");
+            scrCheckpoint();
+        }
+    }
+    scrLoadBonusList();
+    scrSurfaceTiles();
+    // Floor weapons that rolled their own kind roll again, under the mask now worn; dropped ones stay.
+    scrRerollFloorWeapons();
+    leveltitle.clear();
+    levelshow = 120;
+    global.loaded = 0;
+    if (global.maskon == 1 && (global.maskindex == 9 || global.maskindex == 21))
+        for (objPlayer* p : world().all<objPlayer>()) setRealField(*p, "energie", global.maskindex == 9 ? 1 : 2);
+}
+
+void objEffector::shake() {
+    if (global.shake <= 0) return;
+    global.shake -= 0.5;
+    const double s = global.shake;
+    setrumble(0, 0, std::min(65535.0, s / 15 * 65535));
+    // The view is not moved back: the camera follow places it again.
+    View& v = world().views()[0];
+    v.x += random_range(-0.33 * s, 0.33 * s);
+    v.y += random_range(-0.33 * s, 0.33 * s);
+}
+
+// ---- room start and keys
+
+void objEffector::roomStart() {
+    const bool maskMenu = instance_exists(obj<objMaskMenu>());
+    if (!maskMenu && global.maskindex == 14) bamount = 1;
+    scrSaveBonusList();
+    if (global.paused == 0) {
+        scrInitPathFinding();
+        if (!maskMenu) scrCheckpoint();
+    } else {
+        global.paused = 0;
+    }
+}
+
+void objEffector::keyPressed(int key) {
+    if (key == kKeyR) restartKey();
+    if (key == kKeyEscape) escapeKey();
+}
+
+void objEffector::restartKey() {
+    if (global.xbox == 1 && room() != rmTutorial) return;
+    if (instance_exists(obj<objPlayer>())) return;
+    scrSaveAchievements();
+    fade = 1;
+    next = 0;
+}
+
+void objEffector::escapeKey() { effectorPauseCapture(*this); }
+
+bool effectorPauseCapture(objEffector& self) {
+    if (self.fade != 0 || self.amount < 180) return false;
+    if (objPlayer* p = world().first<objPlayer>(); p && p->persistent) p->persistent = false;
+    global.lastroom = room();
+    room_set_persistent(room(), true);
+    std::vector<Instance*> hidden;
+    if (!padConnected())
+        for (const LateType* t : {&kTouchSticks, &kTouchButtons})
+            for (Instance* c : world().all(t->get()))
+                if (c->visible) {
+                    c->visible = false;
+                    hidden.push_back(c);
+                }
+    screen_save("pause.bmp");
+    for (Instance* c : hidden) c->visible = true;
+    global.sprite = sprite_add("pause.bmp", 1, 0, 0);
+    room_goto(rmPause);
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "core/vignette.hpp"
+
+#include "engine/draw.hpp"
+#include "engine/world.hpp"
+
+using namespace vm;
+
+// Black at the centre, between navy and cyan at the rim: subtracted, it darkens the edges and leaves red.
+void drawVignette() {
+    const View& v = world().views()[0];
+    const bool views = world().views_enabled();
+    const double w = views ? v.w : room_width(), h = views ? v.h : room_height();
+    vm::draw_set_blend_mode(bm_subtract);
+    draw_circle_colour(w / 2, h / 2, 0.6 * w + random(24), c_black, merge_colour(c_navy, c_aqua, 0.25 + random(0.25)),
+                       false);
+    vm::draw_set_blend_mode(bm_normal);
+}

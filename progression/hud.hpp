@@ -1,0 +1,10 @@
+// The heads-up displays, drawn in the room controller's name.
+#pragma once
+
+struct objEffector;
+
+// The gameplay display. It switches drawing to the view's screen coordinates (origin at the view's
+// top-left, unrotated) and leaves them so for the caller, and advances global.dir.
+void scrScoreDrawStory(objEffector& self);
+// The arena display; it too leaves drawing in the view's screen coordinates.
+void scrScoreDraw(objEffector& self);
