@@ -1,0 +1,429 @@
+// The combat objects: the weapon index and its tables, weapons on the floor and in flight, bullets of both
+// sides, corpses, blood and gore particles, and the execution objects that play a finishing move.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/controls.hpp"
+#include "engine/object.hpp"
+#include "player/player.hpp"
+
+struct objEnemy;
+
+// ---- the weapon index
+// 0 to 25 carried weapons, 26 no weapon, 27 + kind for the throwables (0 to 6), 34 the bodyguards' swords
+// (carried as throwable kind 7), -123 unarmed.
+
+inline constexpr int kUnarmed = -123;
+inline constexpr int kWeaponCount = 35;  // frames of the floor sheet, indexes 0 to 34
+
+// The index of the weapon a carrier holds, by its sprite: the player's walk and attack sprites, the enemies',
+// police officers' and waiters' sprites and the human shield's; an idle pose yields a random index 0 to 6 on
+// every call; any other sprite -123. sprPWalkThrow gives 27 + the asker's `throwindex`.
+int scrCurrentWeaponExt(const vm::Instance& self, vm::SpriteId sprite);
+// The index of the current player's weapon by its sprite: the player's own walk and attack sprites only;
+// -123 for every other sprite, and when there is no player.
+int scrCurrentWeapon();
+// Run for the floor weapon the player picks up: the player takes the weapon's walk sprite (a throwable's
+// kind for frames above 26) and the index is marked in `global.flexibility`.
+void scrGetWeapon(const vm::Instance& self, objPlayer& player);
+// The player's walk sprite for the weapons the throat attack takes; sprPWalkUnarmed for any other index.
+vm::SpriteId scrIndexToWeapon(int index);
+// Sets `ammo` by walk sprite (silenced pistol 12, MP5 32, shotgun 6, double barrel 2, M16 20) and returns 0;
+// any other sprite leaves it.
+double scrGetAmmo(double& ammo, vm::SpriteId sprite);
+// Sets `ammo` by weapon index (the guns' magazines); any other index leaves it.
+void scrGunIndexGetAmmo(double& ammo, int index);
+// True for the fifteen melee swings.
+bool scrIsSwinging(vm::SpriteId sprite);
+// The rounds a floor weapon of this index holds when it is made.
+double floorWeaponAmmo(int index);
+// Whether the random floor weapon may be this index with the unlocks of `global.newgun`.
+bool floorRollAllows(int index);
+
+// ---- floor weapons
+
+// A weapon lying on the floor; its frame is its weapon index. A plain one rolls its weapon at creation. A
+// creator that puts a weapon of its own choosing into a plain one sets `given`, so that it is kept as it is.
+struct objWeapon : vm::Instance {
+    VM_CLASS(objWeapon, vm::Instance)
+    double ammo = 0;
+    double dir = 0;    // glint phase, degrees
+    double given = 0;  // 1 when its creator chose the weapon
+    VM_FIELDS(ammo, dir, given)
+    void create() override;
+    void draw() override;
+};
+
+// A floor weapon whose weapon is fixed by whoever places or makes it.
+struct objSpecificWeapon : objWeapon {
+    VM_CLASS(objSpecificWeapon, objWeapon)
+    void create() override;
+    void step() override;
+};
+
+// Makes a plain floor weapon holding a weapon chosen by its maker.
+objWeapon* placeFloorWeapon(double x, double y, double frame, double ammo);
+
+// After a snapshot load, for the room controller: every plain floor weapon that still holds its own roll is
+// replaced by a new one that rolls again; weapons given by their makers and fixed weapons stay as they are.
+void scrRerollFloorWeapons();
+
+// The fire-axe case: frame 0 full, 1 empty. A player walking up to it gets the axe on the floor.
+struct objFireAxe : vm::Instance {
+    VM_CLASS(objFireAxe, vm::Instance)
+    void create() override;
+    void step() override;
+};
+
+// The golf bag: frame 0 full, 1 empty. A pull of the left trigger at a full bag puts a club in the hands.
+struct objGolfBag : vm::Instance {
+    VM_CLASS(objGolfBag, vm::Instance)
+    double dir = 90;  // glint phase
+    PRESS_LATCHES
+    VM_FIELDS(dir, PRESS_LATCH_FIELDS)
+    void create() override;
+    void step() override;
+    void draw() override;
+    void globalMouseReleased(int button) override;
+};
+void scrXboxGolfbag(objGolfBag& self);
+// The player takes the club when the bag is full and a player touches it; true when it did.
+bool golfBagTake(objGolfBag& self);
+
+// ---- weapons in flight
+
+// A weapon thrown or dropped: it spins, slows down, bounces off walls and doors, shatters glass, hurts
+// while its speed is above 2.5, and rests as a floor weapon.
+struct objWeaponThrow : vm::Instance {
+    VM_CLASS(objWeaponThrow, vm::Instance)
+    double ammo = 0;
+    double angle = 0;   // drawn rotation
+    double diradd = 1;  // spin sense
+    double left = 1;    // vertical mirror
+    double bounce = 0;  // 1 after the first bounce off a wall, gate or door
+    double enemy = 0;   // 1 when it was knocked out of an enemy's hands by a thrown weapon
+    double hits = 0;
+    VM_FIELDS(ammo, angle, diradd, left, bounce, enemy, hits)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// Above this speed a weapon in flight hurts.
+inline constexpr double kHurtingSpeed = 2.5;
+
+// Makes a weapon in flight of weapon index `frame` with its rounds, moving at `speed` along `direction`.
+objWeaponThrow* throwWeapon(double x, double y, double frame, double ammo, double direction, double speed);
+
+// The cut kill of `victim` by a thrown blade `projectile` (its direction is the blow's): blood, a corpse,
+// the points, the victim's weapon flying out; the victim and the blade are removed.
+void scrKnifeThrowHits(objEnemy& victim, vm::Instance& projectile);
+// The glass shatter: 24 shards fly off the side the projectile is going to, the panel breaks and a glass
+// sound plays unless one is playing.
+void scrShatterGlass(const vm::Instance& projectile, vm::Instance& panel);
+
+// ---- bullets
+
+// A bullet of the player's side. The targets decide the hits; the bullet meets the world.
+struct objBullet : vm::Instance {
+    VM_CLASS(objBullet, vm::Instance)
+    double caliber = 0;  // 1 flies on through what it hurts
+    double passed = 0;   // 1 once it has gone through a soft wall
+    double dirx = 0, diry = 0;  // 16 px back from where it first met a soft wall
+    double startx = 0, starty = 0;
+    double swat = 0;  // fired by a swat officer: its kills score nothing
+    VM_FIELDS(caliber, passed, dirx, diry, startx, starty, swat)
+    void create() override;
+    void step() override;
+    void endStep() override;
+};
+
+// A bullet of the enemies' side.
+struct objEBullet : vm::Instance {
+    VM_CLASS(objEBullet, vm::Instance)
+    void create() override;
+    void step() override;
+    void endStep() override;
+};
+
+// The flash and puff of an impact.
+struct objHit : vm::Instance {
+    VM_CLASS(objHit, vm::Instance)
+    void create() override;
+    void animationEnd() override;
+};
+struct objSmokeHit : vm::Instance {
+    VM_CLASS(objSmokeHit, vm::Instance)
+    void create() override;
+    void animationEnd() override;
+};
+
+// The push a bullet moving by (h, v) per frame gives a door of `door`'s kind. An enemy's bullet pushes a
+// horizontal door the other way round from the player's, and the second kinds by the rule of their base.
+double bulletDoorPush(const vm::Instance& door, double h, double v, bool enemySide);
+
+// ---- corpses
+
+// A corpse: its sprite is the kind of death and its frame the pose. It slides to rest, bleeds once, plays
+// the death animation of a few kinds and bakes into the corpse floor.
+struct objDeadBody : vm::Instance {
+    VM_CLASS(objDeadBody, vm::Instance)
+    double bled = 0;     // 1 once it has made its rest blood
+    double wait = 500;   // frames before it may bake
+    double life = 0;     // frames of the death animation of the special kinds
+    double length = 0;   // the pool distance of shot corpses
+    double dir = 0;      // the throat's squirt angle
+    double stage = 0;    // special kinds: 1 after their first step, 2 after their one-off burst
+    double baking = 0;   // 1 once it tries to bake every step
+    VM_FIELDS(bled, wait, life, length, dir, stage, baking)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// Placed corpses that never change.
+struct objEmployeeDead : vm::Instance {
+    VM_CLASS(objEmployeeDead, vm::Instance)
+    void create() override;
+};
+struct objEmployeeDeadWall : vm::Instance {
+    VM_CLASS(objEmployeeDeadWall, vm::Instance)
+    void create() override;
+};
+
+// Makes a corpse with its death sprite and pose, thrown along `direction` at `speed` and lying at `angle`.
+objDeadBody* makeCorpse(double x, double y, vm::SpriteId sprite, double frame, double angle, double direction,
+                        double speed);
+
+// ---- blood, gore and debris
+// A particle is made and forgotten: its maker sets its motion and look, and it moves, rests and then
+// vanishes, stays, or bakes into a floor surface.
+
+#define GORE_KIND(T)          \
+    VM_CLASS(T, vm::Instance) \
+    void create() override;
+
+struct objBloodDrop : vm::Instance {
+    GORE_KIND(objBloodDrop)
+    void step() override;
+    void draw() override;
+};
+struct objBloodSplat : vm::Instance {
+    GORE_KIND(objBloodSplat)
+    double advancespeed = 0;
+    VM_FIELDS(advancespeed)
+    void step() override;
+};
+struct objBloodDrop2 : vm::Instance {
+    GORE_KIND(objBloodDrop2)
+    double wait = 2, speedlimit = 0;
+    VM_FIELDS(wait, speedlimit)
+    void step() override;
+};
+struct objBloodSplat2 : vm::Instance {
+    GORE_KIND(objBloodSplat2)
+    double addspeed = 0;
+    VM_FIELDS(addspeed)
+    void step() override;
+};
+struct objBloodPool : vm::Instance {
+    GORE_KIND(objBloodPool)
+    void animationEnd() override;
+    void roomEnd() override;
+};
+struct objBloodSquirt : vm::Instance {
+    GORE_KIND(objBloodSquirt)
+    void step() override;
+    void animationEnd() override;
+};
+struct objBloodHit : vm::Instance {
+    GORE_KIND(objBloodHit)
+    void step() override;
+    void animationEnd() override;
+};
+struct objBloodCut : vm::Instance {
+    GORE_KIND(objBloodCut)
+    void step() override;
+    void animationEnd() override;
+};
+struct objBloodSmoke2 : vm::Instance {
+    GORE_KIND(objBloodSmoke2)
+    void step() override;
+    void animationEnd() override;
+};
+struct objBodyPart : vm::Instance {
+    GORE_KIND(objBodyPart)
+    double rotspeed = 1;  // spin sense
+    double bled = 0;
+    double wait = 100;
+    VM_FIELDS(rotspeed, bled, wait)
+    void step() override;
+    void draw() override;
+};
+struct objBrains : vm::Instance {
+    GORE_KIND(objBrains)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void step() override;
+    void draw() override;
+};
+// The sliding brain pieces, brain chunks and guts: they slide `dist` px, burst into drops where they stop,
+// wait, and bake once the room holds no pool.
+struct objBrains2 : vm::Instance {
+    GORE_KIND(objBrains2)
+    double dist = 0, wait = 0, stopped = 0;
+    VM_FIELDS(dist, wait, stopped)
+    void step() override;
+    void draw() override;
+};
+struct objBrainChunk2 : vm::Instance {
+    GORE_KIND(objBrainChunk2)
+    double dist = 0, wait = 0, stopped = 0;
+    VM_FIELDS(dist, wait, stopped)
+    void step() override;
+    void draw() override;
+};
+struct objGuts2 : vm::Instance {
+    GORE_KIND(objGuts2)
+    double dist = 0, wait = 0, stopped = 0, diradd = 1;
+    VM_FIELDS(dist, wait, stopped, diradd)
+    void step() override;
+    void draw() override;
+};
+struct objDebris : vm::Instance {
+    GORE_KIND(objDebris)
+    double rotspeed = 0, startspeed = 0;
+    VM_FIELDS(rotspeed, startspeed)
+    void step() override;
+    void draw() override;
+};
+struct objShard : vm::Instance {
+    GORE_KIND(objShard)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void step() override;
+    void draw() override;
+};
+struct objTinyShard : vm::Instance {
+    GORE_KIND(objTinyShard)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void step() override;
+    void draw() override;
+};
+struct objSpark1 : vm::Instance {
+    GORE_KIND(objSpark1)
+    void animationEnd() override;
+};
+struct objSpark2 : vm::Instance {
+    GORE_KIND(objSpark2)
+    double life = 0;
+    VM_FIELDS(life)
+    void step() override;
+};
+struct objMaskDrop : vm::Instance {
+    GORE_KIND(objMaskDrop)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void step() override;
+    void draw() override;
+};
+struct objMCHelmet : vm::Instance {
+    GORE_KIND(objMCHelmet)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void step() override;
+    void draw() override;
+};
+struct objWaterPuddle : vm::Instance {
+    GORE_KIND(objWaterPuddle)
+    void step() override;
+};
+struct objWetSpot : vm::Instance {
+    GORE_KIND(objWetSpot)
+    void step() override;
+};
+
+// Short puffs that play their animation once, and marks that stay.
+struct objBloodSmoke : vm::Instance {
+    GORE_KIND(objBloodSmoke)
+    void animationEnd() override;
+};
+struct objSteam : vm::Instance {
+    GORE_KIND(objSteam)
+    void animationEnd() override;
+};
+struct objSkinPiece2 : vm::Instance {
+    GORE_KIND(objSkinPiece2)
+    void draw() override;
+};
+struct objBulletHit : vm::Instance {
+    GORE_KIND(objBulletHit)
+};
+
+// Bakes a settled particle into a floor surface: with baking off it is only removed; with baking on it
+// waits (false) while the surface is missing, so that nothing is drawn into a surface that is not there.
+bool bakeOrWait(vm::Instance& self, int surface, bool shadow);
+
+// The extra gore of mask 22, at every kill of the matching kind (x, y the victim, dir the reverse of the
+// killing direction); nothing without that mask.
+void scrGoreBash(double x, double y, double dir, bool brains, bool skin);
+void scrGoreCut(double x, double y, double dir, bool guts);
+void scrGoreShot(double x, double y, double dir, double hitx, double hity, bool head);
+void scrGoreShotgun(double x, double y, double dir, bool skin, double skinx, double skiny, double skindir,
+                    bool brains, bool guts);
+
+// ---- the execution frame
+// An execution object plays a finishing move in place of both the player and the victim. Each kind is its
+// own object type under objPlayer; the frame below is what they share, driven by the kind's description.
+
+// Fields every execution kind carries besides the player's.
+#define EXECUTION_FIELDS                                                                            \
+    double bled = 0;        /* event stages fired */                                                \
+    double hurtindex = 0;   /* frame of the victim layer */                                         \
+    double targetindex = 0; /* frame up to which the victim layer runs */                           \
+    double bag = 0;         /* 1 when the player held the bag, which he gets back */                \
+    double kill = 200, bold = 400;
+#define EXECUTION_FIELD_LIST bled, hurtindex, targetindex, bag, kill, bold
+
+struct ExecutionStage {
+    double frame;                     // fires on the step the frame first reaches it
+    void (*fire)(objPlayer& self);    // sounds, blood and shake
+};
+
+struct ExecutionKind {
+    double startFrame = 0, frameSpeed = 0.15, endFrame = 0;
+    std::vector<ExecutionStage> stages;
+    vm::SpriteId victim;       // the victim layer, none for kinds whose own animation shows the victim
+    bool lightDisc = false;    // bare-handed kinds light the floor under them
+    bool camera = false;       // the view follows the object
+    bool mask = true;          // the worn mask is drawn over the object
+    double poolAhead = 24;     // the pool's distance ahead; below 0 for none
+    vm::SpriteId corpse;       // the death sprite
+    double (*corpseFrame)() = nullptr;
+    vm::SpriteId walk;         // the re-created player's walk sprite
+    double reload = 30;
+    double fixedPoints = 0, multipliedPoints = 0, killPoints = 0;  // A, M, K
+    const char* label = "Execution";
+};
+
+// The frame's handlers, called from each kind's own events.
+void executionCreate(objPlayer& self);
+// Advances the frame, fires the stages; true when the end has run and the object is gone.
+bool executionStep(objPlayer& self, double& bled, double& hurtindex, double& targetindex, const ExecutionKind& k);
+void executionDraw(objPlayer& self, double& hurtindex, double targetindex, const ExecutionKind& k);
+// The end: pool, corpse, the player back on his feet, the popup, the score, the combo and the label.
+void executionEnd(objPlayer& self, const ExecutionKind& k);
+
+// The knife execution, the model of every kind.
+struct objPKnifeKill : objPlayer {
+    VM_CLASS(objPKnifeKill, objPlayer)
+    EXECUTION_FIELDS
+    VM_FIELDS(EXECUTION_FIELD_LIST)
+    void create() override;
+    void step() override;
+    void draw() override;
+    static const ExecutionKind& kind();
+};
