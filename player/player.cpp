@@ -1,5 +1,161 @@
 #include "player/player.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "combat/combat.hpp"
+#include "core/globals.hpp"
+#include "engine/assets.hpp"
+#include "engine/draw.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+#include "player/player_parts.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
 VM_REGISTER(objPlayer)
-VM_REGISTER(objPlayerAnotherDead)
-VM_REGISTER(objPlayerDead)
+VM_REGISTER(objPlayerMouse)
+
+void objPlayer::alarmEvent(int n) {
+    if (n == 0) persistent = false;
+}
+
+// ---- masks
+
+void scrInitMaskPos(objPlayer& self) {
+    self.maskaddx.assign(32, 0.0);
+    self.maskaddy.assign(32, 0.0);
+}
+
+// No sprite has a table of its own yet: the mask sits on the head's centre in every frame.
+void scrUpdateMaskPos(objPlayer& self, SpriteId) { scrInitMaskPos(self); }
+
+void scrDrawMask(objPlayer& self, bool follow) {
+    if (follow) {
+        self.left = 1;
+        self.dir = self.image_angle;
+    }
+    const auto k = static_cast<std::size_t>(std::max(0.0, std::floor(self.image_index))) % 32;
+    const double ox = k < self.maskaddx.size() ? self.maskaddx[k] : 0;
+    const double oy = (k < self.maskaddy.size() ? self.maskaddy[k] : 0) * self.left;
+    const double c = geo::dcos(self.dir), s = geo::dsin(self.dir);
+    // The offset turned by dir, with y growing downward.
+    const double mx = self.x + ox * c + oy * s, my = self.y - ox * s + oy * c;
+    draw_sprite_ext(sprMasks, global.maskindex, mx + 1, my + 1, 1, self.left, self.dir, c_black, 0.25);
+    draw_sprite_ext(sprMasks, global.maskindex, mx, my, 1, self.left, self.dir, self.image_blend, self.image_alpha);
+}
+
+void scrInitThrowPos(objPlayerMouse& self) { self.throwadd = {-6, -7, -8, -7, -6, -5, -4, -5, -5}; }
+
+// ---- what the player's files share
+
+namespace pl {
+
+Instance* makeLate(const LateType& t, double x, double y) {
+    const ObjectType k = t.get();
+    return k.valid() ? world().create(k, x, y) : nullptr;
+}
+
+double numField(const Instance& inst, std::string_view name, double fallback) {
+    const FieldInfo* f = inst.typeInfo().findField(name);
+    if (!f || f->kind != ValueKind::Real) return fallback;
+    return std::get<double>(f->get(static_cast<const Instance*>(&inst)));
+}
+
+namespace {
+bool setValue(Instance& inst, std::string_view name, const Value& v) {
+    const FieldInfo* f = inst.typeInfo().findField(name);
+    return f && setField(*f, static_cast<Instance*>(&inst), v);
+}
+}  // namespace
+
+bool setNumField(Instance& inst, std::string_view name, double value) { return setValue(inst, name, value); }
+bool setIdField(Instance& inst, std::string_view name, Id value) { return setValue(inst, name, value); }
+bool setTextField(Instance& inst, std::string_view name, const std::string& value) {
+    return setValue(inst, name, value);
+}
+
+double globalAt(std::string_view name, int i) {
+    auto v = globals().get(name);
+    if (!v || i < 0) return 0;
+    if (auto* list = std::get_if<std::vector<double>>(&*v)) {
+        return static_cast<std::size_t>(i) < list->size() ? (*list)[i] : 0;
+    }
+    return 0;
+}
+
+void setGlobalAt(std::string_view name, int i, double value) {
+    auto v = globals().get(name);
+    if (!v || i < 0) return;
+    auto* list = std::get_if<std::vector<double>>(&*v);
+    if (!list) return;
+    if (list->size() <= static_cast<std::size_t>(i)) list->resize(i + 1, 0.0);
+    (*list)[i] = value;
+    globals().set(name, *v);
+}
+
+double globalNum(std::string_view name, double fallback) {
+    auto v = globals().get(name);
+    if (!v) return fallback;
+    auto* d = std::get_if<double>(&*v);
+    return d ? *d : fallback;
+}
+
+void setGlobalNum(std::string_view name, double value) {
+    if (globals().exists(name)) globals().set(name, value);
+}
+
+SpriteId spriteNamed(std::string_view name) { return assets().findSprite(name); }
+SoundId soundNamed(std::string_view name) { return assets().findSound(name); }
+
+bool isSprite(SpriteId s, std::string_view name) { return s.valid() && assets().name(s) == name; }
+
+bool anyOf(SpriteId s, std::initializer_list<SpriteId> list) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+void play(SoundId s) {
+    if (s.valid()) sound_play(s);
+}
+
+void playEither(SoundId a, SoundId b) { play(random(2) < 1 ? a : b); }
+
+void setFlag(std::vector<double>& flags, int i) {
+    if (i < 0) return;
+    if (flags.size() <= static_cast<std::size_t>(i)) flags.resize(i + 1, 0.0);
+    flags[i] = 1;
+}
+
+int count(double n) { return static_cast<int>(std::round(n)); }
+
+void bloodBurst(double x, double y, double dir, int small, int plain, int smokes, bool scalePlain) {
+    World& w = world();
+    const double px = x + lengthdir_x(8, dir), py = y + lengthdir_y(8, dir);
+    for (int i = 0; i < small + plain; ++i) {
+        auto* d = w.create<objBloodDrop>(px - 3 + random(6), py - 3 + random(6));
+        if (i < small) d->sprite_index = sprBloodSplatSmall;
+        if (i < small || scalePlain) {
+            const double s = 1 - random(0.2);
+            d->image_xscale = s;
+            d->image_yscale = s;
+        }
+        const double away = point_direction(px, py, d->x, d->y);
+        d->image_angle = away;
+        d->direction = away;
+        d->speed = i < small ? 2 + random(4) : 1 + random(5);
+    }
+    const double sx = x + lengthdir_x(16, dir), sy = y + lengthdir_y(16, dir);
+    for (int i = 0; i < smokes; ++i) {
+        auto* m = w.create<objBloodSmoke>(sx - 3 + random(6), sy - 3 + random(6));
+        const double s = 1.2 - random(0.2);
+        m->image_xscale = s;
+        m->image_yscale = s;
+        m->image_angle = dir - 20 + random(40);
+        m->direction = m->image_angle;
+        m->speed = 2 + random(1);
+        m->friction = 0.15;
+    }
+}
+
+}  // namespace pl

@@ -1,17 +1,163 @@
-// The player objects.
+// The player objects: the parent of every player kind, the combat player, the corpses, and the player
+// scripts that other objects call (movement, aim, lock-on, attacks, pick-up and throw, deaths).
 #pragma once
 
-#include "engine/object.hpp"
+#include <vector>
 
-// The parent of every player kind; exactly one descendant is the player at a time.
+#include "controls/controls.hpp"
+#include "engine/object.hpp"
+#include "engine/value.hpp"
+#include "player/player_globals.hpp"
+
+struct objEBullet;
+
+// The parent of every player kind, the execution objects included; exactly one descendant is the player at
+// a time, and while none exists the player counts as dead. Its one event is alarm 0, the end of the
+// persistence that carries a player into the next room.
 struct objPlayer : vm::Instance {
     VM_CLASS(objPlayer, vm::Instance)
+    double dir = 0;         // aim and facing, degrees: shots, swings and throws go this way
+    double throwindex = 0;  // the throwable carried while the sprite is sprPWalkThrow (weapon index - 27)
+    double ammo = 0;        // rounds of the held weapon (shots, for the double barrel)
+    double reload = 0;      // frames until the next attack, pick-up or finish; every kind counts it down
+    double left = 1;        // +1 or -1: the side of the next swing; the body is drawn mirrored at -1
+    double maskon = 0, maskindex = 0;
+    double energie = 0;     // enemy bullets the player may still survive
+    double light = 0;       // muzzle flash: widens the light disc, falls by 3 a frame
+    double release = 0;     // frames the pointer's pick-up button has been held
+    double active = 1;      // written by scenes that hand control back
+    // Walking, for every kind that walks freely (scrPlayerMoveKeyboard).
+    double myxspeed = 0, myyspeed = 0;  // pixels per frame, y downward
+    double myspeed = 0;                 // this frame's top speed
+    double factor = 0;                  // this frame's leg-animation factor
+    double legindex = 0, legdir = 0;    // the legs' frame and heading
+    // The mask's offset from the head for each frame of the sprite.
+    std::vector<double> maskaddx = std::vector<double>(32, 0.0), maskaddy = std::vector<double>(32, 0.0);
+    VM_FIELDS(dir, throwindex, ammo, reload, left, maskon, maskindex, energie, light, release, active, myxspeed,
+              myyspeed, myspeed, factor, legindex, legdir, maskaddx, maskaddy)
+    void alarmEvent(int n) override;
 };
 
-// The player's corpse: while it exists and no objPlayer does, the player is dead.
+// The combat player.
+struct objPlayerMouse : objPlayer {
+    VM_CLASS(objPlayerMouse, objPlayer)
+    PRESS_LATCHES
+    std::vector<double> throwadd = std::vector<double>(9, 0.0);  // the carried throwable's offset by body frame
+    vm::SpriteId last_sprite;  // the sprite the mask offsets were filled for
+    vm::SpriteId masksprite;   // the mask's own animation during sprPMaskSlip
+    double clear = 0;          // 1 while the "STAGE CLEAR" banner may not be raised
+    double aimfar = 0;         // the look-far button is held this frame
+    double movex = 0, movey = 0, move = 0;  // written by an exit: the shift at the end of the room left
+    double addx = 0, addy = 0;              // written by an exit: the walk while the fade-out runs
+    double xview = 0, yview = 0;            // the camera, kept for the next room when carried
+    double lastx = 0, lasty = 0;            // where the player stood before a melee probe moved it
+    VM_FIELDS(PRESS_LATCH_FIELDS, throwadd, last_sprite, masksprite, clear, aimfar, movex, movey, move, addx, addy,
+              xview, yview, lastx, lasty)
+    void create() override;
+    void step() override;
+    void alarmEvent(int n) override;
+    void globalMouseReleased(int button) override;
+    void globalMousePressed(int button) override;
+    void globalMouseHeld(int button) override;
+    void keyPressed(int key) override;
+    void animationEnd() override;
+    void roomEnd() override;
+    void roomStart() override;
+    void draw() override;
+    void hitByBullet(objEBullet& bullet);
+};
+
+// ---- corpses
+
+// The corpse of every ordinary death: it slides to rest, stops at walls, bleeds once, and steers the camera.
 struct objPlayerAnotherDead : vm::Instance {
     VM_CLASS(objPlayerAnotherDead, vm::Instance)
+    double bled = 0;    // 1 once it has bled at rest
+    double length = 0;  // how far its blood pools lie
+    VM_FIELDS(bled, length)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void draw() override;
 };
+// The player's corpse: while it exists and no objPlayer does, the player is dead.
 struct objPlayerDead : objPlayerAnotherDead {
     VM_CLASS(objPlayerDead, objPlayerAnotherDead)
 };
+
+// The player thrown by an explosion: it slides through walls and leaves one pool where it stops.
+struct objPlayerBombDead : vm::Instance {
+    VM_CLASS(objPlayerBombDead, vm::Instance)
+    double bled = 0;
+    VM_FIELDS(bled)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// The player set on fire: it runs, turning at random and bouncing off walls, for 200 frames.
+struct objPlayerBurningGuy : vm::Instance {
+    VM_CLASS(objPlayerBurningGuy, vm::Instance)
+    double diradd = 0;  // degrees turned per step
+    VM_FIELDS(diradd)
+    void create() override;
+    void step() override;
+    void alarmEvent(int n) override;
+    void draw() override;
+};
+// What the burning runner leaves.
+struct objPlayerDeadBurning : vm::Instance {
+    VM_CLASS(objPlayerDeadBurning, vm::Instance)
+    void create() override;
+    void draw() override;
+};
+
+// ---- movement and aim
+
+// The walking step of every freely walking kind, run once per frame from its step: the pad's left stick while
+// the gamepad path is on, else the bound keys.
+void scrPlayerMoveKeyboard(objPlayer& self);
+void scrXboxPlayerMove(objPlayer& self);
+// True for the walking poses, whose body frame the walk advances.
+bool scrIsWalking(vm::SpriteId sprite);
+// The facing on the gamepad path, from the right stick, the aim point and the lock.
+double scrXboxPlayerLook(const objPlayer& self);
+
+// ---- actions
+
+// The combat player's pad actions, first thing in its step: fire, pick up or throw, finish, lock on.
+void scrXboxPlayerMouse(objPlayerMouse& self);
+// Locks onto the hostile of the six lock-on kinds nearest the aim point that the player can see.
+void scrXboxPlayerLockOn();
+// The pose that follows when the player's animation ends.
+void scrPlayerAnimationEnd(objPlayer& self);
+// The attack with what the player holds: a swing, a shot, a throw. The pad twin first handles the climb
+// out through the hotel suite's window.
+void scrPlayerShoot(objPlayer& self);
+void scrXboxPlayerShoot(objPlayer& self);
+// The pick-up input: take letters and masks, take, swap or throw weapons (tap), drop and swap (hold).
+void scrPlayerPickUp(objPlayer& self);
+void scrPlayerPickUp2(objPlayer& self);
+
+// ---- deaths. Each kills every player instance at the blow of `killer`; after the call no objPlayer
+// exists and an objPlayerDead lies where the player stood.
+
+// Any melee blow; the corpse follows the killer's attack sprite. Nothing while global.immortal is 1.
+void scrPlayerDieMelee(vm::Instance& killer);
+// A dog's bite; the dog eats on the corpse. Nothing while global.immortal is 1.
+void scrPlayerDieDogBite(vm::Instance& killer);
+// A panther's bite.
+void scrPlayerDiePantherBite(vm::Instance& killer);
+// A dog's bite while the player walks behind a human shield; the hostage gets away.
+void scrPlayerShieldDieDogBite(vm::Instance& killer);
+// The explosion `blast` throws every player it overlaps, away from the point (85, 85) past its origin.
+void scrPlayerBlownUp(const vm::Instance& blast);
+
+// ---- masks (the offsets per frame come with the masks' own code)
+
+void scrInitMaskPos(objPlayer& self);
+void scrUpdateMaskPos(objPlayer& self, vm::SpriteId sprite);
+// With `follow` the mask first takes the caller's angle (`left` 1, `dir` = its angle).
+void scrDrawMask(objPlayer& self, bool follow);
+// The carried throwable's offset along the facing for body frames 0 to 8.
+void scrInitThrowPos(objPlayerMouse& self);

@@ -1,0 +1,190 @@
+// The family bullet handler: how a player bullet wounds, kills and scores an enemy of the family, with the
+// warning a shot through a soft wall gives and the corpse a bullet death leaves.
+#include <cmath>
+#include <vector>
+
+#include "combat/combat.hpp"
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "enemies/common.hpp"
+#include "engine/collision.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+#include "levels/doors.hpp"
+#include "levels/walls.hpp"
+#include "progression/score.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+namespace {
+
+// What the handler reads of the touching bullet, kept before the bullets are counted (and some destroyed).
+struct Shot {
+    double x, y, dir, caliber, startx, starty, dirx, diry;
+    bool passed, swat;
+};
+
+bool chance(double n) { return random(n) < 1; }
+
+void raiseBonusTime(double atLeast) {
+    if (global.bonustime < atLeast) global.bonustime = atLeast;
+}
+
+// Everyone in the family with a clear line to the victim learns where a shot through a soft wall came from.
+void warnOfShot(const objEnemy& victim, const Shot& s) {
+    for (objEnemy* e : world().all<objEnemy>()) {
+        if (scrCollisionLineExt(*e, e->x, e->y, victim.x, victim.y, 4, obj<objSolid>(), obj<objDoorV>(),
+                                obj<objWallSoftH>()) != 0)
+            continue;
+        const SpriteId w = e->sprite_index;
+        e->alert = w == sprEWalkUnarmed ? 0 : 2;
+        e->checkreload = w == sprEWalkShotgun || w == sprEWalkDoubleBarrel || w == sprEWalkSilencer ? 50 : 5;
+        e->reload = 10;
+        e->chasex = s.dirx;
+        e->chasey = s.diry;
+    }
+}
+
+// Every player bullet in the body enlarged by half: each leaves a mist, ordinary rounds stop in it.
+int countBullets(objEnemy& self) {
+    const double xs = self.image_xscale, ys = self.image_yscale;
+    self.image_xscale = xs * 1.5;
+    self.image_yscale = ys * 1.5;
+    const std::vector<Instance*> hits = self.instance_place_list(self.x, self.y, obj<objBullet>());
+    self.image_xscale = xs;
+    self.image_yscale = ys;
+    for (Instance* i : hits) {
+        auto& b = static_cast<objBullet&>(*i);
+        auto* m = world().create<objBloodSmoke>(b.x, b.y);
+        const double a = double(b.direction) - 170 + random(10);
+        m->direction = a;
+        m->speed = 1;
+        m->image_angle = a;
+        m->image_xscale = m->image_yscale = 0.8 + random(0.2);
+        if (b.caliber == 0) b.instance_destroy();
+    }
+    return static_cast<int>(hits.size());
+}
+
+void gore(const objDeadBody& c, const Shot& s) {
+    const double back = s.dir - 180;
+    const SpriteId sp = c.sprite_index;
+    const int f = static_cast<int>(c.image_index);
+    const double h = c.image_angle, m = c.image_yscale < 0 ? -1 : 1;
+    auto at = [&c](double dist, double ang, double& px, double& py) {
+        px = c.x + lengthdir_x(dist, ang);
+        py = c.y + lengthdir_y(dist, ang);
+    };
+    double px = 0, py = 0;
+    if (sp == sprEBackShotgun) {
+        if (f <= 1) {
+            scrGoreShotgun(c.x, c.y, back, false, 0, 0, 0, false, true);
+        } else if (f == 2) {
+            at(18, h + 20 * m, px, py);
+            scrGoreShotgun(c.x, c.y, back, true, px, py, h - 90 * m, false, false);
+        } else {
+            at(23, h, px, py);
+            scrGoreShotgun(c.x, c.y, back, true, px, py, h, true, false);
+        }
+    } else if (sp == sprEFrontShotgun) {
+        if (f == 3) {
+            at(23, h, px, py);
+            scrGoreShotgun(c.x, c.y, back, true, px, py, h, true, false);
+        } else {
+            scrGoreShotgun(c.x, c.y, back, false, 0, 0, 0, false, f == 1);
+        }
+    }
+}
+
+// The corpse of a bullet death, by the number of bullets in the body.
+void corpse(objEnemy& self, int bullets, const Shot& s) {
+    World& w = world();
+    SpriteId sp = bullets > 1 ? (random(3) < 2 ? sprEBackShotgun : sprEFrontShotgun)
+                              : (random(3) < 2 ? sprEBackMachinegun : sprEFrontMachinegun);
+    double frame = std::floor(random(4));
+    if (sp == sprEBackShotgun) {
+        if (chance(24)) sp = sprEBackShotgunVomit, frame = 0;
+        else if (chance(24)) sp = sprEBackHeadJerk, frame = 0;
+    }
+    objDeadBody* c = makeCorpse(self.x, self.y, sp, frame, s.dir, s.dir, 1.5 + random(1) + 0.15 * bullets);
+    const double back = s.dir - 180;
+    if (sp == sprEBackMachinegun && chance(24)) {
+        c->sprite_index = sprEBackHeadshot;
+        c->image_index = 0;
+        c->speed = 0;
+        c->image_angle -= 180;
+        for (int k = 0; k < 8; ++k) {
+            enemies::bloodMist(self.x - 3 + random(6), self.y - 3, s.dir);
+            auto* b = w.create<objBloodDrop>(self.x - 3 + random(6), self.y - 3 + random(6));
+            b->direction = point_direction(self.x, self.y, b->x, b->y);
+            b->speed = 1 + random(5);
+        }
+        scrGoreShot(self.x, self.y, back, s.x, s.y, true);
+    } else if (sp == sprEBackMachinegun || sp == sprEFrontMachinegun) {
+        scrGoreShot(self.x, self.y, back, s.x, s.y, false);
+    } else {
+        gore(*c, s);
+    }
+}
+
+void score(objEnemy& self, bool noweapon) {
+    const double f = noweapon ? 0.5 : 1, F = global.factor;
+    const double points = (100 + 80 * f) * F;
+    scorePopup(self.x, self.y, points);
+    global.myscore += points;
+    global.killscore += 100;
+    global.boldscore += 80 * f;
+    global.combo += 1;
+    global.combotime = 240;
+    recordKillPlace(self.x, self.y);
+    global.gunkill += 1;
+    raiseBonusTime(12 + 4 * F);
+    enemies::addExposureBonus(F);
+}
+
+void bulletHits(objEnemy& self, objBullet& bullet) {
+    const Shot s{bullet.x,      bullet.y,    double(bullet.direction), bullet.caliber, bullet.startx,
+                 bullet.starty, bullet.dirx, bullet.diry,              bullet.passed == 1, bullet.swat == 1};
+    if (global.maskindex == 15 || self.is<objEnemyIdle>()) self.energie = 0;
+    global.my_id = self.id;
+    if (s.passed) {
+        if (!s.swat) {
+            addBonus("Sneaky Shot");
+            raiseBonusTime(12);
+        }
+        if (self.is<objEnemyIdle>()) {
+            // Shot through a wall, an idle man is not hurt: he is up and alerted.
+            const double x = self.x, y = self.y;
+            self.instance_destroy();
+            world().create<objEnemy>(x, y)->alert = 2;
+            return;
+        }
+        warnOfShot(self, s);
+    }
+    const int bullets = countBullets(self);
+    self.energie -= 1 + s.caliber;
+    if (point_distance(s.startx, s.starty, s.x, s.y) > 150 && !s.swat) {
+        addBonus("Sharp Shooter");
+        raiseBonusTime(12);
+    }
+    enemies::woundSpray(self.x, self.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
+    if (!(bullets > 1 || chance(2) || self.energie < 0)) return;
+    const bool noweapon = self.sprite_index == sprEWalkUnarmed || self.sprite_index == sprEGiveUp;
+    scrIdleGetEnemy(self);
+    if (!s.swat) score(self, noweapon);
+    corpse(self, bullets, s);
+    if (!noweapon)
+        throwWeapon(self.x, self.y, scrCurrentWeaponExt(self, self.sprite_index), self.ammo, s.dir - 70 + random(40),
+                    2 + random(2));
+    self.instance_destroy();
+}
+
+[[maybe_unused]] const bool kBulletHandler = [] {
+    register_collision(objEnemy::type(), objBullet::type(), [](Instance& self, Instance& other) {
+        bulletHits(static_cast<objEnemy&>(self), static_cast<objBullet&>(other));
+    });
+    return true;
+}();
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "enemies/enemies.hpp"
-
-VM_REGISTER(objEnemy)

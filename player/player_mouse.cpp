@@ -1,0 +1,347 @@
+// The combat player: its creation, its step (actions, the "STAGE CLEAR" banner, the action icon, the camera,
+// the walk through a room change, movement, melee hits), enemy bullets, the pointer handlers, room changes
+// and its drawing.
+#include <cmath>
+#include <vector>
+
+#include "combat/combat.hpp"
+#include "controls/controls.hpp"
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "core/room_controller.hpp"
+#include "core/surfaces.hpp"
+#include "enemies/enemies.hpp"
+#include "engine/collision.hpp"
+#include "engine/draw.hpp"
+#include "engine/geometry.hpp"
+#include "engine/input.hpp"
+#include "engine/world.hpp"
+#include "levels/walls.hpp"
+#include "player/lock_on.hpp"
+#include "player/player.hpp"
+#include "player/player_parts.hpp"
+#include "player/player_services.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+namespace {
+
+const LateType kECrawl("objECrawl");
+const LateType kMiscEnemy("objMiscEnemy");
+const LateType kBoss("objBoss");
+const LateType kEHideM16("objEHideM16");
+const LateType kVan("objVan");
+const LateType kCheckpoint("objCheckpoint");
+const LateType kBackground("objBackgroundColor");
+const LateType kFatmanEating("objFatmanEating");
+const LateType kFatmanTelephone("objFatmanTelephone");
+const LateType kFatmanShit("objFatmanShit");
+const LateType kDumpster("objDumpster");
+const LateType kCar("objPlayerCarEnter");
+const LateType kVomit("objPVomit");
+
+constexpr int kKeyShift = 16;
+
+// The view tilt for a point at distance d and direction a from the room's centre.
+double tilt(double px, double py) {
+    const double cx = room_width() / 2, cy = room_height() / 2;
+    return -(0.00625 * point_distance(cx, cy, px, py)) * geo::dsin(2 * point_direction(cx, cy, px, py));
+}
+
+bool shows(LateType const& kind, std::initializer_list<std::string_view> sprites) {
+    for (Instance* i : world().all(kind.get()))
+        for (std::string_view s : sprites)
+            if (pl::isSprite(i->sprite_index, s)) return true;
+    return false;
+}
+
+// A seated fat man of the two hotel rooms still holds the room.
+bool fatManWaits() {
+    if (room() == rmHotelEntrance)
+        return shows(kFatmanEating, {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
+               shows(kFatmanTelephone, {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
+    if (room() == rmHotelSuite) return shows(kFatmanShit, {"sprFatmanShit", "sprFatmanShitGiveUp"});
+    return false;
+}
+
+void stageClear(objPlayerMouse& self) {
+    if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || room() == rmPhoneHomUpstairs ||
+        instance_exists(kVan.get()))
+        self.clear = 1;
+    int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
+                   instance_number(obj<objEBullet>());
+    for (const LateType* k : {&kECrawl, &kMiscEnemy, &kBoss, &kEHideM16}) hostiles += instance_number(k->get());
+    if (hostiles > 0) {
+        self.clear = 0;
+        return;
+    }
+    if (fatManWaits() || self.clear != 0 || global.done != 0) return;
+    self.clear = 1;
+    if (Instance* b = pl::makeLate(kCheckpoint, self.x, self.y)) pl::setTextField(*b, "text", "STAGE CLEAR");
+}
+
+void camera(objPlayerMouse& self) {
+    View& v = world().views()[0];
+    double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
+    if (self.aimfar == 1) {
+        if (global.xbox == 1) {
+            tx = self.x + rightthumb_x() * 0.0045;
+            ty = self.y - rightthumb_y() * 0.003;
+        } else {
+            const Input& in = world().input();
+            const double dw = display_get_width(), dh = display_get_height();
+            const double far = global.maskindex == 7 ? 2 : 1;
+            tx = self.x + (dw > 0 ? (in.mouseDisplayX - dw / 2) * (v.w / dw) * far : 0);
+            ty = self.y + (dh > 0 ? (in.mouseDisplayY - dh / 2) * (v.h / dh) * far : 0);
+        }
+    }
+    v.x += (tx - (v.x + v.w / 2)) * 0.1;
+    v.y += (ty - (v.y + v.h / 2)) * 0.1;
+    v.angle = tilt(self.x, self.y);
+    self.xview = v.x;
+    self.yview = v.y;
+}
+
+// The pointer's lock: a second press lets go; the first takes the hostile under the cursor, a later kind
+// over an earlier one.
+void pointerLock(objPlayerMouse& self) {
+    if (instance_exists(global.enemy)) {
+        global.enemy = kNoTarget;
+        return;
+    }
+    const double ox = self.x, oy = self.y, sx = self.image_xscale, sy = self.image_yscale;
+    self.x = global.mousex;
+    self.y = global.mousey;
+    self.image_xscale = 2 * sx;
+    self.image_yscale = 2 * sy;
+    for (Instance* c : lockOnCandidates())
+        if (self.place_meeting(self.x, self.y, c)) global.enemy = c->id;
+    self.x = ox;
+    self.y = oy;
+    self.image_xscale = sx;
+    self.image_yscale = sy;
+}
+
+}  // namespace
+
+VM_ON_COLLISION(objPlayerMouse, objEBullet, &objPlayerMouse::hitByBullet)
+
+void objPlayerMouse::create() {
+    if (global.xbox == 1) scrInitXboxButtons(*this);
+    if (room() == rmTutorial) {
+        global.maskindex = 3;
+        global.maskon = 1;
+        global.done = 1;
+    }
+    global.pigkill = 0;
+    sprite_index = sprPWalkUnarmed;
+    image_speed = 0;
+    dir = 0;
+    left = 1;
+    legdir = legindex = 0;
+    myxspeed = myyspeed = myspeed = 0;
+    reload = 20;
+    light = 0;
+    ammo = 0;
+    throwindex = 0;
+    release = 0;
+    clear = 0;
+    masksprite = noSprite;
+    maskon = global.maskon;
+    maskindex = global.maskindex;
+    energie = irandom(1);
+    if (global.maskon == 1 && global.maskindex == 9) energie = 1;
+    if (global.maskon == 1 && global.maskindex == 21) energie = 2;
+    scrInitThrowPos(*this);
+    scrInitMaskPos(*this);
+    scrUpdateMaskPos(*this, sprite_index);
+    last_sprite = sprite_index;
+    global.enemy = kNoTarget;
+    // A player made inside a wall (at the end of a finish) goes back to where the finish began.
+    if (!place_free(x, y)) {
+        x = global.executionx;
+        y = global.executiony;
+    }
+}
+
+void objPlayerMouse::step() {
+    if (global.xbox == 1) {
+        scrXboxPlayerMouse(*this);
+        if (!alive()) return;
+    }
+    if (sprite_index == sprPWalkBoilingPot && random(5) < 1)
+        world().create<objSteam>(x + lengthdir_x(11, dir - 33 * left), y + lengthdir_y(11, dir - 33 * left));
+    if (sprite_index == sprPigButcherShoot && !mouse_check_button(MouseButton::Left)) {
+        image_index -= 0.2;
+        if (image_index <= 0.2) {
+            image_index = 0;
+            sprite_index = sprPigButcherWalkMP5;
+        }
+    }
+    stageClear(*this);
+    aimfar = (global.xbox == 1 ? checkbutton(0, getid(9)) >= 1 : keyboard_check(kKeyShift)) ? 1 : 0;
+    double icon = 0;
+    for (objWeapon* w : world().all<objWeapon>())
+        if (point_distance(x, y, w->x, w->y) < 32) icon = 2;
+    if (place_meeting(x, y, obj<objKnockedOut>())) icon = 1;
+    for (objEffector* e : world().all<objEffector>()) e->action = icon;
+    camera(*this);
+    if (persistent) {
+        bool fading = false;
+        for (objEffector* e : world().all<objEffector>()) fading = fading || e->fade == 1;
+        if (fading) {
+            if (place_free(x + addx, y)) x += addx;
+            if (place_free(x, y + addy)) y += addy;
+            if (image_speed == 0) image_index += 0.15;
+            legindex += 0.4;
+            return;
+        }
+    }
+    scrPlayerMoveKeyboard(*this);
+    pl::meleeHits(*this);
+}
+
+void objPlayerMouse::hitByBullet(objEBullet& bullet) {
+    global.shake = 10;
+    if (bullet.place_meeting(bullet.x, bullet.y, obj<objSolid>())) {
+        // A bullet that went into a wall before it reached the player does not hit.
+        bullet.move_outside_solid(double(bullet.direction) + 180, 2 * double(bullet.speed));
+        if (!bullet.place_meeting(bullet.x, bullet.y, this)) return;
+    }
+    const double h = bullet.direction;
+    const double sx = image_xscale, sy = image_yscale;
+    image_xscale = 1.5 * sx;
+    image_yscale = 1.5 * sy;
+    energie -= 1;
+    int bullets = 0;
+    for (Instance* b : instance_place_list(x, y, obj<objEBullet>())) {
+        auto* m = world().create<objBloodSmoke>(b->x, b->y);
+        m->direction = double(b->direction) - 170 + random(10);
+        m->speed = 1;
+        const double s = 0.8 + random(0.2);
+        m->image_xscale = s;
+        m->image_yscale = s;
+        b->instance_destroy();
+        ++bullets;
+    }
+    image_xscale = sx;
+    image_yscale = sy;
+    pl::bloodBurst(x, y, h, 2 * bullets, pl::count(1 + random(bullets)), bullets, true);
+    if (bullets > 1 || random(2) < 1 || energie < 0) {
+        auto* c = world().create<objPlayerDead>(x, y);
+        c->sprite_index = bullets > 1 ? sprPBackShotgun : sprPBackMachinegun;
+        c->image_index = 1 + irandom(3);
+        c->direction = h;
+        c->speed = 1.5 + random(1) + 0.15 * bullets;
+        c->image_angle = h;
+        auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, h), y + lengthdir_y(24, h));
+        m->direction = h - 40 + random(80);
+        m->speed = 1.5 + random(1);
+        instance_destroy();
+    }
+}
+
+void objPlayerMouse::globalMouseReleased(int button) {
+    if (global.xbox == 1 || button != static_cast<int>(MouseButton::Right)) return;
+    if (release < 20) scrPlayerPickUp(*this);
+}
+
+void objPlayerMouse::globalMouseHeld(int button) {
+    if (global.xbox == 1) return;
+    if (button == static_cast<int>(MouseButton::Right)) {
+        if (release < 20) release += 1;
+        else scrPlayerPickUp2(*this);
+    } else if (button == static_cast<int>(MouseButton::Left)) {
+        if (!pl::climbOutOfWindow(*this)) scrPlayerShoot(*this);
+    }
+}
+
+void objPlayerMouse::globalMousePressed(int button) {
+    if (button == static_cast<int>(MouseButton::Middle)) pointerLock(*this);
+}
+
+void objPlayerMouse::keyPressed(int key) {
+    if (key == vk::space) scrKillShield(*this);
+}
+
+void objPlayerMouse::animationEnd() { scrPlayerAnimationEnd(*this); }
+
+void objPlayerMouse::alarmEvent(int n) {
+    objPlayer::alarmEvent(n);
+    if (n != 2 || place_meeting(x, y, kCar.get())) return;
+    // The hobo's finish turns the stomach.
+    if (Instance* v = pl::makeLate(kVomit, x, y)) {
+        v->image_angle = dir;
+        instance_destroy();
+    }
+}
+
+void objPlayerMouse::roomEnd() {
+    if (!persistent || move != 1) return;
+    move = 0;
+    x += movex;
+    y += movey;
+    xview += movex;
+    yview += movey;
+}
+
+void objPlayerMouse::roomStart() {
+    clear = instance_exists(obj<objEnemy>()) && room() != rmTutorial ? 0 : 1;
+    if (global.paused == 1) return;
+    if (!instance_exists(obj<objEffector>())) world().create<objEffector>(x, y);
+    if (!instance_exists(kBackground.get())) pl::makeLate(kBackground, x, y);
+    if (!instance_exists(obj<objSurfacer>())) world().create<objSurfacer>(x, y);
+    View& v = world().views()[0];
+    if (persistent) {
+        v.x = xview;
+        v.y = yview;
+        alarm[0] = 36;
+    } else {
+        const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
+        v.x = tx - v.w / 2;
+        v.y = ty - v.h / 2;
+        v.angle = tilt(x, y);
+    }
+    for (objEffector* e : world().all<objEffector>()) {
+        pl::setNumField(*e, "vlastx", v.x);
+        pl::setNumField(*e, "vlasty", v.y);
+    }
+}
+
+void objPlayerMouse::draw() {
+    if (persistent) return;
+    if (sprite_index != last_sprite) {
+        scrUpdateMaskPos(*this, sprite_index);
+        last_sprite = sprite_index;
+    }
+    const SpriteId legs = myspeed == 2.25 ? sprLegsStairs : sprLegs;
+    draw_set_blend_mode(bm_add);
+    const double grey = 30 + 2 * light;
+    draw_circle_colour(x, y, 48 + random(6) + light, make_colour_rgb(grey, grey, grey), c_black, false);
+    draw_set_blend_mode(bm_normal);
+    draw_sprite_ext(legs, legindex, x + 1, y + 1, 1, 1, legdir, c_black, 0.5);
+    draw_sprite_ext(sprite_index, image_index, x + 1, y + 1, image_xscale, image_yscale * left, dir, c_black, 0.5);
+    draw_sprite_ext(legs, legindex, x, y, 1, 1, legdir, image_blend, image_alpha);
+    if (global.xbox == 1) dir = scrXboxPlayerLook(*this);
+    else dir = point_direction(x, y, global.mousex, global.mousey);
+    if (sprite_index == sprPLeaveBag)
+        if (Instance* d = world().nth(kDumpster.get(), 0))
+            dir = point_direction(x, y, d->x + 20, d->y + 12);
+    draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale * left, dir, image_blend, image_alpha);
+    if (reload > 0) reload -= 1;
+    if (light > 3) light -= 3;
+    if (sprite_index == sprPWalkThrow) {
+        left = 1;
+        const int frame = static_cast<int>(std::floor(image_index));
+        const double along = throwadd.empty() ? 0 : throwadd[static_cast<std::size_t>(std::max(0, frame)) % throwadd.size()];
+        const double tx = x + lengthdir_x(along, dir) + lengthdir_x(7, dir - 90);
+        const double ty = y + lengthdir_y(along, dir) + lengthdir_y(7, dir - 90);
+        const double turn = dir + 20 * geo::dcos(45 * frame);
+        draw_sprite_ext(sprThrowWeapons, throwindex, tx + 1, ty + 1, 1, 1, turn, c_black, 0.5);
+        draw_sprite_ext(sprThrowWeapons, throwindex, tx, ty, 1, 1, turn, image_blend, image_alpha);
+    }
+    if (sprite_index == sprPMaskSlip && masksprite.valid())
+        draw_sprite_ext(masksprite, image_index, x, y, 1, left, dir, image_blend, image_alpha);
+    if (maskon == 1) scrDrawMask(*this, false);
+}

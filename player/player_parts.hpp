@@ -1,0 +1,55 @@
+// What the player's files share among themselves: kinds, fields and globals of subsystems that may not be
+// built yet, reached by name; the blood of a blow; the melee hit tests.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "core/core.hpp"
+#include "engine/object.hpp"
+#include "engine/value.hpp"
+
+struct objPlayer;
+struct objPlayerMouse;
+
+namespace pl {
+
+// An instance of a kind that may not be built yet: null while its owner has not registered it.
+vm::Instance* makeLate(const LateType& t, double x, double y);
+// Fields of kinds built elsewhere: the fallback, or false, while the kind has no such field.
+double numField(const vm::Instance& inst, std::string_view name, double fallback);
+bool setNumField(vm::Instance& inst, std::string_view name, double value);
+bool setIdField(vm::Instance& inst, std::string_view name, vm::Id value);
+bool setTextField(vm::Instance& inst, std::string_view name, const std::string& value);
+// Globals of families built elsewhere: entry `i` of a list global, and appending to one.
+double globalAt(std::string_view name, int i);
+void setGlobalAt(std::string_view name, int i, double value);
+double globalNum(std::string_view name, double fallback);
+void setGlobalNum(std::string_view name, double value);
+
+// A sprite or sound of another subsystem, by name: none until its owner lists it.
+vm::SpriteId spriteNamed(std::string_view name);
+vm::SoundId soundNamed(std::string_view name);
+bool isSprite(vm::SpriteId s, std::string_view name);
+bool anyOf(vm::SpriteId s, std::initializer_list<vm::SpriteId> list);
+
+void play(vm::SoundId s);
+void playEither(vm::SoundId a, vm::SoundId b);
+// Sets entry i of a used-item list, growing it when needed.
+void setFlag(std::vector<double>& flags, int i);
+// A count drawn at random, made whole by rounding, the same everywhere.
+int count(double n);
+
+// The blood of a blow along `dir` from (x, y): `small` splats and `plain` drops around the point 8 px along
+// it, `smokes` mist puffs around the point 16 px along it; each within 3 px of its point.
+void bloodBurst(double x, double y, double dir, int small, int plain, int smokes, bool scalePlain);
+
+// The climb out through the hotel suite's window, for a player standing at its left side while it still
+// opens: the held weapon dropped, the climber made, the window opened. False when there is no such window.
+bool climbOutOfWindow(objPlayer& self);
+
+// The melee hit tests at the end of the combat player's step; false when a blocked blow ends the step.
+bool meleeHits(objPlayerMouse& self);
+
+}  // namespace pl

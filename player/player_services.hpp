@@ -1,0 +1,24 @@
+// What the room controllers ask of the player (the lock-on cursor, drawing a player carried into the next
+// room, the start powers of a mask put back on after a reload), and the least of other subsystems' scripts
+// that the player calls before their owners build them.
+#pragma once
+
+#include <string>
+
+struct objEffector;
+struct objPlayer;
+
+// The cursor colours of the lock-on: white and additive, red and normal while a target is locked.
+void scrLockInEffectInit(objEffector& self);
+void scrLockInEffectStep(objEffector& self);
+// Draws every carried player (persistent while an exit takes it on) above the fade wash, in view space.
+void scrDrawPlayer();
+// Gives the player the start powers of the worn mask.
+void scrGetMaskPowers(objPlayer& self);
+
+// Stand-ins until their owners build them. The finishing action (throat attack, human shield, execution of
+// a knocked-down enemy): nothing yet.
+void scrKillShield(objPlayer& self);
+// The letter of a puzzle token and the given name of a mask, for the pick-up banners.
+std::string scrGetTokenLetter(int letter);
+std::string scrMaskGetName(int mask);

@@ -1,0 +1,177 @@
+#include <cmath>
+#include <string>
+
+#include "engine/geometry.hpp"
+#include "levels/doors.hpp"
+#include "progression/mask_menu.hpp"
+#include "tests/player/player_world.hpp"
+#include "velmora_assets.hpp"
+
+namespace {
+
+using namespace vm;
+using player_test::PlayerWorld;
+
+// The player at (100, 200) facing right, ready to attack, holding `pose` with `ammo` rounds.
+class Attacks : public PlayerWorld {
+protected:
+    objPlayerMouse* start(SpriteId pose, double ammo, const std::string& extra = "") {
+        room("at 0 0 objEffector\nat 100 200 objPlayerMouse\n" + extra);
+        objPlayerMouse* p = player();
+        p->sprite_index = pose;
+        p->ammo = ammo;
+        p->reload = 0;
+        return p;
+    }
+    void trigger(bool held) { axis(PadAxis::TriggerRight, held ? 1 : 0); }
+};
+
+TEST_F(Attacks, HeldFireShootsAsOftenAsEachGunsReloadAllows) {
+    struct Case {
+        SpriteId gun;
+        int frames, shots;
+    } cases[] = {
+        {sprPWalkUzi, 10, 10},        {sprPWalkM16, 10, 5},          {sprPWalkMP5, 10, 5},
+        {sprPWalkScorpion, 10, 5},    {sprPWalkSilencedUzi, 10, 5},  {sprPWalkSilencer, 21, 3},
+        {sprPWalkMagnum, 17, 3},      {sprPWalkShotgun, 61, 3},      {sprPWalkDoubleBarrel, 2, 1},
+    };
+    for (const Case& c : cases) {
+        objPlayerMouse* p = start(c.gun, 50);
+        trigger(true);
+        steps(c.frames);
+        trigger(false);
+        EXPECT_EQ(50 - p->ammo, c.shots) << assets().name(c.gun);
+        steps(40);
+        EXPECT_EQ(p->sprite_index, c.gun) << "back to the walking pose";
+    }
+}
+
+TEST_F(Attacks, AShotgunBlastFansEightPelletsAndAlertsTheArmedWithinEarshot) {
+    objPlayerMouse* p = start(sprPWalkShotgun, 6);
+    steps(1);
+    auto* nearMan = target(300, 200, sprEWalkM16);
+    auto* farMan = target(100 + 340, 400, sprEWalkM16);
+    auto* unarmed = target(100, 300, sprEWalkUnarmed);
+    p->reload = 0;
+    trigger(true);
+    steps(1);
+    trigger(false);
+    ASSERT_EQ(count<objBullet>(), 8);
+    for (objBullet* b : w().all<objBullet>()) {
+        EXPECT_LE(std::abs(angle_difference(b->direction, 0)), 6);
+        EXPECT_GT(double(b->speed), 12);
+        EXPECT_LE(double(b->speed), 16);
+        EXPECT_EQ(b->image_angle, double(b->direction));
+        EXPECT_EQ(b->caliber, 0);
+    }
+    EXPECT_EQ(p->ammo, 5);
+    EXPECT_EQ(p->sprite_index, sprPAttackShotgun);
+    EXPECT_EQ(p->light, 20 - 3);
+    EXPECT_EQ(global.usedgun[1], 1);
+    EXPECT_EQ(nearMan->alert, 2);
+    EXPECT_EQ(farMan->alert, 0) << "beyond 300 px";
+    EXPECT_EQ(unarmed->alert, 0);
+}
+
+TEST_F(Attacks, TheSilencedGunsAreNeverHeard) {
+    for (SpriteId gun : {sprPWalkSilencer, sprPWalkSilencedUzi}) {
+        objPlayerMouse* p = start(gun, 6);
+        steps(1);
+        auto* man = target(200, 200, sprEWalkM16);
+        p->reload = 0;
+        trigger(true);
+        steps(1);
+        trigger(false);
+        EXPECT_EQ(p->ammo, 5);
+        EXPECT_EQ(man->alert, 0) << assets().name(gun);
+    }
+}
+
+TEST_F(Attacks, PointBlankIntoAWallASingleShotIsSpentWithoutABullet) {
+    objPlayerMouse* p = start(sprPWalkM16, 3, "at 108 184 objSolid image_yscale=2\n");
+    trigger(true);
+    steps(1);
+    EXPECT_EQ(p->ammo, 2);
+    EXPECT_EQ(count<objBullet>(), 0);
+    EXPECT_EQ(count<objSmokeHit>(), 1);
+    EXPECT_EQ(p->image_angle, 0) << "the player's own shape is back";
+}
+
+TEST_F(Attacks, ABlockedShotgunBlastPushesTheUnlockedDoorInFront) {
+    struct Case {
+        const char* kind;
+        double swing;
+    } cases[] = {{"objDoorV", 8}, {"objDoorV2", -8}};
+    for (const Case& c : cases) {
+        start(sprPWalkShotgun, 6, std::string("at 110 184 ") + c.kind + "\n");
+        auto* d = one<objDoorV>();
+        trigger(true);
+        steps(1);
+        trigger(false);
+        EXPECT_EQ(count<objBullet>(), 0) << c.kind;
+        EXPECT_EQ(d->swinger, 1) << c.kind;
+        EXPECT_NE(d->swingspeed, 0) << c.kind;
+        EXPECT_EQ(std::copysign(1.0, d->swingspeed), std::copysign(1.0, c.swing)) << c.kind;
+    }
+}
+
+TEST_F(Attacks, AnEmptyGunAMaskMenuOrAReloadStartNothing) {
+    objPlayerMouse* p = start(sprPWalkUzi, 0);
+    trigger(true);
+    steps(3);
+    EXPECT_EQ(p->sprite_index, sprPWalkUzi);
+    EXPECT_EQ(p->reload, 0);
+
+    p = start(sprPWalkBat, 0);
+    w().create<objMaskMenu>(0, 0);
+    steps(3);
+    EXPECT_EQ(p->sprite_index, sprPWalkBat);
+
+    p = start(sprPWalkBat, 0);
+    p->reload = 5;
+    steps(3);
+    EXPECT_EQ(p->sprite_index, sprPWalkBat);
+    trigger(false);
+}
+
+TEST_F(Attacks, EachMeleeWeaponSwingsFromItsFirstFrameWithItsReload) {
+    struct Case {
+        SpriteId walk, attack;
+        double frame, speed, reload;
+        int used;
+    } cases[] = {
+        {sprPWalkUnarmed, sprPAttackPunch, 0, 0.5, 20, -1}, {sprPWalkMachete, sprPAttackMachete, 1, 0.5, 12, 10},
+        {sprPWalkKnife, sprPAttackKnife, 0, 1, 10, 3},      {sprPWalkBat, sprPAttackBat, 1, 0.7, 25, 2},
+        {sprPWalkAxe, sprPAttackAxe, 1, 0.35, 30, 7},      {sprPWalkPoolBroke, sprPAttackPoolBroke, 1, 0.7, 20, 6},
+    };
+    for (const Case& c : cases) {
+        objPlayerMouse* p = start(c.walk, 0);
+        scrPlayerShoot(*p);
+        EXPECT_EQ(p->sprite_index, c.attack) << assets().name(c.walk);
+        EXPECT_EQ(p->image_index, c.frame) << assets().name(c.walk);
+        EXPECT_EQ(p->image_speed, c.speed) << assets().name(c.walk);
+        EXPECT_EQ(p->reload, c.reload) << assets().name(c.walk);
+        if (c.used >= 0) EXPECT_EQ(global.usedmelee[c.used], 1) << assets().name(c.walk);
+    }
+}
+
+TEST_F(Attacks, ACarriedThrowableFliesAndLeavesTheHandsEmptyAtTheFollowThroughsEnd) {
+    objPlayerMouse* p = start(sprPWalkThrow, 0);
+    p->throwindex = 3;
+    p->left = -1;
+    scrPlayerShoot(*p);
+    EXPECT_EQ(p->sprite_index, sprPAttackThrow);
+    EXPECT_EQ(p->left, 1);
+    EXPECT_EQ(p->reload, 20);
+    EXPECT_EQ(global.usedthrow[3], 1);
+    // Until the throwables fly on their own the throwable flies as a weapon of its index.
+    const objWeaponThrow* flying = one<objWeaponThrow>();
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->image_index, 30);
+    EXPECT_EQ(double(flying->speed), 12);
+    EXPECT_LE(std::abs(angle_difference(flying->direction, 0)), 2);
+    steps(30);
+    EXPECT_EQ(p->sprite_index, sprPWalkUnarmed);
+}
+
+}  // namespace
