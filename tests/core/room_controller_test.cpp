@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "combat/combat.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
-#include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
 #include "enemies/enemies.hpp"
 #include "player/player.hpp"
 #include "progression/mask_menu.hpp"
+#include "tests/support/sdl_support.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -551,46 +549,11 @@ TEST(FadeWash, BlackAtZeroClearAtHalfCircle) {
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgb;
-    struct Px {
-        int r, g, b;
-    };
-    Px at(int x, int y) const {
-        const auto* p = &rgb[(std::size_t(y) * w + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture readBmp(const std::filesystem::path& file) {
-    Picture pic;
-    SDL_Surface* raw = SDL_LoadBMP(file.string().c_str());
-    if (!raw) return pic;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(raw);
-    pic.w = c->w;
-    pic.h = c->h;
-    pic.rgb.resize(std::size_t(pic.w) * pic.h * 3);
-    for (int y = 0; y < pic.h; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(c->pixels) + std::size_t(y) * c->pitch, std::size_t(pic.w) * 3,
-                    &pic.rgb[std::size_t(y) * pic.w * 3]);
-    SDL_FreeSurface(c);
-    return pic;
-}
-
 TEST(RoomControllerPicture, FadeInWashesFromTheLeftUnderTheVignette) {
-    std::unique_ptr<SdlBackend> backend;
-    try {
-        backend = std::make_unique<SdlBackend>(
-            SdlOptions{.title = "fade picture", .hidden = true, .renderDriver = "opengl", .audio = false});
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no display for the SDL backend (" << e.what() << "); run under xvfb-run";
-    }
-    if (!backend->sdlRenderer().customBlend()) GTEST_SKIP() << "this renderer has no subtractive blending";
+    VM_NEED_SDL_BACKEND(backend);
     resetGlobals();
     test::TempDir dir;
-    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 3, .backend = backend.get()});
+    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 3, .backend = backend});
     w.start(w.defineRoom("rmRcPicture", R"(size 640 480
 background 0xFFFFFF
 view 0 x 0 y 0 w 400 h 240 port 0 0 400 240
@@ -600,8 +563,7 @@ at 0 0 objEffector
     e->amount = 90;  // half way into the fade-in; this step takes it to 95
     w.step();
     ASSERT_TRUE(screen_save("fade.bmp"));
-    std::filesystem::copy_file(dir.path() / "save" / "fade.bmp", "/tmp/rc_fade.bmp", std::filesystem::copy_options::overwrite_existing);  // TEMP
-    const Picture pic = readBmp(dir.path() / "save" / "fade.bmp");
+    const test::Shot pic = test::read_bmp(dir.path() / "save" / "fade.bmp");
     ASSERT_EQ(pic.w, 400);
     ASSERT_EQ(pic.h, 240);
 

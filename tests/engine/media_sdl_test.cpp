@@ -19,10 +19,8 @@
 #include "engine/object.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
+#include "tests/support/sdl_support.hpp"
 #include "tests/support/test_world.hpp"
-
-// For the sanitizer builds' leak checker: D-Bus, which SDL opens, keeps a buffer it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 std::function<void()> g_draw, g_gui;
@@ -62,44 +60,6 @@ struct LogCapture {
     }
 };
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgb;
-    struct Px {
-        int r, g, b;
-    };
-    Px at(int x, int y) const {
-        const auto* p = &rgb[(std::size_t(y) * w + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels in the box whose colour is within `tol` of (r, g, b).
-    int count(int x0, int y0, int x1, int y1, int r, int g, int b, int tol) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                const Px p = at(x, y);
-                n += std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
-            }
-        return n;
-    }
-};
-
-Shot readBmp(const std::filesystem::path& p) {
-    Shot s;
-    SDL_Surface* raw = SDL_LoadBMP(p.string().c_str());
-    if (!raw) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(raw);
-    s.w = c->w;
-    s.h = c->h;
-    s.rgb.resize(std::size_t(s.w) * s.h * 3);
-    for (int y = 0; y < s.h; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(c->pixels) + std::size_t(y) * c->pitch, std::size_t(s.w) * 3,
-                    &s.rgb[std::size_t(y) * s.w * 3]);
-    SDL_FreeSurface(c);
-    return s;
-}
-
 #define EXPECT_RGB(shot, x, y, R, G, B)                                                         \
     do {                                                                                        \
         const auto p_ = (shot).at(x, y);                                                        \
@@ -108,33 +68,11 @@ Shot readBmp(const std::filesystem::path& p) {
             << (G) << " " << (B);                                                               \
     } while (0)
 
-// One backend for the whole test program. SDL, the system's GL driver and D-Bus free some of their memory
-// only as they are unloaded, which the leak checker of the sanitizer builds would report as ours.
-SdlBackend* sharedBackend(std::string& why) {
-    static SdlBackend* backend = nullptr;
-    static std::string reason;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        try {
-            backend = new SdlBackend(SdlOptions{.title = "media test", .hidden = true, .renderDriver = "opengl",
-                                                .audio = false});
-        } catch (const std::exception& e) {
-            reason = e.what();
-        }
-    }
-    why = reason;
-    return backend;
-}
-
 class MediaSdl : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        backend_ = sharedBackend(why);
-        if (!backend_) GTEST_SKIP() << "no display for the SDL backend (" << why << "); run under xvfb-run";
-        if (!backend_->sdlRenderer().customBlend()) GTEST_SKIP() << "this renderer has no custom blend modes";
-        backend_->renderer().state = DrawState{};
+        VM_NEED_SDL_BACKEND(backend);
+        backend_ = backend;
     }
     void TearDown() override {
         g_draw = nullptr;
@@ -145,9 +83,9 @@ protected:
         world_ = std::make_unique<World>(
             World::Config{.dataDir = data, .saveDir = dir_.path() / "save", .seed = 1, .backend = backend_});
     }
-    Shot shoot() {
+    test::Shot shoot() {
         EXPECT_TRUE(screen_save("shot.bmp"));
-        return readBmp(dir_.path() / "save" / "shot.bmp");
+        return test::read_bmp(dir_.path() / "save" / "shot.bmp");
     }
 
     test::TempDir dir_;
@@ -236,7 +174,7 @@ at 0 0 objMediaScene
         draw_rectangle(0, 0, 100, 100, false);
     };
     world_->step();
-    const Shot s = shoot();
+    const test::Shot s = shoot();
     ASSERT_EQ(s.w, 400);
     ASSERT_EQ(s.h, 150);
 
@@ -291,7 +229,7 @@ TEST_F(MediaSdl, CentredTextStandsOnBothSidesOfItsPoint) {
         draw_set_valign(fa_top);
     };
     world_->step();
-    const Shot s = shoot();
+    const test::Shot s = shoot();
     draw_set_font(assets().fontByNumber(15));
     const double w = string_width("CENTRE#ЦЕНТР"), h = string_height("CENTRE#ЦЕНТР");
     const int left = s.count(0, 0, 100, 60, 255, 255, 255, 100), right = s.count(100, 0, 200, 60, 255, 255, 255, 100);
@@ -327,7 +265,7 @@ at 40 30 objMediaSprite sprite_index=sprMediaTile image_xscale=2 image_alpha=0.5
         draw_surface(surf, 20, 20);
     };
     world_->step();
-    const Shot s = shoot();
+    const test::Shot s = shoot();
     EXPECT_RGB(s, 1, 2, 0, 0, 255);  // the copy left of (3, 0) reaches into the view
     EXPECT_RGB(s, 4, 2, 255, 0, 0);
     EXPECT_RGB(s, 8, 2, 0, 0, 255);
@@ -378,7 +316,7 @@ TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMe
     };
     backend_->preload();
     world_->run(2);
-    const Shot s = shoot();
+    const test::Shot s = shoot();
     EXPECT_RGB(s, 2, 2, 0, 0, 255);
     EXPECT_RGB(s, 12, 2, 255, 0, 0);
     EXPECT_RGB(s, 22, 2, 255, 0, 255);
