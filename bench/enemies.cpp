@@ -22,7 +22,7 @@ namespace {
 using namespace vm;
 
 constexpr int kEnemies = 100;
-constexpr int kWindow = 240;
+constexpr int kWindow = 150;
 constexpr int kCols = 60, kRows = 45;  // 960 x 720
 constexpr double kHeroX = 456, kHeroY = 360;
 
@@ -65,7 +65,7 @@ void setOut(World& w) {
         const int c = 1 + static_cast<int>(random(kCols - 2)), r = 1 + static_cast<int>(random(kRows - 2));
         // Far enough out that no one reaches the bunker within the window.
         const double x = c * 16 + 8, y = r * 16 + 8;
-        if (inBunker(r, c) || global.grid.blocked(c, r) || point_distance(x, y, kHeroX, kHeroY) < 0) continue;
+        if (inBunker(r, c) || global.grid.blocked(c, r) || point_distance(x, y, kHeroX, kHeroY) < 340) continue;
         auto* e = w.create<objEnemy>(x, y);
         e->sprite_index = guns[made % 4];
         e->ammo = 24;

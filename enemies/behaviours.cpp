@@ -306,11 +306,6 @@ const Kind kFat = [] {
     return k;
 }();
 
-// The player's `active`, read by name: 0 freezes the player until a scene sets it back.
-void freeze(objPlayer& p) {
-    if (const FieldInfo* f = p.typeInfo().findField("active")) setField(*f, static_cast<Instance*>(&p), Value(0.0));
-}
-
 }  // namespace
 
 void scrEPatrolInit(objWalker& s) { init(s, 15, 1, 1, true); }
@@ -351,7 +346,7 @@ void scrDPatrolStep(objWalker& s) {
         s.speed = 0;
         s.sprite_index = sprDoctorPoint;
         s.image_index = 0;
-        freeze(*p);
+        p->active = 0;  // frozen until the scene hands control back
         if (global.talked == 0) {
             scrGetMessageUniversal(0);
             global.talked = 1;

@@ -187,6 +187,3 @@ struct objKnockedOut : vm::Instance {
     void animationEnd() override;
     void draw() override;
 };
-
-// The kind a body of kind `type` gets up as.
-vm::ObjectType knockedOutRisesAs(vm::ObjectType type);

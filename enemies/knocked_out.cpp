@@ -101,9 +101,8 @@ void leanTest(objKnockedOut& self) {
     }
 }
 
-}  // namespace
-
-ObjectType knockedOutRisesAs(ObjectType type) {
+// The kind a body of kind `type` gets up as.
+ObjectType risesAs(ObjectType type) {
     if (!type.valid()) return obj<objEnemy>();
     const TypeInfo& t = *type.info;
     // Every idle kind rises as an unarmed walker: a seated or leaning kind would otherwise rise into its
@@ -116,6 +115,8 @@ ObjectType knockedOutRisesAs(ObjectType type) {
         if (type == k.get() && enemies::kPolice.get().valid()) return enemies::kPolice.get();
     return type;
 }
+
+}  // namespace
 
 void objKnockedOut::create() {
     sprite_index = sprEGetUp;
@@ -156,7 +157,7 @@ void objKnockedOut::step() {
 }
 
 void objKnockedOut::animationEnd() {
-    const ObjectType kind = knockedOutRisesAs(type_);
+    const ObjectType kind = risesAs(type_);
     Instance* made = world().create(kind, x, y);
     if (auto* e = dynamic_cast<objWalker*>(made)) {
         e->sprite_index = scrIsPolice(kind) ? sprPoliceWalkUnarmed : sprEWalkUnarmed;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "combat/combat.hpp"
 #include "core/core.hpp"
@@ -19,7 +20,7 @@ using namespace vm;
 namespace {
 
 struct Gun {
-    SpriteId sprites[3];
+    std::vector<SpriteId> sprites;  // the walk sprites that carry the gun
     SoundId sound;
     double reload, shake, screenShake, light;
     bool weaponMask;      // the wall test uses the weapon mask, else the body mask
@@ -34,15 +35,17 @@ struct Gun {
     double shellReach, shellTurn;  // the shell leaves shellReach px along angle - shellTurn x v
 };
 
+// sprites, sound, reload, shake, screen shake, light, weapon mask, puffs, puff reach, puffs stop at any,
+// muzzle, bullets, spread, speed, speed spread, shell, shell reach, shell turn
 const Gun kGuns[] = {
-    {{sprEWalkM16, sprPoliceWalkM16, sprSwatWalkM16}, sndEM16, 5, 1, 3, 10, true, 1, 16, false, 26, 1, 10, 12, 4,
-     sprM16Shell, 5, 5},
-    {{sprEWalkShotgun, sprPoliceWalkShotgun, sprPoliceWalkShotgun}, sndShotgun, 60, 3, 6, 20, true, 8, 26, true,
+    {{sprEWalkM16, sprPoliceWalkM16, sprSwatWalkM16}, sndEM16, 5, 1, 3, 10, true, 1, 16, false,
+     26, 1, 10, 12, 4, sprM16Shell, 5, 5},
+    {{sprEWalkShotgun, sprPoliceWalkShotgun}, sndShotgun, 60, 3, 6, 20, true, 8, 26, true,
      26, 8, 6, 12, 4, sprShotgunShell, 5, 5},
-    {{sprEWalkDoubleBarrel, sprEWalkDoubleBarrel, sprEWalkDoubleBarrel}, sndShotgun, 15, 3, 6, 20, true, 16, 26,
-     true, 26, 16, 10, 12, 4, noSprite, 0, 0},
-    {{sprEWalkSilencer, sprEWalkSilencer, sprEWalkSilencer}, sndSilencer, 10, 1, 2, 12, false, 1, 16, false, 20, 1,
-     3, 16, 0, sprUziShell, 16, 4},
+    {{sprEWalkDoubleBarrel}, sndShotgun, 15, 3, 6, 20, true, 16, 26, true,
+     26, 16, 10, 12, 4, noSprite, 0, 0},
+    {{sprEWalkSilencer}, sndSilencer, 10, 1, 2, 12, false, 1, 16, false,
+     20, 1, 3, 16, 0, sprUziShell, 16, 4},
 };
 
 const Gun* gunOf(SpriteId s) {

@@ -253,7 +253,8 @@ void throwCarried(objPlayer& self) {
 Instance* climbableWindow(const objPlayer& self) {
     if (room() != rmHotelSuite || !kOpenWindow.get().valid() || !kWindowOpen.get().valid()) return nullptr;
     for (Instance* w : world().all(kWindow.get()))
-        if (w->x == 480 && w->y == 256 && !pl::isSprite(w->sprite_index, "sprWindowSill") && w->place_meeting(w->x - 16, w->y, &self))
+        if (w->x == 480 && w->y == 256 && !pl::isSprite(w->sprite_index, "sprWindowSill") &&
+            w->place_meeting(w->x - 16, w->y, &self))
             return w;
     return nullptr;
 }

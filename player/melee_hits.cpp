@@ -1,6 +1,7 @@
 // The hit tests of the combat player's swings, at the end of its step: the lethal swing and the knock-down
 // blow. Each probes ahead of the player, shatters the glass in reach, refuses a blow through a wall, and
 // pays the blow's score.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,10 +91,14 @@ void glass(objPlayerMouse& p, double shake) {
 
 // The enemies the swing reaches from 24 px ahead, or from 12 px ahead once they stand 12 px further on.
 std::vector<objEnemy*> inReach(const objPlayerMouse& p) {
-    std::vector<objEnemy*> out;
     const double nx = p.lastx + lengthdir_x(12, p.dir), ny = p.lasty + lengthdir_y(12, p.dir);
-    for (objEnemy* e : world().all<objEnemy>())
-        if (p.place_meeting(p.x, p.y, e) || p.place_meeting(nx, ny, e)) out.push_back(e);
+    std::vector<Instance*> met = p.instance_place_list(p.x, p.y, obj<objEnemy>());
+    for (Instance* e : p.instance_place_list(nx, ny, obj<objEnemy>()))
+        if (std::find(met.begin(), met.end(), e) == met.end()) met.push_back(e);
+    // In instance order, as the enemies are met.
+    std::sort(met.begin(), met.end(), [](const Instance* a, const Instance* b) { return a->id < b->id; });
+    std::vector<objEnemy*> out;
+    for (Instance* e : met) out.push_back(static_cast<objEnemy*>(e));
     return out;
 }
 

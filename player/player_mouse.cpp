@@ -49,7 +49,7 @@ double tilt(double px, double py) {
     return -(0.00625 * point_distance(cx, cy, px, py)) * geo::dsin(2 * point_direction(cx, cy, px, py));
 }
 
-bool shows(LateType const& kind, std::initializer_list<std::string_view> sprites) {
+bool shows(const LateType& kind, std::initializer_list<std::string_view> sprites) {
     for (Instance* i : world().all(kind.get()))
         for (std::string_view s : sprites)
             if (pl::isSprite(i->sprite_index, s)) return true;
@@ -334,7 +334,8 @@ void objPlayerMouse::draw() {
     if (sprite_index == sprPWalkThrow) {
         left = 1;
         const int frame = static_cast<int>(std::floor(image_index));
-        const double along = throwadd.empty() ? 0 : throwadd[static_cast<std::size_t>(std::max(0, frame)) % throwadd.size()];
+        const std::size_t k = static_cast<std::size_t>(std::max(0, frame));
+        const double along = throwadd.empty() ? 0 : throwadd[k % throwadd.size()];
         const double tx = x + lengthdir_x(along, dir) + lengthdir_x(7, dir - 90);
         const double ty = y + lengthdir_y(along, dir) + lengthdir_y(7, dir - 90);
         const double turn = dir + 20 * geo::dcos(45 * frame);

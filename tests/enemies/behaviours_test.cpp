@@ -168,11 +168,12 @@ TEST_F(Behaviours, TheDoctorPointsAtAPlayerInFrontWithinRangeAndTheRoomFadesOut)
         global.talked = r.talked;
         global.doctor = Id{-1234};
         auto* fx = w().create<objEffector>(0, 0);
-        hero(r.px, r.py);
+        auto* p = hero(r.px, r.py);
         auto* doc = kind<objTestDoctor>(200, 200, sprDoctorWalk, 0);
         doc->speed = 0;
         steps(1);
         EXPECT_EQ(doc->sprite_index == sprDoctorPoint, r.points) << r.px;
+        EXPECT_EQ(p->active, r.points ? 0 : 1) << r.px;
         if (!r.points) continue;
         EXPECT_EQ(double(doc->speed), 0);
         EXPECT_EQ(global.talked, 1);

@@ -129,13 +129,15 @@ TEST_F(MeleeDeath, ScoresByFactorAndHitsAndDropsTheWeapon) {
 
 class Rearming : public EnemyWorld {};
 
-// Weapons in clear view only: the nearer one behind glass is passed over for a farther one in sight.
+// Weapons in clear view only: the nearer one behind glass is passed over for a farther one in sight, and one
+// lying right under the enemy is not found at all, without hiding the farther ones.
 TEST_F(Rearming, AnUnarmedEnemyWalksToTheNearestWeaponInViewAndPicksItUp) {
     room("at 130 192 objGlassPanelV\n");
     hero(600, 440);
     placeFloorWeapon(160, 200, 1, 6);   // shotgun, behind the glass
     placeFloorWeapon(220, 300, 9, 30);  // not an enemy's weapon
     placeFloorWeapon(100, 300, 7, 9);   // silenced pistol, in view
+    placeFloorWeapon(100, 200, 0, 24);  // rifle, under its feet
     auto* e = enemy(100, 200, sprEWalkUnarmed);
     const Id unarmed = e->id;
     for (int i = 0; i < 120 && w().exists(unarmed); ++i) steps(1);
@@ -147,7 +149,7 @@ TEST_F(Rearming, AnUnarmedEnemyWalksToTheNearestWeaponInViewAndPicksItUp) {
     EXPECT_EQ(armed->alert, 0);
     EXPECT_LT(point_distance(armed->x, armed->y, 100, 300), 16);
     EXPECT_EQ(armed->startx, armed->x);
-    EXPECT_EQ(count<objWeapon>(), 2);
+    EXPECT_EQ(count<objWeapon>(), 3);
 }
 
 TEST_F(Rearming, AWeaponTakenFirstIsGivenUpAndANearPlayerIsBackedAwayFrom) {

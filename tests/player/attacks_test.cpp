@@ -151,7 +151,9 @@ TEST_F(Attacks, EachMeleeWeaponSwingsFromItsFirstFrameWithItsReload) {
         EXPECT_EQ(p->image_index, c.frame) << assets().name(c.walk);
         EXPECT_EQ(p->image_speed, c.speed) << assets().name(c.walk);
         EXPECT_EQ(p->reload, c.reload) << assets().name(c.walk);
-        if (c.used >= 0) EXPECT_EQ(global.usedmelee[c.used], 1) << assets().name(c.walk);
+        if (c.used >= 0) {
+            EXPECT_EQ(global.usedmelee[c.used], 1) << assets().name(c.walk);
+        }
     }
 }
 

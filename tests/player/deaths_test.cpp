@@ -67,14 +67,15 @@ TEST_F(Deaths, WithOneExtraHitASingleBulletMayBeSurvivedButTheNextKills) {
     for (int i = 0; i < 20; ++i) {
         p = start(sprPWalkUnarmed);
         p->energie = 1;
+        const Id id = p->id;
         shootAt(124, 200);
         steps(1);
-        if (!p->alive()) continue;
+        if (!exists(id)) continue;
         ++survived;
         EXPECT_EQ(p->energie, 0);
         shootAt(124, 200);
         steps(1);
-        EXPECT_FALSE(p->alive()) << "the second bullet";
+        EXPECT_FALSE(exists(id)) << "the second bullet";
     }
     EXPECT_GT(survived, 0);
     EXPECT_LT(survived, 20);
@@ -85,7 +86,7 @@ TEST_F(Deaths, ABulletThatHitAWallFirstDoesNotHit) {
     p->energie = 0;
     shootAt(128, 200);
     steps(1);
-    EXPECT_TRUE(p->alive());
+    EXPECT_TRUE(exists(p->id));
     EXPECT_EQ(p->energie, 0);
 }
 

@@ -31,9 +31,10 @@ TEST_F(MeleeHits, APunchKnocksAnArmedEnemyDownForBonusPointsAndThrowsItsGun) {
     start(sprPWalkUnarmed);
     auto* e = target(132, 200, sprEWalkM16);
     e->ammo = 17;
+    const Id struck = e->id;
     global.combotime = 50;
     swing();
-    EXPECT_FALSE(e->alive());
+    EXPECT_FALSE(exists(struck));
     auto* k = one<objKnockedOut>();
     ASSERT_NE(k, nullptr);
     EXPECT_TRUE(k->type_ == obj<objTestTarget>());
@@ -78,15 +79,16 @@ TEST_F(MeleeHits, ALethalSwingKillsAndScoresByArmsAndExposure) {
         static_cast<ScoreGlobals&>(global) = {};
         std::string bystanders;
         for (int i = 0; i < c.alerted; ++i)
-            bystanders += "at " + std::to_string(400 + 30 * i) + " 400 objTestTarget sprite_index=sprEWalkM16 alert=1\n";
+            bystanders += "at " + std::to_string(400 + 30 * i) +
+                          " 400 objTestTarget sprite_index=sprEWalkM16 alert=1\n";
         // Made before the player, they have raised the multiplier by the time the player swings.
         room(bystanders + "at 100 200 objPlayerMouse\n");
         player()->sprite_index = c.weapon;
         player()->reload = 0;
-        auto* e = target(132, 200, c.victim);
+        const Id victim = target(132, 200, c.victim)->id;
         swing();
         const std::string what(assets().name(c.weapon));
-        EXPECT_FALSE(e->alive()) << what;
+        EXPECT_FALSE(exists(victim)) << what;
         EXPECT_EQ(count<objKnockedOut>(), 0) << what;
         EXPECT_EQ(global.myscore, c.points) << what;
         EXPECT_EQ(global.killscore, c.kill) << what;
@@ -139,9 +141,9 @@ TEST_F(MeleeHits, NoBlowThroughAWallOrADoor) {
     for (const char* wall : {"at 118 184 objSolid image_xscale=0.25 image_yscale=2\n", "at 118 184 objDoorV\n"}) {
         for (SpriteId weapon : {sprPWalkBat, sprPWalkUnarmed}) {
             start(weapon, wall);
-            auto* e = target(132, 200, sprEWalkM16);
+            const Id e = target(132, 200, sprEWalkM16)->id;
             swing();
-            EXPECT_TRUE(e->alive()) << wall << assets().name(weapon);
+            EXPECT_TRUE(exists(e)) << wall << assets().name(weapon);
             EXPECT_EQ(count<objKnockedOut>() + count<objDeadBody>(), 0);
             EXPECT_EQ(player()->x, 100) << "put back where it stood";
         }
@@ -159,21 +161,21 @@ TEST_F(MeleeHits, ABlockedKnockDownEndsTheTestButALethalSwingGoesOnToTheNext) {
 
     start(sprPWalkBat, wall);
     target(132, 196, sprEWalkM16);
-    auto* open = target(126, 208, sprEWalkM16);
+    const Id open = target(126, 208, sprEWalkM16)->id;
     swing();
-    EXPECT_FALSE(open->alive());
+    EXPECT_FALSE(exists(open));
     EXPECT_EQ(count<objDeadBody>(), 1);
 }
 
 TEST_F(MeleeHits, GlassInTheWayShattersAndTheEnemyBehindItIsHit) {
     start(sprPWalkBat, "at 104 192 objGlassPanelV\n");
-    auto* e = target(132, 200, sprEWalkM16);
+    const Id e = target(132, 200, sprEWalkM16)->id;
     swing();
     EXPECT_EQ(count<objGlassPanelV>(), 0);
     EXPECT_EQ(count<objGlassPanelVBroken>(), 1);
     EXPECT_EQ(count<objShard>(), 24);
     EXPECT_EQ(store_platform().stats["Windows"], 1);
-    EXPECT_FALSE(e->alive());
+    EXPECT_FALSE(exists(e));
 }
 
 }  // namespace

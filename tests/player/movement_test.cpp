@@ -51,6 +51,24 @@ TEST_F(Walking, SpeedsUpAndBrakesByHalfAPixelToTheTopSpeedOfThePose) {
     }
 }
 
+TEST_F(Walking, OnTheKeyboardTheBoundKeysWalkAndBothKeysOfAnAxisHoldItsSpeed) {
+    global.xbox = 0;
+    objPlayerMouse* p = start();
+    w().input().setKey('D', true);
+    steps(3);
+    EXPECT_EQ(p->myxspeed, 1.5);
+    w().input().setKey('A', true);
+    steps(3);
+    EXPECT_EQ(p->myxspeed, 1.5) << "one step each way";
+    w().input().setKey('A', false);
+    w().input().setKey('D', false);
+    w().input().setKey('S', true);
+    steps(2);
+    EXPECT_EQ(p->myxspeed, 0.5) << "released, it brakes";
+    EXPECT_EQ(p->myyspeed, 1);
+    w().input().setKey('S', false);
+}
+
 TEST_F(Walking, ADiagonalRunIsHeldToTheTopSpeedPlusTwo) {
     objPlayerMouse* p = start();
     axis(PadAxis::LeftX, 1);

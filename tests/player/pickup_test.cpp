@@ -57,7 +57,9 @@ TEST_F(PickUp, TheTriggerTakesSwapsOrThrowsWhatIsHeld) {
         if (c.weaponNear) floor(120, 200, 1, 6);
         pull();
         EXPECT_EQ(p->sprite_index, c.after) << c.what;
-        if (c.weaponNear) EXPECT_EQ(count<objWeapon>(), 0) << c.what;
+        if (c.weaponNear) {
+            EXPECT_EQ(count<objWeapon>(), 0) << c.what;
+        }
         const objWeaponThrow* t = flying();
         if (c.thrownIndex < 0) {
             EXPECT_EQ(t, nullptr) << c.what;
@@ -127,7 +129,9 @@ TEST_F(PickUp, ALoadedWeaponTakenWhileAnArmedEnemyIsEngagedPaysDangerousPickup) 
         pull();
         EXPECT_EQ(global.myscore, c.points);
         EXPECT_EQ(global.bonuslist.size(), c.points > 0 ? 1u : 0u);
-        if (c.points > 0) EXPECT_EQ(global.bonuslist[0], "Dangerous Pickup");
+        if (c.points > 0) {
+            EXPECT_EQ(global.bonuslist[0], "Dangerous Pickup");
+        }
     }
 }
 
@@ -156,9 +160,10 @@ TEST_F(PickUp, ATokenIsTakenOnlyWhereThePlayerStands) {
     Instance* here = w().create(token, 100, 200);
     Instance* there = w().create(token, 400, 300);
     for (Instance* t : {here, there}) t->sprite_index = sprWeaponMask;
+    const Id touched = here->id, elsewhere = there->id;
     pull();
-    EXPECT_FALSE(here->alive());
-    EXPECT_TRUE(there->alive()) << "one press does not empty the room of letters";
+    EXPECT_FALSE(exists(touched));
+    EXPECT_TRUE(exists(elsewhere)) << "one press does not empty the room of letters";
     EXPECT_EQ(p->sprite_index, sprPWalkBat) << "taking a letter is all the press does";
     EXPECT_EQ(count<objWeaponThrow>(), 0);
 }

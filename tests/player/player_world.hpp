@@ -53,6 +53,8 @@ protected:
         return load("rmPlayerTest", "size " + std::to_string(w) + " " + std::to_string(h) + "\n" + lines);
     }
     objPlayerMouse* player() { return one<objPlayerMouse>(); }
+    // Whether an instance is still there; pointers do not outlive the frame that removes their instance.
+    bool exists(vm::Id id) { return w().exists(id); }
     // A still enemy holding the weapon of its walk sprite.
     objTestTarget* target(double x, double y, vm::SpriteId sprite) {
         auto* e = w().create<objTestTarget>(x, y);

@@ -38,6 +38,30 @@ TEST(Sim, RunsARoomHeadlessAndPrintsTheWorld) {
     EXPECT_TRUE(frames[1]["globals"].is_object());
 }
 
+// The scripted fight through the developer floor: the recorded inputs, replayed on the headless backend,
+// leave no enemy standing or lying in the room and the player alive.
+TEST(Sim, TheDevFloorTimelineClearsTheFloor) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmDevFloor --seed 1 --frames 160 --print 160 --timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/dev_floor.timeline",
+                          &rc);
+    ASSERT_EQ(rc, 0) << out;
+    auto line = out.substr(out.find('{'));
+    auto frame = nlohmann::json::parse(line.substr(0, line.find('\n')));
+    int enemies = 0, knocked = 0, players = 0, corpses = 0;
+    for (const auto& i : frame["instances"]) {
+        const std::string o = i["object"];
+        enemies += o == "objEnemy";
+        knocked += o == "objKnockedOut";
+        players += o == "objPlayerMouse";
+        corpses += o == "objDeadBody";
+    }
+    EXPECT_EQ(enemies, 0);
+    EXPECT_EQ(knocked, 0);
+    EXPECT_EQ(players, 1);
+    EXPECT_GT(corpses, 0);
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;
