@@ -17,20 +17,7 @@
 namespace vm {
 namespace {
 
-// Collects the engine's messages while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink old;
-    LogCapture() {
-        old = set_log_sink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { set_log_sink(old); }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
+using test::LogCapture;
 
 TEST(MediaColour, MakesAndMergesColoursWithBlueInTheHighByte) {
     struct Case {

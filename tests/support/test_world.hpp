@@ -4,12 +4,29 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/log.hpp"
 #include "engine/world.hpp"
 
 namespace vm::test {
+
+// Collects the engine's messages while it lives.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogSink old;
+    LogCapture() {
+        old = set_log_sink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { set_log_sink(old); }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
 
 class TempDir {
 public:
