@@ -85,14 +85,8 @@ void executionEnd(objPlayer& self, const ExecutionKind& k) {
     self.instance_destroy();
 
     const double f = global.factor;
-    const double points = k.fixedPoints + k.multipliedPoints * f;
-    scorePopup(self.x, self.y, points);
-    global.myscore += points;
-    global.killscore += k.killPoints;
-    global.boldscore += (k.fixedPoints - k.killPoints) + k.multipliedPoints * f;
-    global.combotime = 240;
-    global.combo += 1;
-    recordKillPlace(self.x, self.y);
+    scoreKill(self.x, self.y, k.fixedPoints + k.multipliedPoints * f, k.killPoints,
+              (k.fixedPoints - k.killPoints) + k.multipliedPoints * f);
     addBonus(k.label);
 }
 

@@ -130,14 +130,7 @@ void corpse(objEnemy& self, int bullets, const Shot& s) {
 
 void score(objEnemy& self, bool noweapon) {
     const double f = noweapon ? 0.5 : 1, F = global.factor;
-    const double points = (100 + 80 * f) * F;
-    scorePopup(self.x, self.y, points);
-    global.myscore += points;
-    global.killscore += 100;
-    global.boldscore += 80 * f;
-    global.combo += 1;
-    global.combotime = 240;
-    recordKillPlace(self.x, self.y);
+    scoreKill(self.x, self.y, (100 + 80 * f) * F, 100, 80 * f);
     global.gunkill += 1;
     raiseBonusTime(12 + 4 * F);
     enemies::addExposureBonus(F);

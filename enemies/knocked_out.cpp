@@ -48,14 +48,7 @@ void kill(objKnockedOut& self, SpriteId corpse, double frame, double mirror) {
         m->friction = 0.1;
     }
     const double f = global.factor;
-    const double points = 100 + 100 * f;
-    scorePopup(self.x, self.y, points);
-    global.myscore += points;
-    global.killscore += 100;
-    global.boldscore += 100 * f;
-    global.combo += 1;
-    global.combotime = 240;
-    recordKillPlace(self.x, self.y);
+    scoreKill(self.x, self.y, 100 + 100 * f, 100, 100 * f);
     objDeadBody* c = makeCorpse(self.x, self.y, corpse, frame, self.angle, self.angle, 0);
     if (mirror != 0) c->image_yscale = mirror;
     self.instance_destroy();

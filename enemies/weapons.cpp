@@ -129,20 +129,13 @@ void scrEnemyDieMelee(objEnemy& self, Instance& killer, double hits) {
         }
     }
     const double f = global.factor;
-    const double points = 300 + 500 * f + 1000 * hits;
-    scorePopup(self.x, self.y, points);
-    global.myscore += points;
-    global.killscore += 300;
-    global.boldscore += 500 * f + 1000 * hits;
+    scoreKill(self.x, self.y, 300 + 500 * f + 1000 * hits, 300, 500 * f + 1000 * hits);
     if (hits > 1) {
         auto* count = w.create<objScore>(self.x, self.y + 24);
         char buf[32];
         std::snprintf(buf, sizeof buf, "%gx", hits);
         count->text = buf;
     }
-    global.combotime = 240;
-    global.combo += 1;
-    recordKillPlace(self.x, self.y);
     if (!noWeapon(self.sprite_index))
         throwWeapon(self.x, self.y, scrCurrentWeaponExt(self, self.sprite_index), self.ammo, pdir - 25 + random(50),
                     2 + random(1));

@@ -113,23 +113,12 @@ const char* exposureName(double f) {
 void scoreKill(objEnemy& e) {
     const double f = global.factor;
     if (unarmedForScore(e)) {
-        const double points = 100 + 100 * f;
-        scorePopup(e.x, e.y, points);
-        global.myscore += points;
-        global.boldscore += 100 * f;
-        global.killscore += 100;
-    } else {
-        const double points = 200 + 200 * f;
-        scorePopup(e.x, e.y, points);
-        global.myscore += points;
-        global.killscore += 200;
-        global.boldscore += 200 * f;
-        global.bonustime = std::max(global.bonustime, 12 + 4 * f);
-        if (const char* name = exposureName(f)) addBonus(name);
+        ::scoreKill(e.x, e.y, 100 + 100 * f, 100, 100 * f);
+        return;
     }
-    global.combo += 1;
-    global.combotime = 240;
-    recordKillPlace(e.x, e.y);
+    global.bonustime = std::max(global.bonustime, 12 + 4 * f);
+    if (const char* name = exposureName(f)) addBonus(name);
+    ::scoreKill(e.x, e.y, 200 + 200 * f, 200, 200 * f);
 }
 
 double between(int from, int to) { return from + irandom(to - from); }

@@ -51,6 +51,16 @@ objScore* scorePopup(double x, double y, double points) {
     return s;
 }
 
+void scoreKill(double x, double y, double points, double killPart, double boldPart) {
+    scorePopup(x, y, points);
+    global.myscore += points;
+    global.killscore += killPart;
+    global.boldscore += boldPart;
+    global.combo += 1;
+    global.combotime = 240;
+    recordKillPlace(x, y);
+}
+
 void recordKillPlace(double x, double y) {
     const auto k = static_cast<std::size_t>(std::max(0.0, global.kills));
     if (global.killx.size() <= k) global.killx.resize(k + 1, 0.0);

@@ -23,5 +23,8 @@ std::string scoreText(double points);
 objScore* scorePopup(double x, double y, double points);
 // Stores the place of a scored kill at index `global.kills` of `global.killx` and `global.killy`, and counts it.
 void recordKillPlace(double x, double y);
+// A scored kill at (x, y): its popup, `points` added to the score, its kill and bonus parts, one more in the
+// combo with the combo timer started again, and the kill's place recorded.
+void scoreKill(double x, double y, double points, double killPart, double boldPart);
 // Appends a bonus label ("Execution") to the level's bonus list.
 void addBonus(const std::string& label);
