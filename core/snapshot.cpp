@@ -6,6 +6,7 @@
 
 #include "core/globals.hpp"
 #include "core/music.hpp"
+#include "core/snapshot_records.hpp"
 #include "core/surfaces.hpp"
 #include "engine/log.hpp"
 #include "engine/value_json.hpp"
@@ -18,7 +19,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kInstancesFile = "instances1.json";
-constexpr int kRecordedAlarms = 9;  // alarm0 to alarm8
 
 bool g_restoring = false;
 
@@ -89,69 +89,32 @@ std::optional<Slot> readSlot(const std::string& slot) {
     return Slot{RoomId{static_cast<int>(*r)}, *x, *y};
 }
 
-json record(const Instance& inst) {
-    json o = json::object();
-    for (const FieldInfo* f : inst.typeInfo().allFields())
-        o[f->name] = to_json_value(f->get(static_cast<const Instance*>(&inst)));
-    o["__id"] = std::to_string(inst.id.v);
-    o["object_index"] = inst.typeInfo().name;
-    for (int a = 0; a < kRecordedAlarms; ++a) o["alarm" + std::to_string(a)] = inst.alarm[a];
-    return o;
-}
-
-json recordRoom() {
-    json all = json::object();
+// The room's instances as the instances file's text; the touch controls are left out.
+std::string recordRoom() {
+    std::vector<const Instance*> kept;
     for (Instance* i : world().everything())
-        if (!isTouchControl(*i)) all[std::to_string(i->id.v)] = record(*i);
-    return all;
+        if (!isTouchControl(*i)) kept.push_back(i);
+    return snapshot::writeRecords(kept);
 }
 
-// A record's id, or nothing when its key is not a whole number.
-std::optional<std::int64_t> recordId(const std::string& key) {
-    std::int64_t v = 0;
-    auto r = std::from_chars(key.data(), key.data() + key.size(), v);
-    if (r.ec != std::errc() || r.ptr != key.data() + key.size()) return std::nullopt;
-    return v;
+using snapshot::Record;
+
+bool writeInstances(const std::string& text) {
+    if (save_area().writeText(kInstancesFile, text)) return true;
+    log_warning("snapshot: " + save_area().lastError());
+    return false;
 }
 
-// The instances file, checked whole before anything is touched.
-struct Record {
-    std::int64_t id;
-    const TypeInfo* type;
-    const json* values;
-};
-std::optional<std::vector<Record>> readInstances(const json& file) {
-    if (!file.is_object()) return std::nullopt;
-    std::vector<Record> out;
-    for (auto it = file.begin(); it != file.end(); ++it) {
-        auto id = recordId(it.key());
-        if (!id || !it->is_object()) return std::nullopt;
-        auto obj = it->find("object_index");
-        if (obj == it->end() || !obj->is_string()) return std::nullopt;
-        const TypeInfo* t = findType(obj->get<std::string>());
-        if (!t || !t->make) {
-            log_warning(std::string(kInstancesFile) + ": unknown object type " + obj->get<std::string>());
-            return std::nullopt;
-        }
-        out.push_back({*id, t, &*it});
+std::optional<std::vector<Record>> readInstances() {
+    auto text = save_area().readText(kInstancesFile);
+    if (!text) {
+        log_warning(std::string("snapshot ") + kInstancesFile + ": " + text.error);
+        return std::nullopt;
     }
-    // Records in creation order, as the ids were handed out.
-    std::sort(out.begin(), out.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
-    return out;
-}
-
-void applyRecord(Instance& inst, const json& values) {
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const std::string& name = it.key();
-        if (name == "object_index" || name == "__id") continue;
-        if (name.size() == 6 && name.rfind("alarm", 0) == 0 && name[5] >= '0' && name[5] < '0' + kRecordedAlarms) {
-            if (it->is_number()) inst.alarm[name[5] - '0'] = it->get<double>();
-            continue;
-        }
-        const FieldInfo* f = inst.typeInfo().findField(name);
-        if (!f) continue;  // a field this build no longer has
-        if (auto v = from_json_value(f->kind, *it)) setField(*f, static_cast<Instance*>(&inst), *v);
-    }
+    bool notJson = false;
+    auto records = snapshot::readRecords(*text, kInstancesFile, &notJson);
+    if (notJson) log_warning(std::string("snapshot ") + kInstancesFile + ": not valid JSON");
+    return records;
 }
 
 void applyGlobals(const json& g) {
@@ -191,13 +154,14 @@ void restoreInstances(const std::vector<Record>& records) {
             inst->path_end();
             inst->create();
         } else {
-            const json& v = *r.values;
-            double x = v.contains("x") && v["x"].is_number() ? v["x"].get<double>() : 0;
-            double y = v.contains("y") && v["y"].is_number() ? v["y"].get<double>() : 0;
-            inst = w.create(r.type->handle(), x, y);
+            auto at = [&r](const char* name) {
+                const snapshot::Cell* c = r.find(name);
+                return c && c->kind == snapshot::Cell::Kind::Number ? c->number : 0.0;
+            };
+            inst = w.create(r.type->handle(), at("x"), at("y"));
             if (!inst) continue;
         }
-        if (inst->alive()) applyRecord(*inst, *r.values);
+        if (inst->alive()) snapshot::applyRecord(*inst, r);
     }
     g_restoring = false;
 }
@@ -246,17 +210,10 @@ bool load_globals_data(const std::string& slot) {
     return true;
 }
 
-void save_instances_data(const std::string&) {
-    if (!save_area().writeJson(kInstancesFile, recordRoom())) log_warning("snapshot: " + save_area().lastError());
-}
+void save_instances_data(const std::string&) { writeInstances(recordRoom()); }
 
 bool load_instances_data(const std::string&) {
-    auto file = save_area().readJson(kInstancesFile);
-    if (!file) {
-        log_warning(std::string("snapshot ") + kInstancesFile + ": " + file.error);
-        return false;
-    }
-    auto records = readInstances(*file);
+    auto records = readInstances();
     if (!records) return false;
     restoreInstances(*records);
     return true;
@@ -276,15 +233,14 @@ void custom_game_save(const std::string& slot) {
     // without the player it was taken with.
     RoomId roomAtCall = w.room();
     bool playerAtCall = any("objPlayer");
-    auto early = std::make_shared<json>(recordRoom());
+    auto early = std::make_shared<std::string>(recordRoom());
     call_later(2, [] {
         global.after_game_load = 0;
         global.loaded = 0;
     });
     call_later(4, [roomAtCall, playerAtCall, early] {
         bool keepEarly = world().room() != roomAtCall || (playerAtCall && !any("objPlayer"));
-        json records = keepEarly ? *early : recordRoom();
-        if (!save_area().writeJson(kInstancesFile, records)) log_warning("snapshot: " + save_area().lastError());
+        writeInstances(keepEarly ? *early : recordRoom());
     });
 }
 
@@ -337,25 +293,18 @@ bool custom_game_load(const std::string& slot) {
         return true;
     }
 
-    auto file = save_area().readJson(kInstancesFile);
-    if (!file) {
-        log_warning(std::string("snapshot ") + kInstancesFile + ": " + file.error);
-        return false;
-    }
-    auto records = readInstances(*file);
+    auto records = readInstances();
     if (!records) return false;
     if (s->room == w.room()) return checkpointLoadHere(*s, *records, *g);
 
     // Recorded in another room: go there first, then restore, so the records meet the room they came from.
     global.after_game_load = 1;
     w.room_goto(s->room);
-    auto keepFile = std::make_shared<json>(std::move(*file));
+    auto kept = std::make_shared<std::vector<Record>>(std::move(*records));
     Slot at = *s;
     json gl = *g;
-    call_later(1, [keepFile, at, gl] {
-        if (world().room() != at.room) return;
-        auto again = readInstances(*keepFile);
-        if (again) checkpointLoadHere(at, *again, gl);
+    call_later(1, [kept, at, gl] {
+        if (world().room() == at.room) checkpointLoadHere(at, *kept, gl);
     });
     return true;
 }

@@ -1,10 +1,15 @@
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "core/globals.hpp"
 #include "core/snapshot.hpp"
+#include "core/snapshot_records.hpp"
+#include "engine/value_json.hpp"
 #include "enemies/enemies.hpp"
 #include "player/player.hpp"
 #include "tests/support/test_world.hpp"
+#include "velmora_assets.hpp"
 
 namespace {
 
@@ -44,6 +49,31 @@ struct SnapTestGlobals {
 };
 SnapTestGlobals g_snap;
 VM_BIND_GLOBALS(g_snap, SnapTestGlobals)
+
+// A kind whose fields take every shape a value can have in the file.
+struct objSnapOddities : Instance {
+    VM_CLASS(objSnapOddities, Instance)
+    std::string note;
+    std::vector<double> marks;
+    std::vector<std::string> words;
+    Id partner;
+    SpriteId look;
+    ObjectType becomes;
+    double a1 = 0, a = 0;  // byte order puts "a1" before "a", quoted or not
+    VM_FIELDS(note, marks, words, partner, look, becomes, a1, a)
+};
+VM_REGISTER(objSnapOddities)
+
+// The record as a document tree holds it: what the file has always been.
+nlohmann::json treeRecord(const Instance& inst) {
+    nlohmann::json o = nlohmann::json::object();
+    for (const FieldInfo* f : inst.typeInfo().allFields())
+        o[f->name] = to_json_value(f->get(static_cast<const Instance*>(&inst)));
+    o["__id"] = std::to_string(inst.id.v);
+    o["object_index"] = inst.typeInfo().name;
+    for (int a = 0; a < 9; ++a) o["alarm" + std::to_string(a)] = inst.alarm[a];
+    return o;
+}
 
 const char* kRoomA = "size 320 240\nat 32 32 objSnapHero\nat 200 100 objSnapGuard hp=4\n";
 const char* kRoomB = "size 320 240\nat 16 16 objSnapHero\n";
@@ -239,6 +269,64 @@ TEST_F(Snapshot, TheLevelRestartEntersTheLevelAfresh) {
     EXPECT_EQ(one<objSnapGuard>()->hp, 4);  // as the layout makes it, not as it was left
     EXPECT_EQ(g_snap.snapscore, 1);
     ASSERT_EQ(global.rooms.size(), 1u);
+}
+
+TEST_F(Snapshot, TheInstancesFileIsByteForByteWhatTheDocumentTreeWrote) {
+    auto* odd = w().create<objSnapOddities>(-0.0, 1e21);
+    odd->note = "say \"hi\"\n\tback\\slash \x01 caf\xc3\xa9";
+    odd->marks = {0.1, -3, 1e-7, 123456789012345680.0, std::nan(""), 5e-324};
+    odd->words = {"", "two words"};
+    odd->partner = one<objSnapGuard>()->id;
+    odd->look = sprMask;
+    odd->a1 = 1.0 / 3;
+    odd->alarm[8] = 2.5;
+    odd->image_angle = std::numeric_limits<double>::infinity();
+    w().create<objSnapOddities>(0, 0)->becomes = obj<objSnapGuard>();
+
+    nlohmann::json tree = nlohmann::json::object();
+    std::vector<const Instance*> all;
+    for (Instance* i : w().everything()) {
+        tree[std::to_string(i->id.v)] = treeRecord(*i);
+        all.push_back(i);
+    }
+    EXPECT_EQ(snapshot::writeRecords(all), tree.dump());
+    EXPECT_EQ(snapshot::writeRecords({}), "{}");
+}
+
+TEST_F(Snapshot, RecordsAreReadAsADocumentWouldHoldThem) {
+    // Spaces, keys out of order, a repeated key (the last one holds) and values that fit no field.
+    const std::string text = R"({ "100002" : {"object_index":"objSnapGuard", "hp": 1, "hp": 6, "alarmclock": [1],
+                                 "x": 40, "alarm2": true, "alarm1": 12, "speed": {"a": [1, {"b": 2}]}},
+                                  "100001": {"object_index": "objSnapOddities", "marks": [1, 2.5], "words": [],
+                                 "note": "\u00e9\n", "becomes": null, "look": "sprMask", "partner": 100002,
+                                 "a": [1, "x"], "a1": "12"}})";
+    auto records = snapshot::readRecords(text, "t.json", nullptr);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    EXPECT_EQ((*records)[0].id, 100001);  // creation order
+    EXPECT_EQ((*records)[0].type, &objSnapOddities::type());
+
+    objSnapGuard guard;
+    guard.alarmclock = 5;
+    snapshot::applyRecord(guard, (*records)[1]);
+    EXPECT_EQ(guard.hp, 6);
+    EXPECT_EQ(guard.alarmclock, 5);  // an array is no number
+    EXPECT_EQ(guard.x, 40);
+    EXPECT_EQ(guard.alarm[1], 12);
+    EXPECT_EQ(guard.alarm[2], -1);  // a boolean is no alarm count
+    EXPECT_EQ(double(guard.speed), 0);
+
+    objSnapOddities odd;
+    odd.a = 3;
+    snapshot::applyRecord(odd, (*records)[0]);
+    EXPECT_EQ(odd.marks, (std::vector<double>{1, 2.5}));
+    EXPECT_TRUE(odd.words.empty());
+    EXPECT_EQ(odd.note, "\xc3\xa9\n");
+    EXPECT_EQ(odd.look, sprMask);
+    EXPECT_EQ(odd.partner, Id(100002));
+    EXPECT_FALSE(odd.becomes.valid());
+    EXPECT_EQ(odd.a, 3);  // a mixed array fits nothing
+    EXPECT_EQ(odd.a1, 0);  // nor does a string a number
 }
 
 }  // namespace

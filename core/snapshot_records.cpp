@@ -1,0 +1,367 @@
+#include "core/snapshot_records.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.hpp"
+#include "engine/log.hpp"
+
+namespace snapshot {
+
+using namespace vm;
+
+namespace {
+
+// ---- writing, byte for byte as the JSON library prints a document (compact, keys in byte order)
+
+void putQuoted(std::string& out, std::string_view s) {
+    bool plain = true;
+    for (unsigned char c : s) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    if (plain) {
+        out += '"';
+        out += s;
+        out += '"';
+        return;
+    }
+    // Escapes and UTF-8 checks as the library does them; bytes that are not UTF-8 become U+FFFD rather than
+    // failing the save.
+    out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void putReal(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[64];
+    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+void putInteger(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+template <class H>
+void putAsset(std::string& out, H h) {
+    if (h.valid()) putQuoted(out, assets().name(h));
+    else out += "-1";
+}
+
+void putValue(std::string& out, const Value& v) {
+    struct Put {
+        std::string& out;
+        void operator()(double d) const { putReal(out, d); }
+        void operator()(const std::string& s) const { putQuoted(out, s); }
+        void operator()(const std::vector<double>& a) const {
+            out += '[';
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                if (k) out += ',';
+                putReal(out, a[k]);
+            }
+            out += ']';
+        }
+        void operator()(const std::vector<std::string>& a) const {
+            out += '[';
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                if (k) out += ',';
+                putQuoted(out, a[k]);
+            }
+            out += ']';
+        }
+        void operator()(Id id) const { putInteger(out, id.v); }
+        void operator()(SpriteId s) const { putAsset(out, s); }
+        void operator()(SoundId s) const { putAsset(out, s); }
+        void operator()(RoomId r) const { putAsset(out, r); }
+        void operator()(ObjectType t) const {
+            if (t.valid()) putQuoted(out, typeName(t));
+            else out += "null";
+        }
+    };
+    std::visit(Put{out}, v);
+}
+
+// What one key of a kind's records holds, in the order the keys are written.
+struct Column {
+    enum class Source { Field, Id, Object, Alarm };
+    std::string name;
+    std::string key;  // quoted, with its colon
+    Source source = Source::Field;
+    const FieldInfo* field = nullptr;
+    int alarm = 0;
+};
+
+// The columns of a kind: its fields (a derived kind's field hiding an ancestor's of the same name), then
+// "__id", "object_index" and the alarms, each name once and the last one given winning, in byte order.
+const std::vector<Column>& columnsOf(const TypeInfo& t) {
+    static std::unordered_map<const TypeInfo*, std::unique_ptr<std::vector<Column>>> cache;
+    auto& slot = cache[&t];
+    if (slot) return *slot;
+    std::map<std::string, Column> byName;
+    for (const FieldInfo* f : t.allFields()) byName[f->name] = Column{{}, {}, Column::Source::Field, f, 0};
+    byName["__id"] = Column{{}, {}, Column::Source::Id, nullptr, 0};
+    byName["object_index"] = Column{{}, {}, Column::Source::Object, nullptr, 0};
+    for (int a = 0; a < kRecordedAlarms; ++a)
+        byName["alarm" + std::to_string(a)] = Column{{}, {}, Column::Source::Alarm, nullptr, a};
+    slot = std::make_unique<std::vector<Column>>();
+    for (auto& [name, c] : byName) {
+        c.name = name;
+        putQuoted(c.key, name);
+        c.key += ':';
+        slot->push_back(std::move(c));
+    }
+    return *slot;
+}
+
+void putRecord(std::string& out, const Instance& inst) {
+    out += '{';
+    bool first = true;
+    for (const Column& c : columnsOf(inst.typeInfo())) {
+        if (!first) out += ',';
+        first = false;
+        out += c.key;
+        switch (c.source) {
+            case Column::Source::Field: putValue(out, c.field->get(static_cast<const Instance*>(&inst))); break;
+            case Column::Source::Id: putQuoted(out, std::to_string(inst.id.v)); break;
+            case Column::Source::Object: putQuoted(out, inst.typeInfo().name); break;
+            case Column::Source::Alarm: putReal(out, inst.alarm[c.alarm]); break;
+        }
+    }
+    out += '}';
+}
+
+// ---- reading: a streaming handler that fills flat records and keeps no document
+
+// A top-level entry as parsed: a record, or a value that is not one.
+struct Entry {
+    std::string key;
+    bool isObject = false;
+    Record record;
+};
+
+class Reader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<Entry> entries;
+    bool topIsObject = false;
+
+    bool null() override { return scalar(Cell::Kind::Null, 0, nullptr); }
+    bool boolean(bool v) override { return scalar(Cell::Kind::Bool, v ? 1 : 0, nullptr); }
+    bool number_integer(number_integer_t v) override {
+        return scalar(Cell::Kind::Number, static_cast<double>(v), nullptr);
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return scalar(Cell::Kind::Number, static_cast<double>(v), nullptr);
+    }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(Cell::Kind::Number, v, nullptr); }
+    bool string(string_t& v) override { return scalar(Cell::Kind::String, 0, &v); }
+    bool binary(binary_t&) override { return scalar(Cell::Kind::Other, 0, nullptr); }
+
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override {
+        if (skip_ > 0) return true;
+        if (depth_ == 1) {
+            entries.push_back({std::move(k), false, {}});
+        } else if (depth_ == 2) {
+            entries.back().record.values.emplace_back(std::move(k), Cell{});
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // depth_ 1: inside the file's object; 2: inside a record; 3: inside an array value of a record. Anything
+    // deeper is only counted in skip_ (it makes its value fit nothing).
+    int depth_ = 0;
+    int skip_ = 0;
+
+    Cell* cell() { return &entries.back().record.values.back().second; }
+
+    bool scalar(Cell::Kind kind, double number, std::string* text) {
+        if (skip_ > 0 || depth_ < 2) return true;  // a top-level value that is not an object stays as it is
+        Cell* c = cell();
+        if (depth_ == 2) {
+            c->kind = kind;
+            c->number = number;
+            if (text) c->text = std::move(*text);
+        } else if (kind == Cell::Kind::Number) {
+            c->numbers.push_back(number);
+        } else if (kind == Cell::Kind::String) {
+            c->texts.push_back(std::move(*text));
+        } else {
+            c->mixed = true;
+        }
+        return true;
+    }
+
+    bool open(bool object) {
+        if (skip_ > 0) {
+            ++skip_;
+            return true;
+        }
+        switch (depth_) {
+            case 0:
+                topIsObject = object;
+                if (!object) skip_ = 1;
+                else depth_ = 1;
+                return true;
+            case 1:
+                if (object) {
+                    entries.back().isObject = true;
+                    depth_ = 2;
+                } else {
+                    skip_ = 1;
+                }
+                return true;
+            case 2:
+                if (object) {
+                    cell()->kind = Cell::Kind::Other;
+                    skip_ = 1;
+                } else {
+                    cell()->kind = Cell::Kind::Array;
+                    depth_ = 3;
+                }
+                return true;
+            default:
+                cell()->mixed = true;
+                skip_ = 1;
+                return true;
+        }
+    }
+
+    bool close() {
+        if (skip_ > 0) --skip_;
+        else if (depth_ > 0) --depth_;
+        return true;
+    }
+};
+
+// A record's id, or nothing when its key is not a whole number.
+std::optional<std::int64_t> recordId(const std::string& key) {
+    std::int64_t v = 0;
+    auto r = std::from_chars(key.data(), key.data() + key.size(), v);
+    if (r.ec != std::errc() || r.ptr != key.data() + key.size()) return std::nullopt;
+    return v;
+}
+
+// Keys in byte order, a repeated key keeping its last value (as a document would hold them).
+template <class T, class KeyOf>
+void sortUnique(std::vector<T>& v, KeyOf key) {
+    auto less = [&](const T& a, const T& b) { return key(a) < key(b); };
+    if (!std::is_sorted(v.begin(), v.end(), less)) std::stable_sort(v.begin(), v.end(), less);
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        if (k + 1 < v.size() && key(v[k + 1]) == key(v[k])) continue;
+        if (out != k) v[out] = std::move(v[k]);
+        ++out;
+    }
+    v.resize(out);
+}
+
+}  // namespace
+
+std::string writeRecords(const std::vector<const Instance*>& instances) {
+    std::vector<std::pair<std::string, const Instance*>> keyed;
+    keyed.reserve(instances.size());
+    for (const Instance* i : instances) keyed.emplace_back(std::to_string(i->id.v), i);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    out.reserve(instances.size() * 1024);
+    out += '{';
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k) out += ',';
+        putQuoted(out, keyed[k].first);
+        out += ':';
+        putRecord(out, *keyed[k].second);
+    }
+    out += '}';
+    return out;
+}
+
+const Cell* Record::find(std::string_view key) const {
+    auto it = std::lower_bound(values.begin(), values.end(), key,
+                               [](const auto& kv, std::string_view k) { return kv.first < k; });
+    return it != values.end() && it->first == key ? &it->second : nullptr;
+}
+
+std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson) {
+    Reader reader;
+    if (notJson) *notJson = false;
+    if (!nlohmann::json::sax_parse(text, &reader)) {
+        if (notJson) *notJson = true;
+        return std::nullopt;
+    }
+    if (!reader.topIsObject) return std::nullopt;
+    sortUnique(reader.entries, [](const Entry& e) -> const std::string& { return e.key; });
+    std::vector<Record> out;
+    out.reserve(reader.entries.size());
+    for (Entry& e : reader.entries) {
+        auto id = recordId(e.key);
+        if (!id || !e.isObject) return std::nullopt;
+        Record& r = e.record;
+        sortUnique(r.values, [](const auto& kv) -> const std::string& { return kv.first; });
+        const Cell* obj = r.find("object_index");
+        if (!obj || obj->kind != Cell::Kind::String) return std::nullopt;
+        const TypeInfo* t = findType(obj->text);
+        if (!t || !t->make) {
+            log_warning(file + ": unknown object type " + obj->text);
+            return std::nullopt;
+        }
+        r.id = *id;
+        r.type = t;
+        out.push_back(std::move(r));
+    }
+    // Records in creation order, as the ids were handed out.
+    std::stable_sort(out.begin(), out.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    return out;
+}
+
+std::optional<Value> valueOf(ValueKind kind, const Cell& c) {
+    switch (kind) {
+        case ValueKind::RealArray:
+            if (c.kind != Cell::Kind::Array || c.mixed || !c.texts.empty()) return std::nullopt;
+            return Value(c.numbers);
+        case ValueKind::StringArray:
+            if (c.kind != Cell::Kind::Array || c.mixed || !c.numbers.empty()) return std::nullopt;
+            return Value(c.texts);
+        case ValueKind::Object:
+            if (c.kind == Cell::Kind::Null) return Value(ObjectType{});
+            [[fallthrough]];
+        default:
+            if (c.kind == Cell::Kind::Number || c.kind == Cell::Kind::Bool) return coerce(kind, Value(c.number));
+            if (c.kind == Cell::Kind::String) return coerce(kind, Value(c.text));
+            return std::nullopt;
+    }
+}
+
+void applyRecord(Instance& inst, const Record& r) {
+    // The record's keys and the kind's columns are both in byte order: walk them side by side.
+    const std::vector<Column>& cols = columnsOf(inst.typeInfo());
+    std::size_t at = 0;
+    for (const auto& [name, cell] : r.values) {
+        if (name == "object_index" || name == "__id") continue;
+        if (name.size() == 6 && name.rfind("alarm", 0) == 0 && name[5] >= '0' && name[5] < '0' + kRecordedAlarms) {
+            if (cell.kind == Cell::Kind::Number) inst.alarm[name[5] - '0'] = cell.number;
+            continue;
+        }
+        while (at < cols.size() && cols[at].name < name) ++at;
+        const FieldInfo* f = at < cols.size() && cols[at].name == name && cols[at].source == Column::Source::Field
+                                 ? cols[at].field
+                                 : inst.typeInfo().findField(name);
+        if (!f) continue;  // a field this build no longer has
+        if (auto v = valueOf(f->kind, cell)) setField(*f, static_cast<Instance*>(&inst), *v);
+    }
+}
+
+}  // namespace snapshot

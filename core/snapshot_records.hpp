@@ -1,0 +1,53 @@
+// The instances file of a snapshot: one JSON object of records keyed by instance id, each record an object
+// of every reflected field, "__id", "object_index" and the alarms alarm0 to alarm8, keys in byte order and
+// no spaces. Written straight from the instances and read by a streaming parser into flat records, so that
+// neither side builds a document tree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "engine/value.hpp"
+
+namespace snapshot {
+
+inline constexpr int kRecordedAlarms = 9;  // alarm0 to alarm8
+
+// The records of the given instances as the file's text.
+std::string writeRecords(const std::vector<const vm::Instance*>& instances);
+
+// One value of a record as the file holds it. Arrays keep their numbers and strings; anything else in an
+// array (or a nested object anywhere) makes it fit no field.
+struct Cell {
+    enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Other };
+    Kind kind = Kind::Null;
+    double number = 0;  // also a boolean as 0 or 1
+    std::string text;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    bool mixed = false;  // an array holding something other than numbers or only strings
+};
+
+struct Record {
+    std::int64_t id = 0;
+    const vm::TypeInfo* type = nullptr;
+    std::vector<std::pair<std::string, Cell>> values;  // by key in byte order, each key once
+    const Cell* find(std::string_view key) const;
+};
+
+// The records of the file's text in creation order, checked whole: nothing when it is not JSON, not an
+// object, or a record is not an object, has a key that is not a whole number, or names no known object type
+// (the last with a warning). `file` names it in the warning.
+std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson);
+
+// A recorded value read as a value of the given kind; nothing when it does not fit.
+std::optional<vm::Value> valueOf(vm::ValueKind kind, const Cell& c);
+
+// Sets the recorded fields and alarms on the instance, in key order; fields this build lacks are skipped.
+void applyRecord(vm::Instance& inst, const Record& r);
+
+}  // namespace snapshot
