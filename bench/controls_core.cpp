@@ -50,6 +50,16 @@ void BM_NearestByRankScan(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestByRankScan)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The whole order at once, as the weapon search walks it now.
+void BM_NearestRanking(benchmark::State& state) {
+    World w(config());
+    w.start(w.defineRoom("rmBenchRanking", "size 2000 2000\n"));
+    for (int i = 0; i < state.range(0); ++i) w.create<objBenchWeapon>(random(2000), random(2000));
+    Instance* seeker = w.create<objBenchWeapon>(1000, 1000);
+    for (auto _ : state) benchmark::DoNotOptimize(scrInstancesByDistance(*seeker, obj<objBenchWeapon>()));
+}
+BENCHMARK(BM_NearestRanking)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void BM_MoveSolidBracket(benchmark::State& state) {
     World w(config());
     w.start(w.defineRoom("rmBenchWalls", "size 4000 4000\n"));

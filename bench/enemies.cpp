@@ -1,7 +1,8 @@
-// The cost of a frame of a floor full of pursuers: 100 alerted gunmen chasing the player along the path
-// grid through a room of pillars, soft walls, glass and doors, to a bunker whose baffle keeps him out of
+// The cost of a frame of a floor full of pursuers: 100 or 1,000 alerted gunmen chasing the player along the
+// path grid through a room of pillars, soft walls, glass and doors, to a bunker whose baffle keeps him out of
 // their sight. Every 150 frames (untimed) the pursuers are set out afresh from random spots at least 340 px
-// from him, so that every timed frame is a frame of the chase.
+// from him, so that every timed frame is a frame of the chase. Then the same crowds once the player is dead,
+// half of them piled into one 64 px square: a room of this many must cost no more than linearly more.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,7 +22,6 @@ namespace {
 
 using namespace vm;
 
-constexpr int kEnemies = 100;
 constexpr int kWindow = 150;
 constexpr int kCols = 60, kRows = 45;  // 960 x 720
 constexpr double kHeroX = 456, kHeroY = 360;
@@ -54,20 +54,26 @@ std::string layout() {
     return s;
 }
 
-// Clears the floor of the last window's enemies and of whatever their shots left, then sets 100 out.
-void setOut(World& w) {
+const SpriteId kGuns[] = {sprEWalkM16, sprEWalkShotgun, sprEWalkSilencer, sprEWalkDoubleBarrel};
+
+// Clears the floor of the last window's enemies and of whatever their shots left.
+void clearFloor(World& w) {
     for (Instance* i : w.everything())
         if (!i->is<objSolid>() && !i->is<objShootThrough>() && !i->is<objDoorV>() && !i->is<objPlayer>())
             i->instance_destroy();
-    const SpriteId guns[] = {sprEWalkM16, sprEWalkShotgun, sprEWalkSilencer, sprEWalkDoubleBarrel};
+}
+
+// Sets n pursuers out.
+void setOut(World& w, int n) {
+    clearFloor(w);
     int made = 0;
-    while (made < kEnemies) {
+    while (made < n) {
         const int c = 1 + static_cast<int>(random(kCols - 2)), r = 1 + static_cast<int>(random(kRows - 2));
         // Far enough out that no one reaches the bunker within the window.
         const double x = c * 16 + 8, y = r * 16 + 8;
         if (inBunker(r, c) || global.grid.blocked(c, r) || point_distance(x, y, kHeroX, kHeroY) < 340) continue;
         auto* e = w.create<objEnemy>(x, y);
-        e->sprite_index = guns[made % 4];
+        e->sprite_index = kGuns[made % 4];
         e->ammo = 24;
         e->alert = 3;
         e->checkreload = made % 21;
@@ -77,13 +83,17 @@ void setOut(World& w) {
     }
 }
 
+World::Config config() {
+    return {.dataDir = VELMORA_DATA_DIR, .saveDir = std::filesystem::temp_directory_path() / "velmora-bench-enemies",
+            .seed = 7};
+}
+
 void BM_PursuitFrame(benchmark::State& state) {
-    World w({.dataDir = VELMORA_DATA_DIR,
-             .saveDir = std::filesystem::temp_directory_path() / "velmora-bench-enemies",
-             .seed = 7});
+    World w(config());
     w.start(w.defineRoom("rmEnemyBench", layout()));
     scrInitPathFinding();
     w.create<objPlayer>(kHeroX, kHeroY)->sprite_index = sprPWalkUnarmed;
+    const int n = static_cast<int>(state.range(0));
     int frame = 0;
     double pursuing = 0, windows = 0;
     for (auto _ : state) {
@@ -93,7 +103,7 @@ void BM_PursuitFrame(benchmark::State& state) {
                 for (objEnemy* e : w.all<objEnemy>()) pursuing += e->alert == 3 ? 1 : 0;
                 windows += 1;
             }
-            setOut(w);
+            setOut(w, n);
             state.ResumeTiming();
         }
         w.step();
@@ -101,6 +111,42 @@ void BM_PursuitFrame(benchmark::State& state) {
     state.counters["pursuing_at_window_end"] = windows > 0 ? pursuing / windows : 0;
     state.counters["instances"] = static_cast<double>(w.instanceCount());
 }
-BENCHMARK(BM_PursuitFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PursuitFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Half in the 64 px square of open floor at (176, 176), the rest anywhere free; the player is gone.
+void setOutCrowd(World& w, int n) {
+    clearFloor(w);
+    for (int k = 0; k < n; ++k) {
+        double x = 176 + random(64), y = 176 + random(64);
+        if (k % 2) {
+            int c, r;
+            do {
+                c = 1 + static_cast<int>(random(kCols - 2));
+                r = 1 + static_cast<int>(random(kRows - 2));
+            } while (global.grid.blocked(c, r));
+            x = c * 16 + 8, y = r * 16 + 8;
+        }
+        auto* e = w.create<objEnemy>(x, y);
+        e->sprite_index = kGuns[k % 4];
+    }
+}
+
+void BM_CrowdAfterDeath(benchmark::State& state) {
+    World w(config());
+    w.start(w.defineRoom("rmEnemyCrowdBench", layout()));
+    scrInitPathFinding();
+    const int n = static_cast<int>(state.range(0));
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 600 == 0) {
+            state.PauseTiming();
+            setOutCrowd(w, n);
+            state.ResumeTiming();
+        }
+        w.step();
+    }
+    state.counters["instances"] = static_cast<double>(w.instanceCount());
+}
+BENCHMARK(BM_CrowdAfterDeath)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/globals.hpp"
 #include "engine/draw.hpp"
@@ -51,8 +52,10 @@ double scrRotate(double current, double target, double step);
 
 // What scrInstanceNearest gives when nothing is found.
 inline constexpr vm::Id kNearestNone{-12324};
-// The instance of `type` at the n-th smallest distance (n from 0) from the caller; among equal distances
-// the last in instance order. kNearestNone when there is none, n is out of range, or that distance is 0.
+// Every instance of `type` from the nearest to the caller to the farthest, each once; among equal distances
+// the later in instance order comes first. One standing on the caller's very position is kNearestNone.
+std::vector<vm::Id> scrInstancesByDistance(const vm::Instance& self, vm::ObjectType type);
+// Rank n (from 0) of that order: kNearestNone when there is none, n is out of range, or its distance is 0.
 vm::Id scrInstanceNearest(const vm::Instance& self, vm::ObjectType type, int n);
 
 // The movement bracket: soft walls, glass and brick walls solid for movement and sight tests, then soft

@@ -45,19 +45,29 @@ double scrRotate(double current, double target, double step) {
     return current + (d > 0 ? step : -step);
 }
 
+std::vector<Id> scrInstancesByDistance(const Instance& self, ObjectType type) {
+    struct Ranked {
+        double dist;
+        std::size_t order;
+        Id id;
+    };
+    std::vector<Ranked> found;
+    for (Instance* i : world().all(type))
+        found.push_back({point_distance(self.x, self.y, i->x, i->y), found.size(), i->id});
+    // One sort; at equal distances the later instance ranks first.
+    std::sort(found.begin(), found.end(), [](const Ranked& a, const Ranked& b) {
+        return a.dist != b.dist ? a.dist < b.dist : a.order > b.order;
+    });
+    std::vector<Id> out;
+    out.reserve(found.size());
+    for (const Ranked& r : found) out.push_back(r.dist > 0 ? r.id : kNearestNone);
+    return out;
+}
+
 Id scrInstanceNearest(const Instance& self, ObjectType type, int n) {
-    std::vector<std::pair<double, Id>> found;
-    for (Instance* i : world().all(type)) found.emplace_back(point_distance(self.x, self.y, i->x, i->y), i->id);
-    if (n < 0 || n >= static_cast<int>(found.size())) return kNearestNone;
-    std::vector<double> sorted(found.size());
-    std::transform(found.begin(), found.end(), sorted.begin(), [](const auto& f) { return f.first; });
-    std::nth_element(sorted.begin(), sorted.begin() + n, sorted.end());
-    const double want = sorted[n];
-    if (want <= 0) return kNearestNone;
-    Id last = kNearestNone;
-    for (const auto& [dist, id] : found)
-        if (dist == want) last = id;
-    return last;
+    if (n < 0) return kNearestNone;
+    const std::vector<Id> ranked = scrInstancesByDistance(self, type);
+    return n < static_cast<int>(ranked.size()) ? ranked[n] : kNearestNone;
 }
 
 void scrMoveSolidOn() { setSolid(kSolidOn, true); }

@@ -23,10 +23,9 @@ bool isMelee(int frame) { return frame >= 2 && frame <= 5; }
 
 // The nearest usable weapon in clear view (no wall, glass or door on the line), or none.
 objWeapon* scan(objWalker& self) {
-    const int n = instance_number(obj<objWeapon>());
-    for (int k = 0; k < n; ++k) {
+    for (Id ranked : scrInstancesByDistance(self, obj<objWeapon>())) {
         // A weapon lying exactly where the enemy stands is not found; the farther ones still are.
-        auto* w = world().find<objWeapon>(scrInstanceNearest(self, obj<objWeapon>(), k));
+        auto* w = world().find<objWeapon>(ranked);
         if (!w || w->image_index < 0 || w->image_index >= kLastEnemyWeapon + 1) continue;
         if (scrCollisionLineExt(self, self.x, self.y, w->x, w->y, 4, obj<objSolid>(), obj<objShootThrough>(),
                                 obj<objDoorV>()) == 0)

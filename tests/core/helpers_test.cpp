@@ -69,7 +69,8 @@ TEST_F(CoreHelpers, InstanceNearestRanksDistancesFromTheCaller) {
         {"standing on the nearest", 50, 50, {{50, 50}, {60, 50}}, 0, -1},
         {"the next one past it", 50, 50, {{50, 50}, {60, 50}}, 1, 1},
         {"tie gives the later one", 0, 0, {{10, 0}, {0, 10}, {30, 0}}, 0, 1},
-        {"and again for the next rank", 0, 0, {{10, 0}, {0, 10}, {30, 0}}, 1, 1},
+        {"and the earlier one the next rank", 0, 0, {{10, 0}, {0, 10}, {30, 0}}, 1, 0},
+        {"then the farther one", 0, 0, {{10, 0}, {0, 10}, {30, 0}}, 2, 2},
     };
     for (const Case& c : cases) {
         for (Instance* i : w().all<objCoreItem>()) i->instance_destroy();

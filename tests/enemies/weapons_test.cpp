@@ -152,6 +152,18 @@ TEST_F(Rearming, AnUnarmedEnemyWalksToTheNearestWeaponInViewAndPicksItUp) {
     EXPECT_EQ(count<objWeapon>(), 3);
 }
 
+// Two weapons at one distance are two ranks: the later one made, behind glass, does not hide the other.
+TEST_F(Rearming, AWeaponInViewIsFoundBesideOneBehindGlassAtTheSameDistance) {
+    room("at 130 192 objGlassPanelV\n");
+    hero(600, 440);
+    placeFloorWeapon(100, 260, 7, 9);  // in view
+    placeFloorWeapon(160, 200, 1, 6);  // behind the glass, made later
+    const Id unarmed = enemy(100, 200, sprEWalkUnarmed)->id;
+    for (int i = 0; i < 120 && w().exists(unarmed); ++i) steps(1);
+    ASSERT_FALSE(w().exists(unarmed));
+    EXPECT_EQ(one<objEnemy>()->sprite_index, sprEWalkSilencer);
+}
+
 TEST_F(Rearming, AWeaponTakenFirstIsGivenUpAndANearPlayerIsBackedAwayFrom) {
     room("");
     auto* p = hero(600, 440);
