@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "core/compiled_assets.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
@@ -31,6 +32,11 @@ int main() {
                          .saveDir = saveFolder(),
                          .seed = std::random_device{}(),
                          .backend = &backend});
+        if (const std::string diff = data_differs_from_build(); !diff.empty()) {
+            std::fprintf(stderr, "velmora: the data folder does not match this build (rebuild the game):\n%s",
+                         diff.c_str());
+            return 1;
+        }
         backend.preload();
         world.start();
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/world.hpp"
 
 using namespace vm;
@@ -24,13 +25,21 @@ TouchControlEntry readEntry(const std::string& key, const ordered_json& j, const
         note(problems, "\"" + key + "\" is not an object; its default is used");
         return e;
     }
-    for (auto [name, field] : {std::pair{"xx", &e.xx}, std::pair{"yy", &e.yy}, std::pair{"xscale", &e.xscale},
-                               std::pair{"yscale", &e.yscale}}) {
-        auto it = j.find(name);
-        if (it != j.end() && it->is_number()) {
-            *field = it->get<double>();
+    // Positions within a few screens of the GUI, scales a control can be drawn and touched at.
+    struct Field {
+        const char* name;
+        double* value;
+        double lo, hi;
+    };
+    for (const Field& f : {Field{"xx", &e.xx, -4096, 4096}, Field{"yy", &e.yy, -4096, 4096},
+                           Field{"xscale", &e.xscale, 0.05, 16}, Field{"yscale", &e.yscale, 0.05, 16}}) {
+        auto it = j.find(f.name);
+        if (it == j.end() || !it->is_number()) {
+            note(problems, "\"" + key + "\"." + f.name + " is missing or not a number; its default is used");
+        } else if (const double v = it->get<double>(); !(v >= f.lo && v <= f.hi)) {
+            note(problems, "\"" + key + "\"." + f.name + " is " + it->dump() + ", out of range; its default is used");
         } else {
-            note(problems, "\"" + key + "\"." + name + " is missing or not a number; its default is used");
+            *f.value = v;
         }
     }
     auto s = j.find("sprite");
@@ -74,22 +83,25 @@ TouchLayout defaultTouchLayout() {
 TouchLayout parseTouchLayout(std::string_view text, std::vector<std::string>* problems) {
     const TouchLayout defaults = defaultTouchLayout();
     text = text.substr(0, text.find('\0'));
-    const ordered_json j = ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        note(problems, j.is_discarded() ? "not valid JSON; the default layout is used"
-                                        : "not a JSON object; the default layout is used");
+    // The caller names the file; the problem is given without it.
+    constexpr std::string_view kLabel = "layout";
+    const auto parsed = parse_outside_json<ordered_json>(text, std::string(kLabel));
+    if (!parsed || !parsed->is_object()) {
+        note(problems, !parsed ? parsed.error.substr(kLabel.size() + 2) + "; the default layout is used"
+                               : "not a JSON object; the default layout is used");
         return defaults;
     }
+    const ordered_json& j = *parsed;
     TouchLayout l;
     l.controls.clear();
     bool hasBrightness = false;
     for (const auto& [key, value] : j.items()) {
         if (key == "brightness") {
             hasBrightness = true;
-            if (value.is_number()) {
+            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1) {
                 l.brightness = value.get<double>();
             } else {
-                note(problems, "\"brightness\" is not a number; 0.4 is used");
+                note(problems, "\"brightness\" is not a number from 0 to 1; 0.4 is used");
                 l.brightness = defaults.brightness;
             }
             continue;

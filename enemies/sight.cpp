@@ -1,4 +1,5 @@
 // Sight, the stepped line tests, the behind test and the search sprites.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "core/globals.hpp"
 #include "enemies/common.hpp"
 #include "engine/geometry.hpp"
+#include "engine/room_file.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
@@ -32,11 +34,19 @@ std::vector<std::pair<Instance*, bool>> shutDoors() {
     return doors;
 }
 
+// Probes along a line of length d, never past the room and its margin: a position far outside the room must
+// not make a sight test walk millions of steps every frame.
+int probeCount(double d, double step) {
+    if (!(d > 0) || !(step > 0)) return 0;  // NaN included
+    const double span = world().room_width() + world().room_height() + 2 * kRoomMargin;
+    return static_cast<int>(std::round(std::min(d, span) / step));
+}
+
 template <class... Kinds>
 int lineMeets(const Instance& self, double x1, double y1, double x2, double y2, double step, Kinds... kinds) {
     if (!(step > 0)) return 0;
     const double d = point_distance(x1, y1, x2, y2);
-    const int n = d == 0 ? 0 : static_cast<int>(std::round(d / step));
+    const int n = probeCount(d, step);
     const double dir = point_direction(x1, y1, x2, y2);
     for (int i = 1; i <= n; ++i) {
         const double px = x1 + lengthdir_x(i * step, dir), py = y1 + lengthdir_y(i * step, dir);
@@ -88,7 +98,7 @@ int scrLook(Instance& self, double tx, double ty, double step) {
     if (step > 0) {
         const double d = point_distance(self.x, self.y, tx, ty);
         const double dir = point_direction(self.x, self.y, tx, ty);
-        const int n = static_cast<int>(std::round((d - 8) / step));
+        const int n = probeCount(d - 8, step);
         for (int i = 0; i < n; ++i) {
             const double px = self.x + lengthdir_x(i * step, dir), py = self.y + lengthdir_y(i * step, dir);
             // A block ends the test whatever else lies at that probe, so it is tested first.

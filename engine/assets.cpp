@@ -1,10 +1,12 @@
 #include "engine/assets.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cctype>
+#include <cmath>
 #include <sstream>
 
 #include "engine/log.hpp"
+#include "engine/outside_file.hpp"
 
 namespace vm {
 
@@ -18,28 +20,37 @@ Assets& assets() {
 namespace {
 
 std::optional<nlohmann::json> readJsonFile(const fs::path& p, std::string& error) {
-    std::ifstream in(p);
-    if (!in) {
-        error = p.string() + ": missing";
+    auto j = read_outside_json(p);
+    if (!j) {
+        error = j.error;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j->is_object()) {
         error = p.string() + ": not a JSON object";
         return std::nullopt;
     }
-    return j;
+    return std::move(*j);
 }
 
 }  // namespace
 
-std::optional<nlohmann::json> readAssetLists(const fs::path& folder, std::string& error) {
+std::optional<nlohmann::json> readAssetLists(const fs::path& folder, std::string& error,
+                                             std::map<std::string, fs::path>* sources) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    // Error codes throughout: a link loop or an unreadable entry is reported, never thrown.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->path().extension() != ".json") continue;
+        if (!it->is_regular_file(fec)) {
+            if (fec) {
+                error = it->path().string() + ": " + fec.message();
+                return std::nullopt;
+            }
+            continue;
+        }
+        files.push_back(it->path());
+    }
     if (ec) {
         error = folder.string() + ": " + ec.message();
         return std::nullopt;
@@ -55,6 +66,7 @@ std::optional<nlohmann::json> readAssetLists(const fs::path& folder, std::string
                 return std::nullopt;
             }
             all[name] = entry;
+            if (sources) (*sources)[name] = f;
         }
     }
     return all;
@@ -70,22 +82,70 @@ int indexOf(const std::unordered_map<std::string, int>& m, std::string_view name
 
 }  // namespace
 
-SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j) {
+SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j, std::vector<std::string>* problems) {
     SpriteInfo s;
     s.name = name;
-    s.frames = std::max(1, j.value("frames", 1));
-    s.width = std::max(1, j.value("w", 16));
-    s.height = std::max(1, j.value("h", 16));
-    s.xorigin = j.value("ox", s.width / 2.0);
-    s.yorigin = j.value("oy", s.height / 2.0);
-    s.mask = {0, 0, double(s.width), double(s.height)};
-    if (auto m = j.find("mask"); m != j.end() && m->is_array() && m->size() == 4) {
-        s.mask = {(*m)[0].get<double>(), (*m)[1].get<double>(), (*m)[2].get<double>(), (*m)[3].get<double>()};
+    auto problem = [&](const std::string& what) {
+        if (problems) problems->push_back(name + ": " + what);
+    };
+    if (!j.is_object()) {
+        problem("not an object; a placeholder is used");
+        return s;
     }
-    std::string shape = j.value("shape", std::string("box"));
+    // A field of the wrong type or out of range keeps its default, so the sprite stays where it is listed.
+    auto whole = [&](const char* key, int fallback, int lo, int hi) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() != std::floor(it->get<double>()) ||
+            it->get<double>() < lo || it->get<double>() > hi) {
+            problem(std::string(key) + " must be a whole number from " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + ", got " + it->dump());
+            return fallback;
+        }
+        return static_cast<int>(it->get<double>());
+    };
+    auto real = [&](const nlohmann::json& v, const std::string& key, double fallback) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxSpriteSide * 4) {
+            problem(key + " must be a number of pixels, got " + v.dump());
+            return fallback;
+        }
+        return v.get<double>();
+    };
+    s.frames = whole("frames", 1, 1, kMaxSpriteFrames);
+    s.width = whole("w", 16, 1, kMaxSpriteSide);
+    s.height = whole("h", 16, 1, kMaxSpriteSide);
+    s.xorigin = s.width / 2.0;
+    s.yorigin = s.height / 2.0;
+    if (auto it = j.find("ox"); it != j.end()) s.xorigin = real(*it, "ox", s.xorigin);
+    if (auto it = j.find("oy"); it != j.end()) s.yorigin = real(*it, "oy", s.yorigin);
+    s.mask = {0, 0, double(s.width), double(s.height)};
+    if (auto m = j.find("mask"); m != j.end()) {
+        if (m->is_array() && m->size() == 4) {
+            double box[4];
+            for (int k = 0; k < 4; ++k) box[k] = real((*m)[k], "mask", k < 2 ? 0.0 : k == 2 ? s.width : s.height);
+            s.mask = {box[0], box[1], box[2], box[3]};
+        } else {
+            problem("mask must be [left, top, right, bottom], got " + m->dump());
+        }
+    }
+    std::string shape = "box";
+    if (auto it = j.find("shape"); it != j.end()) {
+        if (it->is_string()) shape = it->get<std::string>();
+        if (!it->is_string() || (shape != "box" && shape != "ellipse" && shape != "diamond")) {
+            problem("shape must be \"box\", \"ellipse\" or \"diamond\", got " + it->dump());
+            shape = "box";
+        }
+    }
     s.shape = shape == "ellipse" ? MaskShape::Ellipse : shape == "diamond" ? MaskShape::Diamond : MaskShape::Box;
     if (auto l = j.find("look"); l != j.end()) s.look = *l;
     return s;
+}
+
+bool validRoomName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
 }
 
 std::vector<std::string> parseRoomOrder(const std::string& text) {
@@ -113,8 +173,13 @@ bool Assets::load(const fs::path& dataDir, std::string* errorOut) {
         log_warning(e);
         if (errorOut) *errorOut += e + "\n";
     };
-    if (auto j = readAssetLists(dataDir / "sprites", error)) {
-        for (auto& [name, entry] : j->items()) addSprite(parseSprite(name, entry));
+    std::map<std::string, fs::path> sources;
+    if (auto j = readAssetLists(dataDir / "sprites", error, &sources)) {
+        for (auto& [name, entry] : j->items()) {
+            std::vector<std::string> problems;
+            addSprite(parseSprite(name, entry, &problems));
+            for (const auto& p : problems) report(sources[name].string() + ": " + p);
+        }
     } else {
         report(error);
     }
@@ -127,25 +192,40 @@ bool Assets::load(const fs::path& dataDir, std::string* errorOut) {
         report(error);
     }
     if (auto j = readJsonFile(dataDir / "fonts" / "fonts.json", error)) {
+        const std::string file = (dataDir / "fonts" / "fonts.json").string();
         for (auto& [name, entry] : j->items()) {
             FontInfo f;
             f.name = name;
-            f.number = entry.value("number", -1);
-            f.face = entry.value("face", std::string());
-            f.size = entry.value("size", 12);
+            auto get = [&](const char* key, auto fallback, auto ok) {
+                auto it = entry.is_object() ? entry.find(key) : entry.end();
+                if (!entry.is_object() || it == entry.end()) return fallback;
+                if (ok(*it)) return it->template get<decltype(fallback)>();
+                report(file + ": " + name + ": " + key + " has the wrong type or range: " + it->dump());
+                return fallback;
+            };
+            auto smallWhole = [](const nlohmann::json& v) {
+                return v.is_number_integer() && v.get<double>() >= -1 && v.get<double>() <= 1000;
+            };
+            f.number = get("number", -1, smallWhole);
+            f.face = get("face", std::string(), [](const nlohmann::json& v) { return v.is_string(); });
+            f.size = get("size", 12, [](const nlohmann::json& v) {
+                return v.is_number_integer() && v.get<double>() >= 1 && v.get<double>() <= 512;
+            });
             fontIndex_[name] = static_cast<int>(fonts_.size());
             fonts_.push_back(std::move(f));
         }
     } else {
         report(error);
     }
-    std::ifstream order(dataDir / "rooms" / "order.txt");
-    if (order) {
-        std::stringstream ss;
-        ss << order.rdbuf();
-        for (auto& r : parseRoomOrder(ss.str())) addRoom(r);
+    if (auto order = read_outside_file(dataDir / "rooms" / "order.txt")) {
+        for (auto& r : parseRoomOrder(*order)) {
+            // A name that could reach outside the rooms folder keeps its place in the order but has no file.
+            if (!validRoomName(r)) report((dataDir / "rooms" / "order.txt").string() + ": \"" + r +
+                                          "\" is not a room name (letters, digits and _ only)");
+            addRoom(r);
+        }
     } else {
-        report((dataDir / "rooms" / "order.txt").string() + ": missing");
+        report(order.error);
     }
     return ok;
 }
@@ -203,6 +283,46 @@ std::string_view Assets::name(SoundId s) const {
 }
 std::string_view Assets::name(RoomId r) const {
     return r.index >= 0 && r.index < int(rooms_.size()) ? std::string_view(rooms_[r.index]) : "";
+}
+
+}  // namespace vm
+
+namespace vm {
+
+namespace {
+
+void compareList(std::string& out, const char* what, const std::vector<std::string>& loaded,
+                 const char* const* compiled) {
+    std::size_t n = 0;
+    while (compiled[n]) ++n;
+    for (std::size_t i = 0; i < std::max(n, loaded.size()); ++i) {
+        const std::string have = i < loaded.size() ? "\"" + loaded[i] + "\"" : "nothing";
+        const std::string want = i < n ? "\"" + std::string(compiled[i]) + "\"" : "nothing";
+        if (have == want) continue;
+        out += std::string(what) + " " + std::to_string(i) + " is " + have + " in the data but " + want +
+               " in this build (" + std::to_string(loaded.size()) + " listed, " + std::to_string(n) +
+               " built)\n";
+        return;
+    }
+}
+
+template <class T>
+std::vector<std::string> namesOf(const std::vector<T>& v) {
+    std::vector<std::string> out;
+    for (const auto& e : v) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace
+
+std::string compiled_names_difference(const Assets& a, const char* const* sprites, const char* const* sounds,
+                                      const char* const* fonts, const char* const* rooms) {
+    std::string out;
+    compareList(out, "sprite", namesOf(a.sprites()), sprites);
+    compareList(out, "sound", namesOf(a.sounds()), sounds);
+    compareList(out, "font", namesOf(a.fonts()), fonts);
+    compareList(out, "room", a.rooms(), rooms);
+    return out;
 }
 
 }  // namespace vm

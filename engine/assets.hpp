@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,10 +89,24 @@ Assets& assets();
 
 // Reads every list of one kind: all the JSON objects in a folder (data/sprites/*.json, one file per subsystem),
 // merged by name. A name given twice, or a file that is not a JSON object, is an error.
-std::optional<nlohmann::json> readAssetLists(const std::filesystem::path& folder, std::string& error);
-// Reads a sprite entry of a sprite list (shared by the table and the generator of constants).
-SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j);
+// `sources`, when given, receives the file each name came from.
+std::optional<nlohmann::json> readAssetLists(const std::filesystem::path& folder, std::string& error,
+                                             std::map<std::string, std::filesystem::path>* sources = nullptr);
+inline constexpr int kMaxSpriteSide = 4096;
+inline constexpr int kMaxSpriteFrames = 1024;
+// Reads a sprite entry of a sprite list. A field of the wrong type or range keeps its default and is
+// described in `problems` ("sprName: what is wrong").
+SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j, std::vector<std::string>* problems = nullptr);
+// A room name is letters, digits and "_": it becomes a file name under the rooms folder.
+bool validRoomName(std::string_view name);
 // Reads order.txt: one room name a line, blank lines and "#" comments skipped.
 std::vector<std::string> parseRoomOrder(const std::string& text);
 
+}  // namespace vm
+
+namespace vm {
+// How the loaded lists differ from names compiled into a program (nullptr-terminated tables), a line for each
+// list that differs; empty when they agree. Constants index the lists, so any difference misnames assets.
+std::string compiled_names_difference(const Assets& a, const char* const* sprites, const char* const* sounds,
+                                      const char* const* fonts, const char* const* rooms);
 }  // namespace vm

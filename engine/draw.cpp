@@ -267,19 +267,20 @@ SpriteId sprite_create_from_surface(int surface, int x, int y, int w, int h, dou
     return s;
 }
 
+namespace {
+constexpr std::size_t kMaxImageFileBytes = 64u << 20;
+}  // namespace
+
 SpriteId sprite_add(const std::string& name, int frames, double xorig, double yorig) {
     if (!SaveArea::validName(name)) {
         log_warning("sprite_add: \"" + name + "\" is not a plain file name");
         return noSprite;
     }
     const auto path = save_area().root() / name;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    const std::string bytes = ss.str();
-    const auto size = image_file_size(bytes);
+    const auto bytes = save_area().readText(name, kMaxImageFileBytes);
+    const auto size = bytes ? image_file_size(*bytes) : std::nullopt;
     if (!size) {
-        log_warning(path.string() + (in ? ": not a BMP or PNG image" : ": missing") + "; no sprite made");
+        log_warning((bytes ? path.string() + ": not a BMP or PNG image" : bytes.error) + "; no sprite made");
         return noSprite;
     }
     frames = std::max(1, frames);

@@ -1,5 +1,7 @@
 #include "engine/reflect.hpp"
 
+#include <cmath>
+
 #include "engine/assets.hpp"
 #include "engine/globals.hpp"
 #include "engine/object.hpp"
@@ -33,7 +35,8 @@ std::optional<Value> coerce(ValueKind target, const Value& v) {
             if (auto so = std::get_if<SoundId>(&v)) return Value(static_cast<double>(so->index));
             return std::nullopt;
         case ValueKind::Instance:
-            if (n) return Value(Id(static_cast<std::int64_t>(*n)));
+            // Ids are whole numbers well inside 2^53; anything else names no instance.
+            if (n && std::isfinite(*n) && std::fabs(*n) < 9e15) return Value(Id(static_cast<std::int64_t>(*n)));
             return std::nullopt;
         case ValueKind::Sprite:
             if (n && *n == -1) return Value(SpriteId{});

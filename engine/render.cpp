@@ -181,8 +181,10 @@ std::string encode_bmp(const std::vector<std::uint8_t>& rgb, int w, int h) {
 
 std::optional<ScreenSize> image_file_size(std::string_view b) {
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
-        const auto w = std::int32_t(get32(b, 18)), h = std::int32_t(get32(b, 22));
-        if (w > 0 && h != 0) return ScreenSize{w, h < 0 ? -h : h};
+        // The height is negative for top-down rows; worked in 64 bits, as -INT32_MIN does not fit.
+        const std::int64_t w = std::int32_t(get32(b, 18)), h = std::int32_t(get32(b, 22));
+        const std::int64_t rows = h < 0 ? -h : h;
+        if (w > 0 && rows > 0 && w < (1 << 24) && rows < (1 << 24)) return ScreenSize{int(w), int(rows)};
         return std::nullopt;
     }
     static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";

@@ -1,10 +1,13 @@
 #include "engine/room_file.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "engine/object.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/reflect.hpp"
 
 namespace vm {
@@ -46,12 +49,22 @@ std::optional<double> number(const std::string& t) {
     if (t.empty()) return std::nullopt;
     char* end = nullptr;
     double v;
-    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        if (t.size() > 10) return std::nullopt;  // more than 32 bits
         v = static_cast<double>(std::strtoll(t.c_str() + 2, &end, 16));
-    else
+    } else {
         v = std::strtod(t.c_str(), &end);
+    }
     if (end == nullptr || *end != '\0') return std::nullopt;
+    // NaN, infinities and numbers no layout or setting can mean are refused here, once for every use.
+    if (!std::isfinite(v) || std::fabs(v) > kMaxFileNumber) return std::nullopt;
     return v;
+}
+
+std::string show(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 std::string trim(const std::string& s) {
@@ -61,8 +74,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A quoted string; one that is not UTF-8 is refused, as every text is written out again as JSON.
 std::optional<std::string> unquote(const std::string& t) {
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"' && valid_utf8(t)) return t.substr(1, t.size() - 2);
     return std::nullopt;
 }
 
@@ -137,6 +151,17 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
         if (!n) throw fail(std::string("expected a number for ") + what + ", got \"" + t + "\"");
         return *n;
     };
+    auto numIn = [&](const std::string& t, const char* what, double lo, double hi) {
+        const double n = num(t, what);
+        if (n < lo || n > hi)
+            throw fail(std::string(what) + " must be from " + show(lo) + " to " + show(hi) + ", got " + t);
+        return n;
+    };
+    auto place = [&](PlacedInstance p) {
+        if (room.instances.size() >= kMaxPlacedInstances)
+            throw fail("more than " + std::to_string(kMaxPlacedInstances) + " instances");
+        room.instances.push_back(std::move(p));
+    };
     auto typeOrFail = [&](const std::string& name) {
         const TypeInfo* t = findType(name);
         if (!t) throw fail("unknown object type \"" + name + "\"");
@@ -159,17 +184,19 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
             room.width = num(tok[1], "the width");
             room.height = num(tok[2], "the height");
             if (room.width <= 0 || room.height <= 0) throw fail("the room size must be positive");
+            if (room.width > kMaxRoomSide || room.height > kMaxRoomSide)
+                throw fail("the room size must be at most " + show(kMaxRoomSide));
             sawSize = true;
         } else if (cmd == "background") {
             if (tok.size() != 2) throw fail("background takes one colour");
-            room.background = static_cast<int>(num(tok[1], "the colour"));
+            room.background = static_cast<int>(numIn(tok[1], "the colour", 0, 0xFFFFFF));
         } else if (cmd == "persistent") {
             if (tok.size() != 2) throw fail("persistent takes 0 or 1");
             room.persistent = num(tok[1], "persistent") != 0;
         } else if (cmd == "cell") {
             if (tok.size() != 2) throw fail("cell takes one size");
             cell = num(tok[1], "the cell size");
-            if (cell <= 0) throw fail("the cell size must be positive");
+            if (cell <= 0 || cell > 1024) throw fail("the cell size must be above 0 and at most 1024");
         } else if (cmd == "view") {
             if (tok.size() < 2) throw fail("view takes its number and settings");
             double n = num(tok[1], "the view number");
@@ -184,15 +211,17 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                 };
                 if (key == "port") {
                     need(4);
-                    v.portX = num(tok[i + 1], "port x");
-                    v.portY = num(tok[i + 2], "port y");
-                    v.portW = num(tok[i + 3], "port width");
-                    v.portH = num(tok[i + 4], "port height");
+                    v.portX = numIn(tok[i + 1], "port x", -kMaxRoomSide, kMaxRoomSide);
+                    v.portY = numIn(tok[i + 2], "port y", -kMaxRoomSide, kMaxRoomSide);
+                    v.portW = numIn(tok[i + 3], "port width", 0, kMaxRoomSide);
+                    v.portH = numIn(tok[i + 4], "port height", 0, kMaxRoomSide);
                     i += 4;
                     continue;
                 }
                 need(1);
-                double val = num(tok[i + 1], key.c_str());
+                double val = key == "angle" ? num(tok[i + 1], "angle")
+                             : key == "w" || key == "h" ? numIn(tok[i + 1], key.c_str(), 0, kMaxRoomSide)
+                                                        : numIn(tok[i + 1], key.c_str(), -kMaxRoomSide, kMaxRoomSide);
                 if (key == "x") v.x = val;
                 else if (key == "y") v.y = val;
                 else if (key == "w") v.w = val;
@@ -238,7 +267,7 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                     p.y = oy + row * cell;
                     p.line = lineNo;
                     if (run > 1) p.settings.emplace_back("image_xscale", Value(static_cast<double>(run)));
-                    room.instances.push_back(std::move(p));
+                    place(std::move(p));
                     col += run - 1;
                 }
                 ++row;
@@ -263,12 +292,17 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                     throw fail("\"" + tok[i].substr(eq + 1) + "\" is not a " + kindName(f->kind) + " for " + key);
                 p.settings.emplace_back(key, std::move(*v));
             }
-            room.instances.push_back(std::move(p));
+            place(std::move(p));
         } else {
             throw fail("unknown command \"" + cmd + "\"");
         }
     }
     if (!sawSize) throw RoomFileError(file, lineNo, "the room has no size line");
+    // Checked once the size is known, wherever its line stood.
+    for (const PlacedInstance& p : room.instances)
+        if (!position_in_room(p.x, p.y, room.width, room.height))
+            throw RoomFileError(file, p.line, p.type + " at " + show(p.x) + ", " + show(p.y) +
+                                                  " lies far outside the room");
     return room;
 }
 

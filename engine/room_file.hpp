@@ -13,6 +13,16 @@
 namespace vm {
 
 inline constexpr int kViews = 8;
+inline constexpr double kMaxRoomSide = 65536;
+inline constexpr double kRoomMargin = 1024;  // how far outside its room an instance may be placed or restored
+inline constexpr double kMaxFileNumber = 1e9;  // no number in a layout or a setting means more
+inline constexpr std::size_t kMaxPlacedInstances = 100000;
+inline constexpr std::size_t kMaxRoomFileBytes = 4u << 20;
+
+// Whether a position read from a file lies in the room or within kRoomMargin of it.
+inline bool position_in_room(double x, double y, double width, double height) {
+    return x >= -kRoomMargin && y >= -kRoomMargin && x <= width + kRoomMargin && y <= height + kRoomMargin;
+}
 
 struct View {
     bool visible = false;

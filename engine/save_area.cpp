@@ -1,9 +1,13 @@
 #include "engine/save_area.hpp"
 
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/log.hpp"
 
@@ -11,10 +15,41 @@ namespace vm {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Temporary files are "NAME.XXXXXX.tmp~": a fresh name each write, created exclusively.
+constexpr std::string_view kTempSuffix = ".tmp~";
+
+bool endsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
 SaveArea::SaveArea(fs::path root) : root_(std::move(root)) {
     std::error_code ec;
     fs::create_directories(root_, ec);
     if (ec) log_warning("save area " + root_.string() + ": " + ec.message());
+    // A write cut short leaves its temporary file; only files and links are cleared, nothing is followed.
+    for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!endsWith(name, kTempSuffix)) continue;
+        std::error_code sec;
+        const auto st = it->symlink_status(sec);
+        if (!sec && (fs::is_regular_file(st) || fs::is_symlink(st))) fs::remove(it->path(), sec);
+    }
 }
 
 bool SaveArea::validName(std::string_view name) {
@@ -45,7 +80,7 @@ bool SaveArea::remove(std::string_view name) {
     if (!p) return false;
     std::error_code ec;
     bool removed = fs::remove(*p, ec);
-    if (ec) lastError_ = name.data() + std::string(": ") + ec.message();
+    if (ec) lastError_ = std::string(name) + ": " + ec.message();
     return removed;
 }
 
@@ -54,28 +89,16 @@ bool SaveArea::touch(std::string_view name) {
     return writeText(name, "");
 }
 
-Read<std::string> SaveArea::readText(std::string_view name) const {
+Read<std::string> SaveArea::readText(std::string_view name, std::size_t maxBytes) const {
     Read<std::string> r;
     auto p = pathOf(name, r.error);
     if (!p) return r;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) {
-        r.error = std::string(name) + ": missing or unreadable";
-        return r;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        r.error = std::string(name) + ": read failed";
-        return r;
-    }
-    r.value = ss.str();
-    return r;
+    return read_outside_file(*p, maxBytes, std::string(name));
 }
 
-Read<std::vector<std::string>> SaveArea::readLines(std::string_view name) const {
+Read<std::vector<std::string>> SaveArea::readLines(std::string_view name, std::size_t maxBytes) const {
     Read<std::vector<std::string>> r;
-    auto text = readText(name);
+    auto text = readText(name, maxBytes);
     if (!text) {
         r.error = text.error;
         return r;
@@ -91,53 +114,43 @@ Read<std::vector<std::string>> SaveArea::readLines(std::string_view name) const 
     return r;
 }
 
-Read<nlohmann::json> SaveArea::readJson(std::string_view name) const {
-    Read<nlohmann::json> r;
-    auto text = readText(name);
-    if (!text) {
-        r.error = text.error;
-        return r;
-    }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        r.error = std::string(name) + ": not valid JSON";
-        return r;
-    }
-    r.value = std::move(j);
-    return r;
+Read<nlohmann::json> SaveArea::readJson(std::string_view name, std::size_t maxBytes) const {
+    auto text = readText(name, maxBytes);
+    if (!text) return {std::nullopt, text.error};
+    return parse_outside_json(*text, std::string(name));
 }
 
 bool SaveArea::writeText(std::string_view name, std::string_view text) {
     auto p = pathOf(name, lastError_);
     if (!p) return false;
-    fs::path tmp = *p;
-    tmp += ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            lastError_ = std::string(name) + ": cannot write";
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            lastError_ = std::string(name) + ": write failed";
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
+    // O_EXCL under mkstemps: the temporary is a new file, never a planted link or a folder in the way.
+    std::string tmp = (root_ / (std::string(name) + ".XXXXXX")).string() + std::string(kTempSuffix);
+    const int fd = ::mkstemps(tmp.data(), static_cast<int>(kTempSuffix.size()));
+    if (fd < 0) {
+        lastError_ = std::string(name) + ": cannot write (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        lastError_ = std::string(name) + ": write failed (" + std::strerror(written ? errno : writeErrno) + ")";
+        ::unlink(tmp.c_str());
+        return false;
     }
     if (failBeforeRenameForTest) {
         lastError_ = std::string(name) + ": interrupted";
         return false;
     }
-    std::error_code ec;
-    fs::rename(tmp, *p, ec);
-    if (ec) {
-        lastError_ = std::string(name) + ": " + ec.message();
-        fs::remove(tmp, ec);
+    if (::rename(tmp.c_str(), p->c_str()) != 0) {
+        lastError_ = std::string(name) + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
         return false;
+    }
+    // The rename itself is only durable once the folder is.
+    if (const int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
@@ -151,6 +164,9 @@ bool SaveArea::writeLines(std::string_view name, const std::vector<std::string>&
     return writeText(name, text);
 }
 
-bool SaveArea::writeJson(std::string_view name, const nlohmann::json& j) { return writeText(name, j.dump()); }
+bool SaveArea::writeJson(std::string_view name, const nlohmann::json& j) {
+    // A string that is not UTF-8 (from a damaged file) is written with replacement characters, not thrown.
+    return writeText(name, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 }  // namespace vm

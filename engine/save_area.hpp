@@ -1,5 +1,5 @@
 // The save area: one folder of small files (settings, markers, progress, snapshots). Names are plain file
-// names; every write lands whole or not at all.
+// names; every write lands whole or not at all, and reaches the disk before it replaces the old file.
 #pragma once
 
 #include <filesystem>
@@ -10,19 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vm {
+#include "engine/outside_file.hpp"
 
-template <class T>
-struct Read {
-    std::optional<T> value;
-    std::string error;  // why there is no value: missing, unreadable, malformed, refused name
-    explicit operator bool() const { return value.has_value(); }
-    const T& operator*() const { return *value; }
-    const T* operator->() const { return &*value; }
-};
+namespace vm {
 
 class SaveArea {
 public:
+    // Creates the folder and clears temporary files left by writes that never finished.
     explicit SaveArea(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
 
@@ -33,9 +27,11 @@ public:
     bool remove(std::string_view name);
     bool touch(std::string_view name);  // creates an empty marker file when it is missing
 
-    Read<std::string> readText(std::string_view name) const;
-    Read<std::vector<std::string>> readLines(std::string_view name) const;
-    Read<nlohmann::json> readJson(std::string_view name) const;
+    // Reads refuse what is not a regular file and files over maxBytes; JSON is parsed depth-limited.
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
+    Read<std::string> readText(std::string_view name, std::size_t maxBytes = kMaxFileBytes) const;
+    Read<std::vector<std::string>> readLines(std::string_view name, std::size_t maxBytes = kMaxFileBytes) const;
+    Read<nlohmann::json> readJson(std::string_view name, std::size_t maxBytes = kMaxFileBytes) const;
     bool writeText(std::string_view name, std::string_view text);
     bool writeLines(std::string_view name, const std::vector<std::string>& lines);
     bool writeJson(std::string_view name, const nlohmann::json& j);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/outside_file.hpp"
 
 namespace vm {
 
@@ -93,7 +96,9 @@ Timeline Timeline::parse(const std::string& text, const std::string& file) {
         };
         char* end = nullptr;
         unsigned long long f = std::strtoull(frameText.c_str(), &end, 10);
-        if (frameText.empty() || *end != '\0' || f == 0) throw fail("the frame must be a whole number from 1");
+        if (frameText.empty() || !std::isdigit(static_cast<unsigned char>(frameText[0])) || *end != '\0' || f == 0 ||
+            f == ULLONG_MAX)
+            throw fail("the frame must be a whole number from 1");
         e.frame = f;
         int want = arity(e.input);
         if (want < 0) throw fail("unknown input \"" + e.input + "\"");
@@ -102,6 +107,9 @@ Timeline Timeline::parse(const std::string& text, const std::string& file) {
             char* vend = nullptr;
             double d = std::strtod(v.c_str(), &vend);
             if (*vend != '\0') throw fail("\"" + v + "\" is not a number");
+            // Inputs are flags, axes and screen positions: NaN, infinities and huge values mean nothing.
+            if (!std::isfinite(d) || std::fabs(d) > kMaxTimelineValue)
+                throw fail("\"" + v + "\" is out of range");
             e.values.push_back(d);
         }
         if (static_cast<int>(e.values.size()) != want)
@@ -114,11 +122,9 @@ Timeline Timeline::parse(const std::string& text, const std::string& file) {
 }
 
 Timeline Timeline::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw TimelineError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    auto text = read_outside_file(path, kMaxTimelineBytes);
+    if (!text) throw TimelineError(text.error);
+    return parse(*text, path);
 }
 
 void Timeline::apply(std::uint64_t frame, Input& in) const {

@@ -22,6 +22,9 @@
 
 namespace vm {
 
+inline constexpr std::size_t kMaxTimelineBytes = 64u << 20;
+inline constexpr double kMaxTimelineValue = 1e6;
+
 class TimelineError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -9,6 +9,7 @@
 #include "engine/backend.hpp"
 #include "engine/backend/null/null_backend.hpp"
 #include "engine/log.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/motion.hpp"
 #include "engine/spatial.hpp"
 
@@ -377,15 +378,18 @@ const RoomLayout& World::layout(RoomId r) {
     std::string name(assets().name(r));
     RoomLayout l;
     auto path = cfg_.dataDir / "rooms" / (name + ".room");
-    std::ifstream in(path);
-    if (!in) {
+    if (!validRoomName(name)) {
+        log_warning("room \"" + name + "\" is not a room name; it is an empty room");
+        l.empty = true;
+    } else if (std::error_code ec; !std::filesystem::exists(path, ec)) {
         log_warning("room " + name + " has no layout file yet; it is an empty room");
         l.empty = true;
+    } else if (auto text = read_outside_file(path, kMaxRoomFileBytes); !text) {
+        log_warning(text.error + "; it is an empty room");
+        l.empty = true;
     } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
         try {
-            l = parseRoomLayout(ss.str(), path.string());
+            l = parseRoomLayout(*text, path.string());
         } catch (const RoomFileError& e) {
             log_warning(e.what());
             l = RoomLayout{};

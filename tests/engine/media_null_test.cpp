@@ -192,6 +192,16 @@ TEST(MediaImage, ReadsTheSizeOfBmpAndPngFiles) {
     EXPECT_EQ(s->h, 48);
     EXPECT_FALSE(image_file_size("BM"));
     EXPECT_FALSE(image_file_size(std::string(30, 'x')));
+    // Heights as a damaged header gives them: -2^31 has no positive counterpart in 32 bits.
+    auto withHeight = [&](std::uint32_t h) {
+        std::string b = bmp;
+        for (int k = 0; k < 4; ++k) b[22 + k] = char((h >> (8 * k)) & 0xff);
+        return image_file_size(b);
+    };
+    EXPECT_FALSE(withHeight(0x80000000u));
+    EXPECT_FALSE(withHeight(0x7fffffffu));
+    ASSERT_TRUE(withHeight(std::uint32_t(-3)));
+    EXPECT_EQ(withHeight(std::uint32_t(-3))->h, 3);  // top-down rows
 }
 
 // ---- sound

@@ -300,6 +300,17 @@ TEST(RoomFile, BadLinesAreReportedWithFileAndLine) {
         {"size 64 64\nmap\n", "bad.room:2: map has no \"end\""},
         {"frobnicate\n", "bad.room:1: unknown command \"frobnicate\""},
         {"at 0 0 objBase\n", "bad.room:1: the room has no size line"},
+        // Numbers that no layout can mean, and places no loop should walk to.
+        {"size nan 64\n", "bad.room:1: expected a number for the width, got \"nan\""},
+        {"size 64 inf\n", "bad.room:1: expected a number for the height, got \"inf\""},
+        {"size 1e308 64\n", "bad.room:1: expected a number for the width, got \"1e308\""},
+        {"size 100000 64\n", "bad.room:1: the room size must be at most 65536"},
+        {"size 64 64\nbackground 0x1000000\n", "bad.room:2: the colour must be from 0 to 16777215, got 0x1000000"},
+        {"size 64 64\ncell 1e6\n", "bad.room:2: the cell size must be above 0 and at most 1024"},
+        {"size 64 64\nat 1 2 objBase hp=nan\n", "bad.room:2: \"nan\" is not a number for hp"},
+        {"size 64 64\n\nat -1000000000 5 objBase\n", "bad.room:3: objBase at -1000000000, 5 lies far outside the room"},
+        {"at 5 5000 objBase\nsize 64 64\n", "bad.room:1: objBase at 5, 5000 lies far outside the room"},
+        {"size 64 64\nat 1 2 objBase names=[\"caf\xe9\"]\n", "bad.room:2: \"[\"caf\xe9\"]\" is not a array of strings for names"},
     };
     for (const auto& c : cases) {
         try {

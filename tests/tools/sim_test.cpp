@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,7 +72,7 @@ TEST(Sim, RefusesBadArguments) {
     const Case cases[] = {
         {"--room rmNoSuchRoom --frames 1", "no room named rmNoSuchRoom"},
         {"--frames many", "--frames takes a whole number"},
-        {"--timeline /nonexistent/timeline.txt", "cannot be read"},
+        {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
     };
     for (const auto& c : cases) {
@@ -107,6 +109,10 @@ TEST(Timeline, BadLinesAreReportedWithFileAndLine) {
         {"3 pointer 1\n", "t.txt:1: pointer takes 2 value(s)"},
         {"3 key:W yes\n", "t.txt:1: \"yes\" is not a number"},
         {"3 finger:7 1 0 0\n", "t.txt:1: unknown input \"finger:7\""},
+        {"3 pointer nan 4\n", "t.txt:1: \"nan\" is out of range"},
+        {"3 pad0:LeftX 1e308\n", "t.txt:1: \"1e308\" is out of range"},
+        {"3 pointer inf 4\n", "t.txt:1: \"inf\" is out of range"},
+        {"-1 key:W 1\n", "t.txt:1: the frame must be a whole number from 1"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -116,6 +122,40 @@ TEST(Timeline, BadLinesAreReportedWithFileAndLine) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+}
+
+// Constants are compiled from the data's lists: a data folder changed since the build must stop the program
+// before a renamed sprite or an extra room line misnames everything after it.
+TEST(Sim, RefusesADataFolderWhoseListsDifferFromTheBuild) {
+    struct Case {
+        const char* file;
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"sprites/player.json", "\"sprLegs\"", "\"sprLegr\"", "\"sprLegr\" in the data but \"sprLegs\" in this build"},
+        {"rooms/order.txt", "rmPause\n", "rmNew\nrmPause\n", "is \"rmNew\" in the data but \"rmPause\" in this build"},
+    };
+    for (const Case& c : cases) {
+        vm::test::TempDir dir;
+        std::filesystem::copy(VELMORA_DATA_DIR, dir.path() / "data", std::filesystem::copy_options::recursive);
+        const auto path = dir.path() / "data" / c.file;
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " no longer lists " << c.from;
+        text.replace(at, c.from.size(), c.to);
+        std::ofstream(path, std::ios::trunc) << text;
+        int rc = 0;
+        const std::string out = run("--frames 1 --data " + (dir.path() / "data").string(), &rc);
+        EXPECT_NE(rc, 0) << c.file;
+        EXPECT_NE(out.find("the data folder does not match this build"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+    int rc = 0;
+    run("--frames 1", &rc);
+    EXPECT_EQ(rc, 0);
 }
 
 }  // namespace

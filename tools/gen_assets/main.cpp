@@ -8,23 +8,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.hpp"
+#include "engine/outside_file.hpp"
 
 namespace fs = std::filesystem;
 
 static nlohmann::json readObject(const fs::path& p) {
-    std::ifstream in(p);
-    if (!in) {
-        std::cerr << p.string() << ": missing\n";
+    auto j = vm::read_outside_json(p);
+    if (!j || !j->is_object()) {
+        std::cerr << (j ? p.string() + ": not a JSON object" : j.error) << "\n";
         std::exit(1);
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        std::cerr << p.string() << ": not a JSON object\n";
-        std::exit(1);
-    }
-    return j;
+    return *j;
+}
+
+// The names as a table too, so that the game can refuse a data folder whose lists no longer match.
+static void nameTable(std::ostringstream& out, const char* table, const std::vector<std::string>& names) {
+    out << "inline constexpr const char* const " << table << "[] = {";
+    for (const auto& n : names) out << "\"" << n << "\", ";
+    out << "nullptr};\n";
 }
 
 static nlohmann::json readLists(const fs::path& folder) {
@@ -49,28 +50,44 @@ int main(int argc, char** argv) {
     const nlohmann::json fonts = readObject(data / "fonts" / "fonts.json");
     std::ostringstream out;
     out << "// Generated from the data lists; do not edit.\n#pragma once\n\n#include \"engine/value.hpp\"\n\n";
+    std::vector<std::string> names[4];
     int i = 0;
-    for (auto& [name, v] : sprites.items())
+    for (auto& [name, v] : sprites.items()) {
         out << "inline constexpr vm::SpriteId " << name << "{" << i++ << "};\n";
+        names[0].push_back(name);
+    }
     i = 0;
     out << "\n";
-    for (auto& [name, v] : sounds.items())
+    for (auto& [name, v] : sounds.items()) {
         out << "inline constexpr vm::SoundId " << name << "{" << i++ << "};\n";
+        names[1].push_back(name);
+    }
     i = 0;
     out << "\n";
-    for (auto& [name, v] : fonts.items())
+    for (auto& [name, v] : fonts.items()) {
         out << "inline constexpr vm::FontId " << name << "{" << i++ << "};\n";
-    std::ifstream order(data / "rooms" / "order.txt");
+        names[2].push_back(name);
+    }
+    auto order = vm::read_outside_file(data / "rooms" / "order.txt");
     if (!order) {
-        std::cerr << (data / "rooms" / "order.txt").string() << ": missing\n";
+        std::cerr << order.error << "\n";
         return 1;
     }
-    std::stringstream ss;
-    ss << order.rdbuf();
     i = 0;
     out << "\n";
-    for (auto& r : vm::parseRoomOrder(ss.str())) out << "inline constexpr vm::RoomId " << r << "{" << i++ << "};\n";
-    out << "inline constexpr int kRoomCount = " << i << ";\n";
+    for (auto& r : vm::parseRoomOrder(*order)) {
+        if (!vm::validRoomName(r)) {
+            std::cerr << (data / "rooms" / "order.txt").string() << ": \"" << r << "\" is not a room name\n";
+            return 1;
+        }
+        out << "inline constexpr vm::RoomId " << r << "{" << i++ << "};\n";
+        names[3].push_back(r);
+    }
+    out << "inline constexpr int kRoomCount = " << i << ";\n\n";
+    nameTable(out, "kCompiledSpriteNames", names[0]);
+    nameTable(out, "kCompiledSoundNames", names[1]);
+    nameTable(out, "kCompiledFontNames", names[2]);
+    nameTable(out, "kCompiledRoomNames", names[3]);
 
     // Rewrite only on change, so a data edit that keeps the names rebuilds nothing.
     std::string text = out.str();

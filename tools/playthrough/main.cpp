@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "combat/combat.hpp"
+#include "core/compiled_assets.hpp"
 #include "core/core.hpp"
 #include "levels/walls.hpp"
 #include "enemies/enemies.hpp"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = static_cast<std::uint64_t>(seed)});
+        if (const std::string diff = data_differs_from_build(); !diff.empty()) {
+            std::fprintf(stderr, "playthrough: the data folder does not match this build:\n%s", diff.c_str());
+            return 2;
+        }
         RoomId r = assets().findRoom(room);
         if (!r.valid()) {
             std::fprintf(stderr, "playthrough: no room %s\n", room.c_str());

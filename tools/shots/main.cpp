@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include "core/compiled_assets.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
 #include "engine/timeline.hpp"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
         if (!timelinePath.empty()) timeline = vm::Timeline::load(timelinePath);
         vm::World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = static_cast<std::uint64_t>(seed),
                      .backend = &backend});
+        if (const std::string diff = data_differs_from_build(); !diff.empty()) {
+            std::fprintf(stderr, "shots: the data folder does not match this build:\n%s", diff.c_str());
+            return 1;
+        }
         vm::RoomId r = vm::assets().findRoom(room);
         if (!r.valid()) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "core/compiled_assets.hpp"
 #include "engine/timeline.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         vm::World w({.dataDir = dataDir, .saveDir = save, .seed = static_cast<std::uint64_t>(seed)});
+        if (const std::string diff = data_differs_from_build(); !diff.empty()) {
+            std::fprintf(stderr, "sim: the data folder does not match this build:\n%s", diff.c_str());
+            return 1;
+        }
         std::optional<vm::RoomId> first;
         if (!roomName.empty()) {
             first = vm::assets().findRoom(roomName);
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
                     if (!onlyType || i->typeInfo().isKindOf(*onlyType)) list.push_back(vm::instance_to_json(*i));
                 out["instances"] = std::move(list);
                 out["globals"] = vm::globals_to_json();
-                std::cout << out.dump() << "\n";
+                std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
             }
         }
         if (w.ended()) std::fprintf(stderr, "sim: the game ended at frame %llu\n",
