@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <random>
 
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -51,22 +53,38 @@ std::string real(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A whole line as a number: "143abc" is no number.
 std::optional<double> parseReal(const std::string& s) {
     double v = 0;
     auto b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return std::nullopt;
     auto r = std::from_chars(s.data() + b, s.data() + s.size(), v);
     if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    if (std::string_view(r.ptr, s.data() + s.size()).find_first_not_of(" \t") != std::string_view::npos)
+        return std::nullopt;
     return v;
 }
+
+// The mark the files of one snapshot share: the globals and the instances are written at different frames,
+// so a crash between them leaves files of two saves, which a load must not mix.
+std::string g_saveId;
+std::string newSaveId() {
+    static std::uint64_t next = std::random_device{}() | (std::uint64_t(std::random_device{}()) << 32);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(next++));
+    return buf;
+}
+constexpr const char* kSaveKey = "__save";
+constexpr std::size_t kMaxSlotFileBytes = 4096;
 
 struct Slot {
     RoomId room;
     double viewX = 0, viewY = 0;
+    std::string saveId;  // empty in a slot written before the mark
 };
 
 std::optional<Slot> readSlot(const std::string& slot) {
-    auto lines = save_area().readLines(slot);
+    auto lines = save_area().readLines(slot, kMaxSlotFileBytes);
     if (!lines) {
         log_warning("snapshot " + slot + ": " + lines.error);
         return std::nullopt;
@@ -82,11 +100,15 @@ std::optional<Slot> readSlot(const std::string& slot) {
         log_warning("snapshot " + slot + ": not three numbers");
         return std::nullopt;
     }
+    if (std::fabs(*x) > kMaxRoomSide * 2 || std::fabs(*y) > kMaxRoomSide * 2) {
+        log_warning("snapshot " + slot + ": the view at " + real(*x) + ", " + real(*y) + " lies outside any room");
+        return std::nullopt;
+    }
     if (*r != std::floor(*r) || *r < 0 || *r >= static_cast<double>(assets().rooms().size())) {
         log_warning("snapshot " + slot + ": no room " + real(*r) + " in the room order");
         return std::nullopt;
     }
-    return Slot{RoomId{static_cast<int>(*r)}, *x, *y};
+    return Slot{RoomId{static_cast<int>(*r)}, *x, *y, lines->size() > 3 ? (*lines)[3] : std::string()};
 }
 
 // The room's instances as the instances file's text; the touch controls are left out.
@@ -94,7 +116,7 @@ std::string recordRoom() {
     std::vector<const Instance*> kept;
     for (Instance* i : world().everything())
         if (!isTouchControl(*i)) kept.push_back(i);
-    return snapshot::writeRecords(kept);
+    return snapshot::writeRecords(kept, g_saveId);
 }
 
 using snapshot::Record;
@@ -105,16 +127,42 @@ bool writeInstances(const std::string& text) {
     return false;
 }
 
-std::optional<std::vector<Record>> readInstances() {
+std::optional<std::vector<Record>> readInstances(std::string* saveId = nullptr) {
     auto text = save_area().readText(kInstancesFile);
     if (!text) {
         log_warning(std::string("snapshot ") + kInstancesFile + ": " + text.error);
         return std::nullopt;
     }
     bool notJson = false;
-    auto records = snapshot::readRecords(*text, kInstancesFile, &notJson);
+    auto records = snapshot::readRecords(*text, kInstancesFile, &notJson, saveId);
     if (notJson) log_warning(std::string("snapshot ") + kInstancesFile + ": not valid JSON");
     return records;
+}
+
+// Records placed far outside the room they are restored into are refused, as a room file's would be.
+bool recordsFitRoom(const std::vector<Record>& records, RoomId room) {
+    const RoomLayout& l = world().layout(room);
+    for (const Record& r : records) {
+        const snapshot::Cell* x = r.find("x");
+        const snapshot::Cell* y = r.find("y");
+        const double px = x && x->kind == snapshot::Cell::Kind::Number ? x->number : 0;
+        const double py = y && y->kind == snapshot::Cell::Kind::Number ? y->number : 0;
+        if (!position_in_room(px, py, l.width, l.height)) {
+            log_warning(std::string("snapshot ") + kInstancesFile + ": record \"" + std::to_string(r.id) + "\" (" +
+                        r.type->name + ") at " + real(px) + ", " + real(py) + " lies far outside its room");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every number in a globals value is one a global can hold.
+bool numbersFit(const json& v) {
+    if (v.is_number()) return std::fabs(v.get<double>()) <= snapshot::kMaxRecordedNumber;
+    if (v.is_array())
+        for (const json& e : v)
+            if (!numbersFit(e)) return false;
+    return true;
 }
 
 void applyGlobals(const json& g) {
@@ -126,13 +174,35 @@ void applyGlobals(const json& g) {
     }
 }
 
-std::optional<json> readGlobals(const std::string& slot) {
+std::optional<json> readGlobals(const std::string& slot, std::string* saveId = nullptr) {
     auto g = save_area().readJson(globalsFile(slot));
     if (!g || !g->is_object()) {
         log_warning("snapshot " + globalsFile(slot) + ": " + (g ? std::string("not an object") : g.error));
         return std::nullopt;
     }
-    return *g;
+    for (auto it = g->begin(); it != g->end(); ++it) {
+        if (!numbersFit(*it)) {
+            log_warning("snapshot " + globalsFile(slot) + ": " + it.key() + " holds a number out of range");
+            return std::nullopt;
+        }
+    }
+    if (saveId) {
+        auto mark = g->find(kSaveKey);
+        *saveId = mark == g->end() ? std::string() : mark->is_string() ? mark->get<std::string>() : "?";
+    }
+    json out = std::move(*g);
+    out.erase(kSaveKey);
+    return out;
+}
+
+// The files of a snapshot belong together when they carry one mark (or none, from before the mark).
+bool sameSave(const std::string& slot, const std::vector<std::string>& marks) {
+    for (const std::string& m : marks) {
+        if (m == marks.front()) continue;
+        log_warning("snapshot " + slot + ": its files come from different saves (an interrupted save); not loaded");
+        return false;
+    }
+    return true;
 }
 
 void restoreInstances(const std::vector<Record>& records) {
@@ -200,6 +270,7 @@ void save_globals_data(const std::string& slot) {
     json o = json::object();
     for (const auto& e : globals().list())
         if (!snapshot_excludes_global(e.field->name)) o[e.field->name] = to_json_value(e.field->get(e.base));
+    if (!g_saveId.empty()) o[kSaveKey] = g_saveId;
     if (!save_area().writeJson(globalsFile(slot), o)) log_warning("snapshot: " + save_area().lastError());
 }
 
@@ -222,7 +293,8 @@ bool load_instances_data(const std::string&) {
 void custom_game_save(const std::string& slot) {
     World& w = world();
     const View& v = w.views()[0];
-    if (!save_area().writeLines(slot, {real(w.room().index), real(v.x), real(v.y)}))
+    g_saveId = newSaveId();
+    if (!save_area().writeLines(slot, {real(w.room().index), real(v.x), real(v.y), g_saveId}))
         log_warning("snapshot: " + save_area().lastError());
     global.after_game_load = 0;
     global.loaded = 0;
@@ -238,9 +310,14 @@ void custom_game_save(const std::string& slot) {
         global.after_game_load = 0;
         global.loaded = 0;
     });
-    call_later(4, [roomAtCall, playerAtCall, early] {
+    call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId] {
         bool keepEarly = world().room() != roomAtCall || (playerAtCall && !any("objPlayer"));
+        // The mark of this save, even when another save began within the four frames: that one's files then
+        // disagree with these until its own instances land.
+        const std::string latest = g_saveId;
+        g_saveId = id;
         writeInstances(keepEarly ? *early : recordRoom());
+        g_saveId = latest;
     });
 }
 
@@ -248,8 +325,10 @@ bool custom_game_load(const std::string& slot) {
     World& w = world();
     auto s = readSlot(slot);
     if (!s) return false;
-    auto g = readGlobals(slot);
+    std::string globalsMark, instancesMark;
+    auto g = readGlobals(slot, &globalsMark);
     if (!g) return false;
+    if (slot == kRestartSlot && !sameSave(slot, {s->saveId, globalsMark})) return false;
 
     if (slot == kRestartSlot) {
         w.views()[0].x = s->viewX;
@@ -293,8 +372,10 @@ bool custom_game_load(const std::string& slot) {
         return true;
     }
 
-    auto records = readInstances();
+    auto records = readInstances(&instancesMark);
     if (!records) return false;
+    if (!sameSave(slot, {s->saveId, globalsMark, instancesMark})) return false;
+    if (!recordsFitRoom(*records, s->room)) return false;
     if (s->room == w.room()) return checkpointLoadHere(*s, *records, *g);
 
     // Recorded in another room: go there first, then restore, so the records meet the room they came from.

@@ -11,6 +11,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
+#include "engine/outside_file.hpp"
 
 namespace snapshot {
 
@@ -145,6 +146,7 @@ struct Entry {
     std::string key;
     bool isObject = false;
     Record record;
+    Cell value;  // the entry's value when it is a scalar (the save mark)
 };
 
 class Reader : public nlohmann::json_sax<nlohmann::json> {
@@ -172,7 +174,7 @@ public:
     bool key(string_t& k) override {
         if (skip_ > 0) return true;
         if (depth_ == 1) {
-            entries.push_back({std::move(k), false, {}});
+            entries.push_back({std::move(k), false, {}, {}});
         } else if (depth_ == 2) {
             entries.back().record.values.emplace_back(std::move(k), Cell{});
         }
@@ -189,6 +191,11 @@ private:
     Cell* cell() { return &entries.back().record.values.back().second; }
 
     bool scalar(Cell::Kind kind, double number, std::string* text) {
+        if (skip_ == 0 && depth_ == 1 && !entries.empty()) {
+            entries.back().value.kind = kind;
+            if (text) entries.back().value.text = std::move(*text);
+            return true;
+        }
         if (skip_ > 0 || depth_ < 2) return true;  // a top-level value that is not an object stays as it is
         Cell* c = cell();
         if (depth_ == 2) {
@@ -271,7 +278,7 @@ void sortUnique(std::vector<T>& v, KeyOf key) {
 
 }  // namespace
 
-std::string writeRecords(const std::vector<const Instance*>& instances) {
+std::string writeRecords(const std::vector<const Instance*>& instances, const std::string& saveId) {
     std::vector<std::pair<std::string, const Instance*>> keyed;
     keyed.reserve(instances.size());
     for (const Instance* i : instances) keyed.emplace_back(std::to_string(i->id.v), i);
@@ -285,6 +292,12 @@ std::string writeRecords(const std::vector<const Instance*>& instances) {
         out += ':';
         putRecord(out, *keyed[k].second);
     }
+    // "_" sorts after every digit, so the mark keeps the keys in byte order.
+    if (!saveId.empty()) {
+        if (!keyed.empty()) out += ',';
+        out += "\"__save\":";
+        putQuoted(out, saveId);
+    }
     out += '}';
     return out;
 }
@@ -295,24 +308,48 @@ const Cell* Record::find(std::string_view key) const {
     return it != values.end() && it->first == key ? &it->second : nullptr;
 }
 
-std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson) {
+std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson,
+                                               std::string* saveId) {
     Reader reader;
     if (notJson) *notJson = false;
+    if (saveId) saveId->clear();
+    if (auto deep = json_too_deep(text)) {
+        log_warning(file + ": " + *deep);
+        return std::nullopt;
+    }
     if (!nlohmann::json::sax_parse(text, &reader)) {
         if (notJson) *notJson = true;
         return std::nullopt;
     }
-    if (!reader.topIsObject) return std::nullopt;
+    if (!reader.topIsObject) {
+        log_warning(file + ": not an object of records");
+        return std::nullopt;
+    }
     sortUnique(reader.entries, [](const Entry& e) -> const std::string& { return e.key; });
     std::vector<Record> out;
     out.reserve(reader.entries.size());
+    auto refuse = [&file](const std::string& key, const std::string& what) {
+        log_warning(file + ": record \"" + key + "\" " + what);
+        return std::nullopt;
+    };
     for (Entry& e : reader.entries) {
+        if (e.key == "__save") {
+            if (e.isObject) return refuse(e.key, "is not a save mark");
+            if (saveId) *saveId = e.value.kind == Cell::Kind::String ? e.value.text : std::string("?");
+            continue;
+        }
         auto id = recordId(e.key);
-        if (!id || !e.isObject) return std::nullopt;
+        if (!id) return refuse(e.key, "has a key that is not an instance id");
+        if (!e.isObject) return refuse(e.key, "is not an object");
         Record& r = e.record;
         sortUnique(r.values, [](const auto& kv) -> const std::string& { return kv.first; });
         const Cell* obj = r.find("object_index");
-        if (!obj || obj->kind != Cell::Kind::String) return std::nullopt;
+        if (!obj || obj->kind != Cell::Kind::String) return refuse(e.key, "has no object_index");
+        for (const auto& [key, cell] : r.values) {
+            bool fits = std::fabs(cell.number) <= kMaxRecordedNumber;
+            for (double n : cell.numbers) fits = fits && std::fabs(n) <= kMaxRecordedNumber;
+            if (!fits) return refuse(e.key, "holds a number out of range for " + key);
+        }
         const TypeInfo* t = findType(obj->text);
         if (!t || !t->make) {
             log_warning(file + ": unknown object type " + obj->text);

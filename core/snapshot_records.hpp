@@ -17,8 +17,12 @@ namespace snapshot {
 
 inline constexpr int kRecordedAlarms = 9;  // alarm0 to alarm8
 
-// The records of the given instances as the file's text.
-std::string writeRecords(const std::vector<const vm::Instance*>& instances);
+// The records of the given instances as the file's text; a non-empty saveId is written as "__save", the mark
+// that the three files of one snapshot share.
+std::string writeRecords(const std::vector<const vm::Instance*>& instances, const std::string& saveId = {});
+
+// The largest magnitude a recorded number may have: beyond it no field of the game means anything.
+inline constexpr double kMaxRecordedNumber = 1e15;
 
 // One value of a record as the file holds it. Arrays keep their numbers and strings; anything else in an
 // array (or a nested object anywhere) makes it fit no field.
@@ -39,10 +43,12 @@ struct Record {
     const Cell* find(std::string_view key) const;
 };
 
-// The records of the file's text in creation order, checked whole: nothing when it is not JSON, not an
-// object, or a record is not an object, has a key that is not a whole number, or names no known object type
-// (the last with a warning). `file` names it in the warning.
-std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson);
+// The records of the file's text in creation order, checked whole: nothing when it is not JSON, nests too
+// deep, is not an object, or a record is not an object, has a key that is not a whole number, names no known
+// object type or holds a number beyond kMaxRecordedNumber (each with a warning naming `file` and the key).
+// `saveId`, when given, receives the file's "__save" mark (empty when it has none).
+std::optional<std::vector<Record>> readRecords(const std::string& text, const std::string& file, bool* notJson,
+                                               std::string* saveId = nullptr);
 
 // A recorded value read as a value of the given kind; nothing when it does not fit.
 std::optional<vm::Value> valueOf(vm::ValueKind kind, const Cell& c);

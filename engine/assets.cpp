@@ -193,7 +193,9 @@ bool Assets::load(const fs::path& dataDir, std::string* errorOut) {
     }
     if (auto j = readJsonFile(dataDir / "fonts" / "fonts.json", error)) {
         const std::string file = (dataDir / "fonts" / "fonts.json").string();
-        for (auto& [name, entry] : j->items()) {
+        for (auto item = j->begin(); item != j->end(); ++item) {
+            const std::string& name = item.key();
+            const nlohmann::json& entry = *item;
             FontInfo f;
             f.name = name;
             auto get = [&](const char* key, auto fallback, auto ok) {

@@ -163,10 +163,12 @@ TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
     std::string slot = *save().readText("tempsave.sav");
     std::string inst = *save().readText("instances1.json");
     std::string glob = *save().readText("globals1.json");
+    const std::string mark = slot.substr(slot.rfind('\n', slot.size() - 2) + 1, 16);
     struct Case {
         const char* what;
         const char* file;
         std::string text;  // empty: the file is removed
+        std::string logged = "";  // what the warning must say, when given
     };
     const Case cases[] = {
         {"no slot file", "tempsave.sav", ""},
@@ -179,6 +181,21 @@ TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
         {"a record that is not an object", "instances1.json", "{\"100001\": 3}"},
         {"no globals file", "globals1.json", ""},
         {"globals that are not an object", "globals1.json", "[1, 2]"},
+        {"a room number with letters after it", "tempsave.sav", "0abc\n0\n0\n" + mark + "\n", "not three numbers"},
+        {"a view at 1e300", "tempsave.sav", "0\n1e300\n0\n" + mark + "\n", "lies outside any room"},
+        {"an instance far outside the room", "instances1.json",
+         R"({"100001":{"object_index":"objSnapGuard","x":1e7,"y":5},"__save":")" + mark + "\"}",
+         "record \"100001\" (objSnapGuard) at 1e+07, 5 lies far outside its room"},
+        {"a record keyed by a word", "instances1.json", R"({"guard":{"object_index":"objSnapGuard"}})",
+         "record \"guard\" has a key that is not an instance id"},
+        {"a huge field", "instances1.json", R"({"100001":{"object_index":"objSnapGuard","hp":1e300}})",
+         "holds a number out of range for hp"},
+        {"instances of another save", "instances1.json", R"({"__save":"0123456789abcdef"})", "different saves"},
+        {"instances from before the mark", "instances1.json", "{}", "different saves"},
+        {"globals of another save", "globals1.json", R"({"snapscore":3,"__save":"0123456789abcdef"})",
+         "different saves"},
+        {"a global out of range", "globals1.json", R"({"snapscore":1e300})", "snapscore holds a number out of range"},
+        {"globals nested without end", "globals1.json", std::string(50000, '['), "nested deeper than"},
     };
     for (const Case& c : cases) {
         save().writeText("tempsave.sav", slot);
@@ -188,7 +205,11 @@ TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
         else save().writeText(c.file, c.text);
         one<objSnapGuard>()->hp = 42;
         g_snap.snapscore = 42;
+        test::LogCapture log;
         EXPECT_FALSE(custom_game_load(kCheckpointSlot)) << c.what;
+        if (!c.logged.empty()) {
+            EXPECT_EQ(log.count(c.logged), 1) << c.what << ": " << ::testing::PrintToString(log.lines);
+        }
         EXPECT_FALSE(w().changePending()) << c.what;
         EXPECT_EQ(one<objSnapGuard>()->hp, 42) << c.what;
         EXPECT_EQ(g_snap.snapscore, 42) << c.what;
@@ -216,6 +237,23 @@ TEST_F(Snapshot, InstancesAreRecordedFourFramesLaterUnlessTheRoomChangedOrThePla
     bool hero = false;
     for (auto& [k, v] : kept->items()) hero = hero || v["object_index"] == "objSnapHero";
     EXPECT_TRUE(hero);
+}
+
+// A save cut short between its halves (the game killed within the four frames) leaves the new slot and
+// globals beside the old instances: that set is refused, and the next whole save loads again.
+TEST_F(Snapshot, FilesOfTwoSavesAreNeverLoadedTogether) {
+    checkpoint();
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    steps(2);
+    custom_game_save(kCheckpointSlot);
+    steps(2);  // the instance half has not landed yet
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(custom_game_load(kCheckpointSlot));
+        EXPECT_EQ(log.count("tempsave.sav: its files come from different saves"), 1);
+    }
+    steps(2);
+    EXPECT_TRUE(custom_game_load(kCheckpointSlot));
 }
 
 TEST_F(Snapshot, ACheckpointOfAnotherRoomIsRestoredInThatRoom) {
