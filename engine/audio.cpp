@@ -63,12 +63,21 @@ std::optional<std::filesystem::path> locate_stream(const std::string& name) {
     };
     if (!SaveArea::validName(file)) return report("not a plain file name");
     World& w = world();
-    for (const auto& dir : {w.saveArea().root(), w.config().dataDir / "music"}) {
+    const std::filesystem::path rendered = VELMORA_MUSIC_DIR;
+    for (const auto& dir : {w.saveArea().root(), w.config().dataDir / "music", rendered}) {
         std::error_code ec;
         auto p = dir / file;
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }
-    return report(file + " is neither in the save area nor in data/music");
+    // A build without the music renderer has no tracks at all: say so once rather than once a track.
+    static bool toldUnrendered = false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(rendered, ec)) {
+        if (!toldUnrendered) log_warning("no music was rendered into " + rendered.string() + "; the game plays without music");
+        toldUnrendered = true;
+        return std::nullopt;
+    }
+    return report(file + " is neither in the save area, in data/music nor among the rendered tracks");
 }
 
 // ---- recipes

@@ -31,7 +31,7 @@ public:
     void stopAll();
 
     // Music streams, several at once. A name ending in "mp3" opens the file with "ogg" in its place; the file
-    // is looked for in the save area, then in data/music. A missing file is reported once and plays silence.
+    // is looked for as locate_stream says. A missing file is reported once and plays silence.
     virtual StreamId streamOpen(const std::string& name) = 0;
     virtual void streamPlay(StreamId s, bool loop) = 0;
     virtual void streamGain(StreamId s, double gain) = 0;
@@ -55,8 +55,9 @@ protected:
 
 // The file a stream name opens: "Track.mp3" -> "Track.ogg"; other names stay as they are.
 std::string stream_file_name(const std::string& name);
-// Where that file is: the save area first, then data/music. A name with a path in it is refused; a missing
-// file is reported once per name.
+// Where that file is: the save area first, then data/music, then the tracks rendered at build time. A name
+// with a path in it is refused; a missing file is reported once per name, or once in all when no track was
+// rendered.
 std::optional<std::filesystem::path> locate_stream(const std::string& name);
 
 // A sound's synthesis recipe (documented in data/sounds/README.md): one layer or a list of layers.

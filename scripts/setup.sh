@@ -5,7 +5,11 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libvorbis-dev"
+# The music is rendered at build time: the synthesizer, a General MIDI sound font and the Vorbis encoder.
+# MuseScore General (about 40 MB to fetch) sounds far better than the 6 MB TimGM6mb and renders in twice
+# its time; FluidR3 is three times its size for no gain. Installed without recommends (no desktop programs).
+MUSIC_PACKAGES="fluidsynth musescore-general-soundfont vorbis-tools"
 
 missing=""
 for p in $PACKAGES; do
@@ -15,7 +19,19 @@ if [ -n "$missing" ]; then
   if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
   echo "Installing:$missing"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing
+fi
+missing=""
+for p in $MUSIC_PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  echo "Installing for the music:$missing"
+  $SUDO apt-get update -qq
+  # Without them the game still builds and plays, silent.
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing ||
+    echo "The music renderer could not be installed: the game will play without music."
 fi
 
 BUILD_DIR="${VELMORA_BUILD:-build}"

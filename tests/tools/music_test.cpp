@@ -1,0 +1,239 @@
+// The scores of data/music, the score tool, and the tracks the build renders from them.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#ifdef VELMORA_HAVE_VORBISFILE
+#include <vorbis/vorbisfile.h>
+#endif
+
+#include "tools/score/score.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = fs::path(VELMORA_TESTS_DIR).parent_path();
+const fs::path kScores = kSource / "data" / "music";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Every "Name.mp3" the game's code and data ask for (tests name tracks of their own and are left out).
+std::set<std::string> tracksTheGameNames() {
+    static const std::regex track(R"re("([A-Za-z0-9_]+)\.mp3")re");
+    static const std::set<std::string> skipped{"tests", "build", ".git", "docs"};
+    static const std::set<std::string> exts{".cpp", ".hpp", ".json", ".txt", ".room"};
+    std::set<std::string> names;
+    for (auto it = fs::recursive_directory_iterator(kSource); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string leaf = it->path().filename().string();
+        if (it->is_directory() && (skipped.count(leaf) || leaf.rfind("build", 0) == 0)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || !exts.count(it->path().extension().string())) continue;
+        const std::string text = slurp(it->path());
+        for (std::sregex_iterator m(text.begin(), text.end(), track), end; m != end; ++m) names.insert((*m)[1]);
+    }
+    return names;
+}
+
+std::map<std::string, score::Song> allScores() {
+    std::map<std::string, score::Song> songs;
+    for (const auto& e : fs::directory_iterator(kScores))
+        if (e.path().extension() == ".score") songs.emplace(e.path().stem().string(), score::parse_file(e.path()));
+    return songs;
+}
+
+TEST(Scores, EveryTrackTheGameNamesHasAScoreOfNinetySecondsAndItsOwnTempoAndKey) {
+    const auto songs = allScores();
+    // The game's tracks, including those whose rooms are still to come.
+    std::set<std::string> wanted{"Nokturo",  "Trotvale",    "Velmora2",   "Solvane2", "Vevavidi",  "Umbrast",
+                                 "Pelarin",  "Farovel",     "Kalibrix",   "MarrowIntro", "MarrowMain", "Argentel",
+                                 "Drovana",  "Rirovud",     "Glissander", "Tamberon", "Feralin",   "Auberin",
+                                 "Zenivar",  "Meloskar2",   "Quietvale",  "Pressak",  "Veilora",   "Voltanis"};
+    for (const std::string& n : tracksTheGameNames()) wanted.insert(n);
+    for (const std::string& n : wanted) EXPECT_TRUE(songs.count(n)) << n << ".mp3 is played and has no score";
+
+    std::map<std::pair<double, std::string>, std::string> seen;
+    for (const auto& [name, s] : songs) {
+        EXPECT_GE(s.loopSeconds(), 90) << name;
+        const auto [it, fresh] = seen.emplace(std::pair(s.tempo, s.key), name);
+        EXPECT_TRUE(fresh) << name << " shares its tempo and key with " << it->second;
+        bool drums = false, pitched = false;
+        for (const auto& p : s.parts) (p.drums ? drums : pitched) |= !p.notes.empty();
+        EXPECT_TRUE(pitched) << name;
+    }
+}
+
+TEST(Scores, LaysPatternsOnChordsAndSections) {
+    const score::Song s = score::parse(R"(
+tempo 120
+key A minor
+meter 3/4
+instrument bass octave 2 gate 50
+instrument lead
+instrument kit drums
+chords prog = Am | F:2. | C/E:2 G:4    # comment
+pattern walk = R:4 3 5'
+pattern tune = a4:2 ~:4 | c#5:8 bb4 r:4 e5+a5:4
+drums beat steps 3
+  kick x.o
+section one 2
+  chords prog
+  bass walk
+  lead tune -12
+  kit beat
+section two 1
+  chords Dm
+  bass walk
+form one two one
+)",
+                                       "Test");
+    EXPECT_EQ(s.bars, 5);
+    EXPECT_EQ(s.loopTicks, 5 * 3 * score::kTicksPerBeat);
+    EXPECT_DOUBLE_EQ(s.loopSeconds(), 7.5);
+    const auto& bass = s.parts[0].notes;
+    // Am (A1 C2 E3), F (F2 A2 C4), then D2 for Dm in the second section.
+    ASSERT_GE(bass.size(), 9u);
+    EXPECT_EQ(bass[0].pitch, 33);
+    EXPECT_EQ(bass[1].pitch, 36);
+    EXPECT_EQ(bass[2].pitch, 52);
+    EXPECT_EQ(bass[3].pitch, 41);
+    EXPECT_EQ(bass[5].pitch, 60);
+    EXPECT_EQ(bass[6].pitch, 38);
+    EXPECT_EQ(bass[6].start, 6 * score::kTicksPerBeat);
+    const auto& lead = s.parts[1].notes;
+    ASSERT_EQ(lead.size(), 10u);
+    EXPECT_EQ(lead[0].pitch, 57);
+    EXPECT_EQ(lead[0].length, 3 * score::kTicksPerBeat) << "the tie lengthens the note";
+    EXPECT_EQ(lead[1].pitch, 61);
+    EXPECT_EQ(lead[2].pitch, 58);
+    EXPECT_EQ(lead[3].start, lead[4].start) << "a stack sounds at once";
+    const auto& kit = s.parts[2].notes;
+    ASSERT_EQ(kit.size(), 8u) << "two hits a bar, in the two bars of the first section, twice";
+    EXPECT_LT(kit[1].velocity, kit[0].velocity);
+}
+
+TEST(Scores, RefusesBrokenScoresNamingTheLine) {
+    const std::string head = "tempo 100\nkey C major\ninstrument a\n";
+    struct Case {
+        std::string text, says;
+    } cases[] = {
+        {"key C major\nform\n", "no tempo"},
+        {"tempo 100\nkey C bright\n", "key takes a tonic and a mode"},
+        {head + "pattern p = h4\n", "line 4"},
+        {head + "pattern p = c4:3\n", "length must be"},
+        {head + "pattern p = ~ c4\n", "must follow a note"},
+        {head + "chords c = Hm\n", "not a chord"},
+        {head + "chords c = Cm11\n", "unknown chord quality"},
+        {head + "section s 2\n  a nothing\n", "no pattern \"nothing\""},
+        {head + "drums d\n  cowbel x...\n", "unknown drum"},
+        {head + "pattern p = R\nsection s 1\n  a p\nform s\n", "chord tones need chords"},
+        {head + "form nowhere\n", "no section"},
+        {head + "  c4\n", "belongs to no block"},
+        {head + "instrument a\n", "named twice"},
+    };
+    for (const auto& c : cases) {
+        try {
+            score::parse(c.text, "Bad");
+            ADD_FAILURE() << c.text << "was taken";
+        } catch (const score::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << "said: " << e.what();
+        }
+    }
+}
+
+// A render as the synthesizer gives it: a tone that rings on through the whole file.
+score::Audio fakeRender(const score::Song& s, int rate) {
+    const auto frames = std::size_t(std::ceil(s.seconds(2 * score::pre_roll_ticks(s) + s.loopTicks) * rate));
+    score::Audio a{rate, 2, std::vector<float>(frames * 2)};
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float v = 0.3f * float(std::sin(2 * M_PI * 220.5 * double(i) / rate));
+        a.samples[2 * i] = v, a.samples[2 * i + 1] = -v;
+    }
+    return a;
+}
+
+TEST(Scores, CutsALoopThatJoinsItsStartAtTheTargetLoudness) {
+    const score::Song s = score::parse("tempo 90\nkey E minor\ninstrument a\npattern p = e4:1\nsection s 3\n  a p\nform s\n", "Cut");
+    const score::Audio loop = score::make_loop(s, fakeRender(s, 44100));
+    ASSERT_EQ(loop.frames(), std::size_t(std::llround(s.loopSeconds() * 44100)));
+    EXPECT_NEAR(score::rms_db(loop), score::kTargetRmsDb, 0.3);
+    EXPECT_LE(score::peak_db(loop), score::kPeakCeilingDb + 0.01);
+    // The tone's period does not divide the loop, so only the fade into the pre-roll makes the join smooth.
+    const float step = std::fabs(loop.samples[0] - loop.samples[loop.samples.size() - 2]);
+    EXPECT_LT(step, 0.05f);
+
+    score::Audio shortRender = fakeRender(s, 44100);
+    shortRender.samples.resize(shortRender.samples.size() / 3);
+    EXPECT_THROW(score::make_loop(s, shortRender), score::Error);
+    score::Audio silent = fakeRender(s, 44100);
+    std::fill(silent.samples.begin(), silent.samples.end(), 0.0f);
+    EXPECT_THROW(score::make_loop(s, silent), score::Error);
+}
+
+TEST(Scores, WritesTheLoopBetweenItsLastAndFirstBarsInTheMidiFile) {
+    const score::Song s = score::parse("tempo 100\nkey C major\ninstrument a\npattern p = c4:1 d4 e4 f4\nsection s 4\n  a p\nform s\n", "Midi");
+    const auto midi = score::to_midi(s);
+    ASSERT_GT(midi.size(), 14u);
+    EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
+    // The note-ons, in order: the last two bars (e4 f4), the loop, the first two bars (c4 d4).
+    std::vector<int> ons;
+    for (std::size_t i = 14; i + 2 < midi.size(); ++i)
+        if (midi[i] == 0x90 && midi[i + 2] > 0) ons.push_back(midi[i + 1]), i += 2;
+    EXPECT_EQ(ons, (std::vector<int>{64, 65, 60, 62, 64, 65, 60, 62}));
+}
+
+#ifdef VELMORA_MUSIC_RENDERED
+#ifdef VELMORA_HAVE_VORBISFILE
+// The rendered track, decoded.
+score::Audio decode(const fs::path& p) {
+    OggVorbis_File f;
+    score::Audio a;
+    if (ov_fopen(p.string().c_str(), &f) != 0) return a;
+    a.rate = int(ov_info(&f, -1)->rate);
+    a.channels = ov_info(&f, -1)->channels;
+    char buf[8192];
+    int section = 0;
+    for (long n; (n = ov_read(&f, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+        for (long i = 0; i + 1 < n; i += 2) a.samples.push_back(float(std::int16_t(std::uint8_t(buf[i]) | buf[i + 1] << 8)) / 32768.0f);
+    ov_clear(&f);
+    return a;
+}
+
+TEST(Tracks, EveryScoreRendersToALoopOfMusicAtOneLoudness) {
+    double quietest = 0, loudest = -200;
+    for (const auto& [name, s] : allScores()) {
+        SCOPED_TRACE(name);
+        const score::Audio a = decode(fs::path(VELMORA_MUSIC_DIR) / (name + ".ogg"));
+        ASSERT_FALSE(a.samples.empty()) << "not rendered, or not a track";
+        EXPECT_NEAR(double(a.frames()) / a.rate, s.loopSeconds(), 0.01);
+        const double rms = score::rms_db(a);
+        EXPECT_GT(rms, -30) << "silent";
+        EXPECT_LT(score::peak_db(a), -0.1) << "clips";
+        quietest = std::min(quietest, rms), loudest = std::max(loudest, rms);
+        // The end joins the start: the step across the join is no larger than the music's own steps.
+        double steps = 0;
+        for (std::size_t i = 2; i < a.samples.size(); i += 2) steps += std::fabs(a.samples[i] - a.samples[i - 2]);
+        const double typical = steps / double(a.frames());
+        const double join = std::fabs(a.samples[0] - a.samples[a.samples.size() - 2]);
+        EXPECT_LT(join, 4 * typical + 0.01) << "the loop jumps at its join";
+    }
+    EXPECT_LE(loudest - quietest, 3.0) << "the tracks' loudness differs by more than 3 dB";
+}
+#endif
+#endif
+
+}  // namespace
