@@ -43,8 +43,12 @@ std::set<std::string> tracksTheGameNames() {
             continue;
         }
         if (!it->is_regular_file() || !exts.count(it->path().extension().string())) continue;
-        const std::string text = slurp(it->path());
-        for (std::sregex_iterator m(text.begin(), text.end(), track), end; m != end; ++m) names.insert((*m)[1]);
+        std::istringstream lines(slurp(it->path()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find_first_not_of(" \t") != std::string::npos && line.compare(line.find_first_not_of(" \t"), 2, "//") == 0)
+                continue;  // an example in a comment
+            for (std::sregex_iterator m(line.begin(), line.end(), track), end; m != end; ++m) names.insert((*m)[1]);
+        }
     }
     return names;
 }

@@ -159,11 +159,14 @@ Tone parseTone(const std::string& s, int line) {
     return t;
 }
 
-Pattern parseMelody(const std::vector<std::string>& toks, int line) {
+Pattern parseMelody(const std::vector<std::string>& toks, int line, std::int64_t bar) {
     Pattern p;
     std::int64_t len = kTicksPerBeat;
     for (std::string t : toks) {
-        if (t == "|") continue;
+        if (t == "|") {
+            if (p.length % bar) fail(line, "a bar line after " + std::to_string(double(p.length) / kTicksPerBeat) + " beats, inside a bar");
+            continue;
+        }
         Step st;
         while (!t.empty() && (t.back() == '!' || t.back() == '?')) st.accent += t.back() == '!' ? 18 : -22, t.pop_back();
         if (auto colon = t.find(':'); colon != std::string::npos) len = parseLength(t.substr(colon + 1), line), t.resize(colon);
@@ -281,7 +284,15 @@ struct Parser {
         std::vector<std::string> pending;  // tokens of a chords or pattern block
         auto close = [&] {
             if (block == Block::Chords) progressions[blockName] = parseChords(pending, blockLine, song.beatsPerBar);
-            if (block == Block::Pattern) patterns[blockName] = parseMelody(pending, blockLine);
+            if (block == Block::Pattern) {
+                // A miscounted bar would slide the rest of the line against the chords.
+                const std::int64_t bar = std::int64_t(song.beatsPerBar) * kTicksPerBeat;
+                const Pattern p = parseMelody(pending, blockLine, bar);
+                if (p.length % bar != 0 && bar % p.length != 0)
+                    fail(blockLine, "pattern \"" + blockName + "\" lasts " + std::to_string(double(p.length) / kTicksPerBeat) +
+                                        " beats, neither whole bars nor a part of a bar");
+                patterns[blockName] = p;
+            }
             if (block == Block::Drums) {
                 Pattern& p = patterns[blockName];
                 if (p.rows.empty()) fail(blockLine, "drum pattern \"" + blockName + "\" has no drums");
@@ -703,6 +714,30 @@ double peak_db(const Audio& a) {
     return peak > 0 ? 20 * std::log10(peak) : -200;
 }
 
+namespace {
+
+// Holds every peak under the ceiling with a gain that falls smoothly before a peak (2 ms) and recovers after it
+// (120 ms), going round the loop so the gain at its end meets the gain at its start.
+void limit(Audio& a) {
+    const std::size_t n = a.frames();
+    const int ch = a.channels;
+    if (n == 0) return;
+    const float ceiling = float(std::pow(10.0, kPeakCeilingDb / 20));
+    std::vector<float> g(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float peak = 0;
+        for (int c = 0; c < ch; ++c) peak = std::max(peak, std::fabs(a.samples[i * ch + c]));
+        g[i] = peak > ceiling ? ceiling / peak : 1.0f;
+    }
+    const float attack = 1.0f / (0.002f * float(a.rate)), release = 1.0f / (0.120f * float(a.rate));
+    for (std::size_t k = 1; k < 2 * n; ++k) g[k % n] = std::min(g[k % n], g[(k - 1) % n] + release);
+    for (std::size_t k = 2 * n - 1; k-- > 0;) g[k % n] = std::min(g[k % n], g[(k + 1) % n] + attack);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < ch; ++c) a.samples[i * ch + c] *= g[i];
+}
+
+}  // namespace
+
 Audio make_loop(const Song& song, const Audio& render) {
     const int ch = render.channels;
     const auto P = std::size_t(std::llround(song.seconds(pre_roll_ticks(song)) * render.rate));
@@ -721,11 +756,8 @@ Audio make_loop(const Song& song, const Audio& render) {
     const double rms = rms_db(out);
     if (rms < -100) throw Error(song.name + ": the render is silent");
     const float gain = float(std::pow(10.0, (kTargetRmsDb - rms) / 20));
-    const float ceiling = float(std::pow(10.0, kPeakCeilingDb / 20)), knee = ceiling * 0.8f;
-    for (float& s : out.samples) {
-        const float v = s * gain, m = std::fabs(v);
-        s = m <= knee ? v : std::copysign(knee + (ceiling - knee) * std::tanh((m - knee) / (ceiling - knee)), v);
-    }
+    for (float& s : out.samples) s *= gain;
+    limit(out);
     return out;
 }
 

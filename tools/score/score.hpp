@@ -71,11 +71,11 @@ Audio read_wav(const std::filesystem::path& file);
 void write_wav(const std::filesystem::path& file, const Audio& a);  // 16-bit
 
 // The loudness every track is brought to, and the ceiling of its peaks (dB below full scale).
-constexpr double kTargetRmsDb = -17.0;
-constexpr double kPeakCeilingDb = -1.0;
+constexpr double kTargetRmsDb = -18.0;
+constexpr double kPeakCeilingDb = -1.5;
 // Cuts one loop out of the render of to_midi(song): it starts where the loop starts and lasts exactly the loop;
 // its last moments fade into the sound just before its start, so the end joins the start; then it is brought
-// to the target loudness, peaks above the ceiling rounded off.
+// to the target loudness, a limiter holding its peaks under the ceiling.
 Audio make_loop(const Song& song, const Audio& render);
 
 double rms_db(const Audio& a);
