@@ -7,5 +7,7 @@
 struct LevelGlobals {
     double done = 0;       // 1 once the room's hostiles are all dealt with
     vm::RoomId sequence;   // the story start room of the chapter in play, the key of the chapter tables
-    VM_GLOBALS(LevelGlobals, done, sequence)
+    double phone = 0;      // 1 once the first chapter's message is heard: the parcel at the door glints
+    double package = 0;    // 1 once the parcel is opened
+    VM_GLOBALS(LevelGlobals, done, sequence, phone, package)
 };

@@ -1,16 +1,109 @@
-// The conversation box and the drawing font of the language in use.
+// Conversations: the catalogue of every conversation of the game (which room and key opens which pages,
+// with which portrait and what it changes), the lookup that opens one, and the conversation box that is
+// read page by page.
+//
+// Contract. A lookup is made in the current room with a key; it finds at most one entry. When it finds one
+// it creates exactly one box with at least one page, writes the portrait and its zoom on every room
+// controller, and carries out the entry's side effects at once, before the first page shows. When it finds
+// none it logs which room and key were asked for and creates no box, so callers that wait for the box to go
+// away go on at once. While a box exists other objects wait: the level clock stops, walking does nothing.
+// The box closes itself after its last page or when a page button is held; nothing else should read it
+// but its existence (the story controller draws its current page).
 #pragma once
 
-#include "engine/object.hpp"
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The conversation box: it exists while a conversation runs.
+#include "controls/controls.hpp"
+#include "engine/object.hpp"
+#include "engine/value.hpp"
+
+// The two object types that serve as keys, named here so that the catalogue does not depend on the story
+// objects themselves.
+enum class ConvObject { None, AnsweringMachine, OpenedBox };
+
+// A conversation key: a small number chosen by the caller (its talk counter or state) or one of the two
+// object keys. A number never matches an object key.
+struct ConvKey {
+    ConvObject object = ConvObject::None;
+    double number = 0;
+    ConvKey(double n) : number(n) {}  // NOLINT: a number is the common key
+    ConvKey(ConvObject o) : object(o) {}  // NOLINT
+    bool operator==(const ConvKey&) const = default;
+};
+inline const ConvKey kKeyAnsweringMachine{ConvObject::AnsweringMachine};
+inline const ConvKey kKeyOpenedBox{ConvObject::OpenedBox};
+
+// The conversation box.
 struct objPhoneConversation : vm::Instance {
     VM_CLASS(objPhoneConversation, vm::Instance)
+    std::vector<std::string> line1, line2;  // the upper and lower rows of each page
+    double messages = 0;                    // index of the last page
+    double current = 0;                     // index of the page shown
+    vm::SpriteId sprite;                    // the speaker's portrait
+    double index = 0;                       // portrait frame
+    double indexspeed = 0.15;               // portrait frames per step; 0 holds a still portrait
+    double reload = 10;                     // frames of pause after the box opened or turned a page
+    double skip = 0;                        // frames a skip button has been held
+    PRESS_LATCHES
+    VM_FIELDS(line1, line2, messages, current, sprite, index, indexspeed, reload, skip, PRESS_LATCH_FIELDS)
+
+    void create() override;
+    void step() override;
+    void globalMouseReleased(int button) override;
+    void globalMousePressed(int button) override;
+    void globalMouseHeld(int button) override;
+
+    // The next page, or closing after the last; the pause starts again.
+    void nextPage();
+    void close();
 };
 
-// Opens conversation `key` of the room in play in the conversation box. Until the conversation tables
-// exist the box opens without pages.
-void scrGetMessageUniversal(double key);
+// The page step of the gamepad path, run as the box.
+void scrXboxConversationStart(objPhoneConversation& self);
+
+// Opens the conversation of the current room for `key` in the language in use (French while mask 19 is
+// worn), at the caller's position. Returns the new box, or no instance when the room has no such entry.
+vm::Id scrGetMessageUniversal(ConvKey key, const vm::Instance* caller = nullptr);
+// The English table alone (the fallback of the others).
+vm::Id scrGetMessage(ConvKey key, const vm::Instance* caller = nullptr);
 
 // Sets the drawing font by its number in the font table.
 void custom_draw_set_font(int number);
+
+// ---- the catalogue, for tools and tests
+
+enum class ConvEffect { None, Phone, Package, Done, Files, LightCyan, LightYellow, LightRed };
+// Which pages a tutorial entry shows: the gamepad's, the touch controls' or the keyboard's.
+enum class ConvInput { Gamepad, Touch, Keyboard };
+
+struct ConvEntry {
+    vm::RoomId room;
+    vm::RoomId room2;      // a second room served by the same entry, or none
+    bool anyKey = false;   // the room's single entry answers to every key
+    ConvKey key = 0.0;
+    vm::SpriteId portrait;
+    double frame = 0;      // start frame of the portrait
+    bool still = false;    // the portrait holds `frame`
+    int pages = 1;         // page count of the entry (of each input variant)
+    ConvEffect effect = ConvEffect::None;
+    bool inputVariants = false;  // the tutorial's entries: pages for each input setup
+};
+// The English catalogue: every entry, in table order.
+const std::vector<ConvEntry>& conversationCatalogue();
+
+struct ConvPage {
+    std::string upper, lower;
+};
+// The pages of an entry in a language ("en"), for an input variant where the entry has them; empty when the
+// language's file lacks them. The keyboard variant's "{keys}" is left as written.
+const std::vector<ConvPage>& conversationPages(std::string_view language, const ConvEntry& entry,
+                                               ConvInput input = ConvInput::Gamepad);
+// Problems found reading a language's file ("file:line: what is wrong"), for the catalogue check.
+const std::vector<std::string>& conversationFileProblems(std::string_view language);
+// The movement keys as the tutorial names them: up, left, down, right joined, the arrow keys read "arrow".
+std::string tutorialMoveKeys(std::string up, std::string left, std::string down, std::string right);
+
+// The longest row of a page, in characters.
+inline constexpr std::size_t kConvLineMax = 31;

@@ -1,0 +1,132 @@
+// The camera of story rooms: it follows the player, looks far on request, frames whoever speaks while the
+// player is held in a talk, and frames the ringing phone while the player waits for it.
+#include <cmath>
+
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "core/lights.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+#include "player/player_parts.hpp"
+#include "story/story.hpp"
+#include "text/conversation.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+namespace {
+
+const LateType kFocus("objFocus");
+const LateType kBoss4("objBoss4");
+const LateType kBossPhone("objBossPhone");
+const LateType kTrain("objTrain");
+const LateType kBodyguard("objBodyguard");
+const LateType kPicture("objPicture");
+const LateType kLightingEngine("objLightingEngine");
+const LateType kTutorialLight("objTutorialLight");
+const LateType kBoss2Corpse("objBoss2Corpse");
+
+bool anyLit() {
+    for (objLight* l : world().all<objLight>())
+        if (l->targetstrength == 1) return true;
+    return false;
+}
+
+double state(const Instance& i) { return pl::numField(i, "state", 0); }
+
+// A row of the speaker table: a figure of a kind built elsewhere, when it qualifies, and whether it is
+// framed 32 px higher.
+struct Speaker {
+    LateType kind;
+    bool (*when)(const Instance&);
+    bool raised;
+};
+bool always(const Instance&) { return true; }
+const Speaker kSpeakers[] = {
+    {LateType("objBoss1"), always, true},
+    {LateType("objBoss1Down"), always, true},
+    {LateType("objClubOwner"), always, true},
+    {LateType("objOldman"), always, false},
+    {LateType("objTutorialHobo"), [](const Instance&) { return !anyLit(); }, false},
+    {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
+    {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
+    {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
+    {LateType("objBoss3Kneel"), always, false},
+    {LateType("objDreamPlayer"), always, false},
+    {LateType("objAssassinSitUzi"), always, false},
+    {LateType("objSacrifice"), always, false},
+    {LateType("objChief"), [](const Instance&) { return pl::globalNum("locked", 0) == 1; }, false},
+    {LateType("objPrisoner"), [](const Instance&) { return pl::globalNum("locked", 0) == 0; }, false},
+};
+const Speaker kLateSpeakers[] = {
+    {LateType("objHobo"), always, false},
+    {LateType("objBoss2Crawl"), always, false},
+    {LateType("objGirlfriend"), [](const Instance& i) { return pl::numField(i, "active", 0) == 1; }, false},
+    {LateType("objBoss2"), always, false},
+};
+
+bool corpseTalking() {
+    for (Instance* c : world().all(kBoss2Corpse.get()))
+        if (state(*c) == 1) return true;
+    return false;
+}
+
+void frameSpeakers(const objPlayerMouseHouse& self) {
+    if (instance_exists(kLightingEngine.get()) || instance_exists(kTutorialLight.get()))
+        for (objLight* l : world().all<objLight>())
+            if (l->targetstrength == 1) storyFrame(l->x, l->y, 88, false);
+    for (const Speaker& s : kSpeakers)
+        for (Instance* i : world().all(s.kind.get()))
+            if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+    if (room() == rmStore3) {
+        for (Instance* c : world().all(kBoss2Corpse.get()))
+            if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);
+        if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
+    }
+    for (const Speaker& s : kLateSpeakers)
+        for (Instance* i : world().all(s.kind.get()))
+            if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+}
+
+double tiltFor(double d, double a) { return -0.00625 * d * geo::dsin(2 * a); }
+
+}  // namespace
+
+void storyFrame(double px, double py, double shift, bool raised) {
+    View& v = world().views()[0];
+    const double cx = room_width() / 2 - shift, cy = room_height() / 2;
+    const double d = point_distance(cx, cy, px, py), a = point_direction(cx, cy, px, py);
+    const double tx = 0.8 * px + 0.2 * cx, ty = 0.8 * py + 0.2 * cy - (raised ? 32 : 0);
+    const double rx = v.x + v.w / 2 - shift, ry = v.y + v.h / 2;
+    v.x += 0.1 * (tx - rx);
+    v.y += 0.1 * (ty - ry);
+    v.angle = tiltFor(d, a);
+}
+
+void scrStoryCamera(objPlayerMouseHouse& self) {
+    const bool box = instance_exists(obj<objPhoneConversation>());
+    View& v = world().views()[0];
+    if (self.aimfar == 1 && self.valid == 1) {
+        const double lx = self.x + 0.0045 * rightthumb_x(), ly = self.y - 0.003 * rightthumb_y();
+        v.x += 0.1 * (lx - (v.x + v.w / 2));
+        v.y += 0.1 * (ly - (v.y + v.h / 2));
+        const double cx = room_width() / 2, cy = room_height() / 2;
+        v.angle = tiltFor(point_distance(cx, cy, self.x, self.y), point_direction(cx, cy, self.x, self.y));
+        return;
+    }
+    if (self.active == 0 && (box || instance_exists(kFocus.get()))) {
+        frameSpeakers(self);
+        return;
+    }
+    const bool props = instance_exists(obj<objPhone>()) || instance_exists(kBoss4.get()) ||
+                       instance_exists(kBossPhone.get()) || instance_exists(kTrain.get());
+    if (self.active == 1 || !props || (instance_exists(kBodyguard.get()) && !instance_exists(kPicture.get()))) {
+        storyFrame(self.x, self.y, box ? 88 : 0, false);
+        return;
+    }
+    for (objPhone* p : world().all<objPhone>()) storyFrame(p->x, p->y, 88, false);
+    for (Instance* p : world().all(kBossPhone.get())) storyFrame(p->x, p->y, 88, false);
+    for (Instance* t : world().all(kTrain.get()))
+        if (t->visible) storyFrame(t->x, t->y, 88, false);
+    for (Instance* b : world().all(kBoss4.get())) storyFrame(b->x, b->y, 88, false);
+}

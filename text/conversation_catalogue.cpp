@@ -1,0 +1,171 @@
+// The catalogue of the English table: for every conversation its room and key, the speaker's portrait and
+// how it runs, the page count and what the conversation changes when it opens. The pages themselves are
+// data, one file per language in data/text/.
+#include "text/conversation.hpp"
+
+#include "velmora_assets.hpp"
+
+namespace {
+
+using E = ConvEffect;
+
+// One keyed entry with an animated portrait.
+ConvEntry at(vm::RoomId room, ConvKey key, vm::SpriteId portrait, int pages, E effect = E::None) {
+    return ConvEntry{.room = room, .key = key, .portrait = portrait, .pages = pages, .effect = effect};
+}
+// The room's single entry, whatever the key.
+ConvEntry any(vm::RoomId room, vm::SpriteId portrait, int pages, E effect = E::None) {
+    ConvEntry e = at(room, 0.0, portrait, pages, effect);
+    e.anyKey = true;
+    return e;
+}
+ConvEntry still(ConvEntry e, double frame) {
+    e.frame = frame;
+    e.still = true;
+    return e;
+}
+ConvEntry from(ConvEntry e, double frame) {
+    e.frame = frame;
+    return e;
+}
+// A dream talk: the still frame of the dream people names the speaker and the speaker's light.
+ConvEntry dream(vm::RoomId room, double key, double frame, int pages) {
+    const E light = frame == 0 ? E::LightYellow : frame == 1 ? E::LightCyan : E::LightRed;
+    return still(at(room, key, sprDreamPeople, pages, light), frame);
+}
+ConvEntry tutorial(double key, int pages) {
+    ConvEntry e = at(rmTutorial, key, sprHoboFace, pages);
+    e.inputVariants = true;
+    return e;
+}
+ConvEntry twoRooms(ConvEntry e, vm::RoomId second) {
+    e.room2 = second;
+    return e;
+}
+
+std::vector<ConvEntry> build() {
+    const ConvKey machine = kKeyAnsweringMachine;
+    return {
+        at(rmSequence1, machine, sprPhone, 6, E::Phone),
+        at(rmSequence1, kKeyOpenedBox, sprMaskLetter, 3, E::Package),
+        at(rmSequence2, machine, sprPhone, 8, E::Done),
+        at(rmSequence2, 1, sprForms, 4),
+        at(rmMCSequence2, 0, sprPhone, 7, E::Done),
+        at(rmMCSequence2, 1, sprForms, 4),
+        any(rmMCSequence3, sprPhone, 7, E::Done),
+        any(rmMCSequence4, sprPhone, 7, E::Done),
+        any(rmSequence14, sprFilesBig, 6, E::Done),
+        at(rmCorvaneer, 0, sprWexlorFace, 1),
+        at(rmCorvaneer, 1, sprCobbetFace, 2),
+        at(rmCorvaneer, 2, sprWexlorFace, 1),
+        any(rmSecretSewer, sprCrocodileFace, 6),
+        still(at(rmJanitors, 0, sprGolvikFace, 1), 0),
+        still(at(rmJanitors, 1, sprBiker, 3), 0),
+        still(at(rmJanitors, 2, sprBiker, 8), 0),
+        at(rmPhoneHomUpstairsBiker, 0, sprCEOFace, 4),
+        at(rmPhoneHomUpstairsBiker, 1, sprBiker, 3),
+        at(rmPhoneHomUpstairsBiker, 2, sprBiker, 4),
+        at(rmPhoneHomUpstairsBiker, 3, sprBiker, 1),
+        at(rmMCBar, 0, sprBiker, 7),
+        at(rmMCBar, 1, sprBartenderFace, 7),
+        at(rmNoodleShop, 0, sprBiker, 5),
+        at(rmNoodleShop, 1, sprSushiGuyFace, 10),
+        at(rmSequence10, machine, sprPhone, 6, E::Done),
+        at(rmSequence4, machine, sprPhone, 5, E::Done),
+        at(rmSequence4, 1, sprClueBig, 2),
+        at(rmSequence5, machine, sprPhone, 7, E::Done),
+        at(rmSequence5, 1, sprClueBig, 3),
+        still(any(rmSequence7Downstairs, sprGolvikFace, 1), 0),
+        still(any(rmHotelSuite, sprTavrinFace, 1), 0),
+        at(rmSequence6, machine, sprPhone, 6, E::Done),
+        at(rmSequence6, 1, sprClueBig, 3),
+        at(rmSequence7, machine, sprPhone, 6, E::Done),
+        at(rmSequence7, 1, sprClueBig, 3),
+        at(rmSequence7, 2, sprClueBig, 2),
+        at(rmSequence8, machine, sprPhone, 6, E::Done),
+        at(rmSequence8, 1, sprClueBig, 4),
+        at(rmSequence3, machine, sprPhone, 6, E::Done),
+        at(rmSequence3, 1, sprClueBig, 2),
+        at(rmSequence3, 2, sprClueBig, 1),
+        at(rmSequence11, machine, sprPhone, 5, E::Done),
+        at(rmSequence9, machine, sprPhone, 5, E::Done),
+        at(rmSequence12, machine, sprPhone, 10, E::Done),
+        at(rmSequence12, 1, sprFatCorpseFace, 2),
+        at(rmSequence12b, 0, sprAssassinRatFace, 3),
+        at(rmSequence12b, 1, sprGirlfriendDeadFace, 1),
+        at(rmOfficeEntrance, 0, sprBoss3Face, 1),
+        dream(rmDream1, 0, 1, 3),
+        dream(rmDream1, 1, 0, 3),
+        dream(rmDream1, 2, 2, 3),
+        dream(rmDream1, 3, 1, 3),
+        dream(rmDream1, 4, 0, 5),
+        dream(rmDream2, 0, 1, 2),
+        dream(rmDream2, 1, 0, 3),
+        dream(rmDream2, 2, 2, 3),
+        dream(rmDream2, 3, 1, 4),
+        dream(rmDream2, 4, 0, 11),
+        dream(rmDream3, 0, 1, 3),
+        dream(rmDream3, 1, 2, 3),
+        dream(rmDream3, 2, 0, 3),
+        dream(rmDream3, 3, 1, 4),
+        dream(rmDream3, 4, 0, 7),
+        still(at(rmSequence12c, 0, sprDreamPeople, 10), 3),
+        at(rmBuildingFloor4, 0, sprPhone, 6),
+        at(rmPhoneHomUpstairs, 0, sprBiker, 1),
+        at(rmPhoneHomUpstairs, 1, sprBikerHurt, 3),
+        at(rmBossClubFloor3, 0, sprClubOwnerFace, 5),
+        at(rmBossClubFloor3, 1, sprClubOwnerScaredFace, 3),
+        at(rmStore1, 0, sprUlvarStoreFace, 9),
+        at(rmPizzeria1, 0, sprUlvarPizzaFace, 5),
+        at(rmVideoStore1, 0, sprUlvarVideoFace, 8),
+        at(rmBar1, 0, sprUlvarBarFace, 6),
+        tutorial(0, 7),
+        tutorial(2, 7),
+        tutorial(4, 11),
+        tutorial(7, 9),
+        at(rmPoliceHQFloor3, 0, sprChiefFace, 4),
+        at(rmPoliceHQFloor3, 1, sprAssassinFace, 6),
+        from(at(rmPoliceHQFloor3, 2, sprAssassinBruisedFace, 9, E::Files), 1),
+        from(at(rmPoliceHQFloor3, 3, sprAssassinFace, 9, E::Files), 2),
+        at(rmStore2, 0, sprUlvarStoreFace, 6),
+        from(at(rmPizzeria2, 0, sprUlvarPizzaFace, 8), 1),
+        at(rmAlley, 0, sprHoboFace, 1),
+        twoRooms(at(rmHospitalTopFloor, 0, sprDoctorFace, 2), rmHospitalEntrance),
+        twoRooms(at(rmHospitalTopFloor, 1, sprPoliceFace, 2), rmHospitalEntrance),
+        at(rmHospitalCutscene, 0, sprPoliceFace, 1),
+        at(rmHospitalCutscene, 1, sprDoctorFace, 1),
+        at(rmHospitalCutscene, 2, sprPoliceFace, 2),
+        at(rmHospitalCutscene, 3, sprDoctorFace, 3),
+        at(rmHospitalCutscene, 4, sprPoliceFace, 4),
+        at(rmHospitalCutscene, 5, sprDoctorFace, 1),
+        at(rmVideoStore2, 0, sprUlvarVideoFace, 11),
+        at(rmBar2, 0, sprUlvarBarFace, 9),
+        at(rmStore3, 0, sprUlvarStoreFace, 3),
+        at(rmStore3, 1, sprBikerDestroyedFace, 1),
+        at(rmStore3, 2, sprUlvarStoreFace, 3),
+        at(rmStore3, 3, sprUlvarStoreFace, 4),
+        at(rmPizzeria3, 0, sprAssassinBloodyFace, 2),
+        at(rmPizzeria3, 1, sprDogCorpseFace, 2),
+        at(rmPizzeria3, 2, sprDogFace, 1),
+        at(rmVideoStore3, 0, sprAssassinBloodyFace, 3),
+        at(rmBar3, 0, sprAssassinBloodyFace, 2),
+        at(rmBar3, 1, sprDeadGuyFace, 2),
+        at(rmMansionMainHall, 0, sprBoss4Face, 4),
+        at(rmMansionMainHall, 1, sprBoss4Face, 5),
+        at(rmMansionMainHall, 2, sprBodyguardFace, 1),
+        at(rmMansionMainHall, 3, sprBoss4CrazyFace, 2),
+        at(rmMansionMainHall, 4, sprPhone, 7, E::Done),
+        at(rmMansionBalcony, 0, sprOldmanFace, 7),
+        at(rmHouse1Downstairs, 0, sprBlackGuy, 1),
+        at(rmHouse1Downstairs, 1, sprBlackGuyHurt, 1),
+        at(rmHouse1Downstairs, 2, sprGirlfriendFace, 4),
+        at(rmHouse1Downstairs, 3, sprGirlfriendFace, 2),
+    };
+}
+
+}  // namespace
+
+const std::vector<ConvEntry>& conversationCatalogue() {
+    static const std::vector<ConvEntry> entries = build();
+    return entries;
+}
