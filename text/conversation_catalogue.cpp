@@ -11,7 +11,13 @@ using E = ConvEffect;
 
 // One keyed entry with an animated portrait.
 ConvEntry at(vm::RoomId room, ConvKey key, vm::SpriteId portrait, int pages, E effect = E::None) {
-    return ConvEntry{.room = room, .key = key, .portrait = portrait, .pages = pages, .effect = effect};
+    ConvEntry e;
+    e.room = room;
+    e.key = key;
+    e.portrait = portrait;
+    e.pages = pages;
+    e.effect = effect;
+    return e;
 }
 // The room's single entry, whatever the key.
 ConvEntry any(vm::RoomId room, vm::SpriteId portrait, int pages, E effect = E::None) {

@@ -164,7 +164,9 @@ TEST_F(Behaviours, TheDoctorPointsAtAPlayerInFrontWithinRangeAndTheRoomFadesOut)
     } rows[] = {{310, 200, 0, true}, {321, 200, 0, false}, {100, 200, 0, false}, {300, 200, 1, true}};
     for (const Row& r : rows) {
         fresh();
-        room("");
+        // The hospital's top floor, where the doctor's conversation is.
+        load("rmHospitalTopFloor", "size 640 480\n");
+        scrInitPathFinding();
         global.talked = r.talked;
         global.doctor = Id{-1234};
         auto* fx = w().create<objEffector>(0, 0);
