@@ -41,10 +41,13 @@ bool meetsAt(const Instance& self, double x, double y, Blockers b, const TypeInf
     auto me = mask_shape(self, x, y);
     if (!me) return false;
     bool hit = false;
-    index().visit(me->bounds, kind, [&](Instance* o, const geo::Shape& s) {
-        hit = blocks(b, self, o) && geo::overlap(*me, s);
-        return hit;
-    });
+    index().visit(
+        me->bounds, kind,
+        [&](Instance* o, const geo::Shape& s) {
+            hit = blocks(b, self, o) && geo::overlap(*me, s);
+            return hit;
+        },
+        b == Blockers::Solid);
     return hit;
 }
 
@@ -64,14 +67,17 @@ void moveContact(Instance& self, double dir, double maxdist, Blockers b, const T
     const geo::Box area = me->bounds.unite(me->bounds.shifted(v.x * maxdist, v.y * maxdist));
     double best = maxdist;
     bool stuck = false;
-    index().visit(area, kind, [&](Instance* o, const geo::Shape& s) {
-        if (!blocks(b, self, o)) return false;
-        auto sw = geo::sweep(*me, v, s);
-        if (!sw || sw->exit <= 0) return false;
-        if (sw->enter < 0) return stuck = true;
-        best = std::min(best, sw->enter);
-        return false;
-    });
+    index().visit(
+        area, kind,
+        [&](Instance* o, const geo::Shape& s) {
+            if (!blocks(b, self, o)) return false;
+            auto sw = geo::sweep(*me, v, s);
+            if (!sw || sw->exit <= 0) return false;
+            if (sw->enter < 0) return stuck = true;
+            best = std::min(best, sw->enter);
+            return false;
+        },
+        b == Blockers::Solid);
     if (stuck) return;
     // Rounding may leave the contact a hair inside; back off until the place is free.
     double d = best;
@@ -267,11 +273,14 @@ void Instance::move_outside_solid(double dir, double maxdist) {
     const geo::Vec v = heading(dir);
     const geo::Box area = me->bounds.unite(me->bounds.shifted(v.x * maxdist, v.y * maxdist));
     std::vector<geo::Sweep> spans;
-    index().visit(area, nullptr, [&](Instance* o, const geo::Shape& s) {
-        if (!blocks(Blockers::Solid, *this, o)) return false;
-        if (auto sw = geo::sweep(*me, v, s); sw && sw->exit > 0) spans.push_back(*sw);
-        return false;
-    });
+    index().visit(
+        area, nullptr,
+        [&](Instance* o, const geo::Shape& s) {
+            if (!blocks(Blockers::Solid, *this, o)) return false;
+            if (auto sw = geo::sweep(*me, v, s); sw && sw->exit > 0) spans.push_back(*sw);
+            return false;
+        },
+        true);
     // The first distance that lies in none of the spans of overlap.
     double d = 0;
     for (bool moved = true; moved && d < maxdist;) {
@@ -312,6 +321,7 @@ struct Registry {
     std::vector<std::unique_ptr<Registration>> list;
     std::unordered_map<std::uint64_t, const CollisionHandler*> resolved;
     std::vector<signed char> any;  // by type index: -1 not known yet
+    std::unordered_map<const TypeInfo*, std::vector<const TypeInfo*>> others;
 };
 
 Registry& registry() {
@@ -325,6 +335,7 @@ void register_collision(const TypeInfo& self, const TypeInfo& other, CollisionHa
     Registry& r = registry();
     r.resolved.clear();
     r.any.assign(r.any.size(), -1);
+    r.others.clear();
     for (auto& reg : r.list)
         if (reg->self == &self && reg->other == &other) {
             reg->handler = std::move(handler);
@@ -352,6 +363,22 @@ const CollisionHandler* collision_handler(const TypeInfo& self, const TypeInfo& 
     }
     r.resolved.emplace(key, found);
     return found;
+}
+
+const std::vector<const TypeInfo*>& collision_kinds(const TypeInfo& self) {
+    Registry& r = registry();
+    auto [it, fresh] = r.others.try_emplace(&self);
+    if (!fresh) return it->second;
+    std::vector<const TypeInfo*> kinds;
+    for (const auto& reg : r.list)
+        if (self.isKindOf(*reg->self)) kinds.push_back(reg->other);
+    // A kind inside another one listed is met through that one.
+    for (const TypeInfo* k : kinds) {
+        bool within = false;
+        for (const TypeInfo* o : kinds) within = within || (o != k && k->isKindOf(*o));
+        if (!within && std::find(it->second.begin(), it->second.end(), k) == it->second.end()) it->second.push_back(k);
+    }
+    return it->second;
 }
 
 bool has_collision_handlers(const TypeInfo& self) {

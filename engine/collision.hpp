@@ -59,6 +59,8 @@ namespace detail {
 // The handler that serves a pair of kinds, or null.
 const CollisionHandler* collision_handler(const TypeInfo& self, const TypeInfo& other);
 bool has_collision_handlers(const TypeInfo& self);
+// The other kinds of the handlers that serve the kind, none inside another.
+const std::vector<const TypeInfo*>& collision_kinds(const TypeInfo& self);
 }  // namespace detail
 
 }  // namespace vm

@@ -46,12 +46,15 @@ void collision_phase(World& w) {
         if (!mine) continue;
         const geo::Shape me = *mine;
         met.clear();
-        index.visit(me.bounds, nullptr, [&](Instance* o, const geo::Shape& s) {
-            if (o != i && detail::collision_handler(i->typeInfo(), o->typeInfo()) && geo::overlap(me, s))
-                met.push_back(o);
-            return false;
-        });
+        // Only the kinds it has handlers for, so that a crowd of anything else costs nothing here.
+        for (const TypeInfo* kind : detail::collision_kinds(i->typeInfo()))
+            index.visit(me.bounds, kind, [&](Instance* o, const geo::Shape& s) {
+                if (o != i && detail::collision_handler(i->typeInfo(), o->typeInfo()) && geo::overlap(me, s))
+                    met.push_back(o);
+                return false;
+            });
         std::sort(met.begin(), met.end(), [](Instance* a, Instance* b) { return a->id < b->id; });
+        met.erase(std::unique(met.begin(), met.end()), met.end());
         for (std::size_t k = 0; k < met.size() && i->alive(); ++k) {
             Instance* o = met[k];
             if (!o->alive()) continue;

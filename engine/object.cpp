@@ -6,6 +6,7 @@
 
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
+#include "engine/spatial.hpp"
 #include "engine/world.hpp"
 
 namespace vm {
@@ -37,6 +38,10 @@ constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 namespace detail {
+void solid_switched_on(Instance& i) {
+    if (has_world()) world().spatial().madeSolid(i);
+}
+
 const TypeInfo& registerType(const char* name, const TypeInfo* parent, std::unique_ptr<Instance> (*make)(),
                              void (*fields)(FieldTable&)) {
     Registry& r = registry();
@@ -157,7 +162,14 @@ void Instance::reflectBuiltins(FieldTable& t) {
     t.add<I, I>("mask_index", &I::mask_index);
     t.add<I, I>("depth", &I::depth);
     t.add<I, I>("visible", &I::visible);
-    t.add<I, I>("solid", &I::solid);
+    {
+        FieldInfo f;
+        f.name = "solid";
+        f.kind = ValueKind::Real;
+        f.get = [](const void* p) { return Value(static_cast<const I*>(p)->solid ? 1.0 : 0.0); };
+        f.set = [](void* p, const Value& v) { static_cast<I*>(p)->solid = std::get<double>(v) >= 0.5; };
+        t.push(std::move(f));
+    }
     t.add<I, I>("persistent", &I::persistent);
 }
 

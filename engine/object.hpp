@@ -85,6 +85,24 @@ private:
     Motion& m_;
 };
 
+// `solid`. The spatial index files solids apart from the rest, so switching it on reaches the index at once.
+class SolidFlag {
+public:
+    explicit SolidFlag(Instance& owner) : owner_(owner) {}
+    SolidFlag(const SolidFlag&) = delete;
+    operator bool() const { return on_; }
+    SolidFlag& operator=(bool on);
+    SolidFlag& operator=(const SolidFlag& o) { return *this = static_cast<bool>(o); }
+
+private:
+    Instance& owner_;
+    bool on_ = false;
+};
+
+namespace detail {
+void solid_switched_on(Instance& i);
+}
+
 inline constexpr int kAlarmCount = 12;
 
 // Where a path-following instance is on its route (engine/path.hpp). A route followed to its end stops
@@ -145,7 +163,7 @@ public:
     SpriteId mask_index;  // none: the sprite's own mask
     double depth = 0;
     bool visible = true;
-    bool solid = false;
+    SolidFlag solid{*this};
     bool persistent = false;
     std::array<double, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     PathFollow path;
@@ -218,10 +236,18 @@ public:
 private:
     friend class World;
     friend class SpatialIndex;
-    int geoSlot_ = -1;  // this instance's entry in the spatial index
+    friend class SolidFlag;
+    int geoSlot_ = -1;        // this instance's entry in the spatial index
+    bool geoSolid_ = false;   // filed there among the solids
     bool dead_ = false;
     std::uint64_t order_ = 0;  // creation order within the world
 };
+
+inline SolidFlag& SolidFlag::operator=(bool on) {
+    on_ = on;
+    if (on && !owner_.geoSolid_ && owner_.geoSlot_ >= 0) detail::solid_switched_on(owner_);
+    return *this;
+}
 
 template <class T>
 ObjectType obj() {

@@ -68,11 +68,15 @@ void SpatialIndex::remove(Instance& i) {
     entries_[slot] = Entry{};
     freeSlots_.push_back(slot);
     setSlot(i, -1);
+    i.geoSolid_ = false;
 }
 
 void SpatialIndex::clear() {
     for (Entry& e : entries_)
-        if (e.inst) setSlot(*e.inst, -1);
+        if (e.inst) {
+            setSlot(*e.inst, -1);
+            e.inst->geoSolid_ = false;
+        }
     entries_.clear();
     freeSlots_.clear();
     for (auto& c : cells_) c.clear();
@@ -162,6 +166,28 @@ void SpatialIndex::validate(Entry& e) {
     refile(e);
 }
 
+void SpatialIndex::file(int cell, const TypeInfo* group, int slot) {
+    Cell& c = cells_[cell];
+    for (Group& g : c)
+        if (g.kind == group) {
+            g.slots.push_back(slot);
+            return;
+        }
+    c.push_back(Group{group, {slot}});
+}
+
+void SpatialIndex::drop(int cell, const TypeInfo* group, int slot) {
+    for (Group& g : cells_[cell])
+        if (g.kind == group) {
+            auto it = std::find(g.slots.begin(), g.slots.end(), slot);
+            if (it != g.slots.end()) {
+                *it = g.slots.back();
+                g.slots.pop_back();
+            }
+            return;
+        }
+}
+
 void SpatialIndex::refile(Entry& e) {
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     bool outside = false;
@@ -176,35 +202,51 @@ void SpatialIndex::refile(Entry& e) {
             r0 = static_cast<int>(fy0), r1 = static_cast<int>(fy1);
         }
     }
-    if (outside == e.outside && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1) return;
+    const bool solid = e.inst->solid;
+    if (outside == e.outside && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && solid == e.solidGroup)
+        return;
     unfile(e);
     const int slot = slotOf(*e.inst);
     e.outside = outside;
+    e.solidGroup = e.inst->geoSolid_ = solid;
     e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
     if (outside) {
         outside_.push_back(slot);
         return;
     }
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) cells_[cellIndex(c, r)].push_back(slot);
+        for (int c = c0; c <= c1; ++c) file(cellIndex(c, r), groupOf(e), slot);
 }
 
 void SpatialIndex::unfile(Entry& e) {
     if (!e.inst) return;
     const int slot = slotOf(*e.inst);
-    auto drop = [slot](std::vector<int>& v) {
-        auto it = std::find(v.begin(), v.end(), slot);
-        if (it != v.end()) {
-            *it = v.back();
-            v.pop_back();
+    if (e.outside) {
+        auto it = std::find(outside_.begin(), outside_.end(), slot);
+        if (it != outside_.end()) {
+            *it = outside_.back();
+            outside_.pop_back();
         }
-    };
-    if (e.outside) drop(outside_);
+    }
     for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) drop(cells_[cellIndex(c, r)]);
+        for (int c = e.c0; c <= e.c1; ++c) drop(cellIndex(c, r), groupOf(e), slot);
     e.outside = false;
     e.c0 = e.r0 = 0;
     e.c1 = e.r1 = -1;
+}
+
+void SpatialIndex::madeSolid(Instance& i) {
+    const int slot = slotOf(i);
+    if (slot < 0 || slot >= static_cast<int>(entries_.size()) || entries_[slot].inst != &i) return;
+    Entry& e = entries_[slot];
+    if (e.solidGroup) return;
+    // Where it is filed now it moves among the solids; an entry not read yet is filed by its flag when it is.
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) {
+            drop(cellIndex(c, r), e.type, slot);
+            file(cellIndex(c, r), nullptr, slot);
+        }
+    e.solidGroup = i.geoSolid_ = true;
 }
 
 void SpatialIndex::rebuild() {
@@ -220,6 +262,8 @@ void SpatialIndex::rebuild() {
     outside_.clear();
     for (Entry& e : entries_) {
         e.outside = false;
+        e.solidGroup = false;
+        if (e.inst) e.inst->geoSolid_ = false;
         e.c0 = e.r0 = 0;
         e.c1 = e.r1 = -1;
         e.known = false;

@@ -1,5 +1,7 @@
 // The spatial index of instance masks: a grid of buckets over the room, so that a query looks only at what
-// is near it. The world tells it when instances are linked, destroyed and unlinked, and when each event
+// is near it. Each bucket keeps its instances in groups by kind, and the solid ones in a group of their own,
+// so that a query for one kind or for solids passes over the crowds of any other kind. `solid` tells the
+// index when it is switched on; an instance switched off stays in the solid group until it next moves. The world tells it when instances are linked, destroyed and unlinked, and when each event
 // handler has run. Instances cannot announce their own moves, so an entry is checked against its
 // instance's fields whenever a query meets it, after the handler of that instance runs, after the handler
 // that created it, after engine moves, and wholesale at the first query of every phase and at every query
@@ -37,14 +39,17 @@ public:
     void touched(Instance& i);
     // Engine code moved or reshaped the instance.
     void moved(Instance& i);
+    // The instance's `solid` was switched on.
+    void madeSolid(Instance& i);
 
     // ---- queries. The mask of an instance as it stands now (null: none); valid until an instance is made.
     const geo::Shape* shapeOf(Instance& i);
 
     // Calls f(instance, mask) for each alive instance of `kind` (null: any kind) whose mask bounds may meet
-    // `area`, each once and in no set order, until f returns true.
+    // `area`, each once and in no set order, until f returns true. With `solids`, only instances that may
+    // be solid (every one that is, and some that were) are visited.
     template <class F>
-    void visit(const geo::Box& area, const TypeInfo* kind, F&& f);
+    void visit(const geo::Box& area, const TypeInfo* kind, F&& f, bool solids = false);
 
     // Calls hit(instance, mask) for the instances of `kind` whose masks may lie on the segment a-b, in
     // order of cells along it; hit returns the entry point t in [0, 1], or a value above 1 for a miss.
@@ -71,6 +76,7 @@ private:
         geo::Shape shape;
         int c0 = 0, r0 = 0, c1 = -1, r1 = -1;  // the cells it is filed in (none when c1 < c0)
         bool outside = false;                  // filed in the list of the far and the very large instead
+        bool solidGroup = false;               // filed among the solids rather than with its kind
         bool known = false;                    // key and shape have been read at least once
         bool dirty = false;
         std::uint32_t stamp = 0;
@@ -81,6 +87,16 @@ private:
     }
     static int slotOf(const Instance& i) { return i.geoSlot_; }
     static void setSlot(Instance& i, int s) { i.geoSlot_ = s; }
+    // The instances of one kind (or the solids, kind null) filed in a cell. Groups are never taken out of a
+    // cell, so their places stay put while a query walks it.
+    struct Group {
+        const TypeInfo* kind;
+        std::vector<int> slots;
+    };
+    using Cell = std::vector<Group>;
+    static const TypeInfo* groupOf(const Entry& e) { return e.solidGroup ? nullptr : e.type; }
+    void file(int cell, const TypeInfo* group, int slot);
+    void drop(int cell, const TypeInfo* group, int slot);
 
     void prepare();  // brings entries up to date before a query
     void validate(Entry& e);
@@ -93,11 +109,13 @@ private:
     bool smallKind(const TypeInfo* kind) const;
     template <class F>
     bool visitEntry(int slot, const TypeInfo* kind, const geo::Box& area, F& f);
+    template <class F>
+    bool visitCell(int cell, const TypeInfo* kind, bool solids, const geo::Box& area, F& f);
 
     World& w_;
     std::vector<Entry> entries_;
     std::vector<int> freeSlots_;
-    std::vector<std::vector<int>> cells_;
+    std::vector<Cell> cells_;
     std::vector<int> outside_;
     std::vector<int> dirty_;
     std::vector<int> recent_;  // linked since the last handler ended
@@ -122,7 +140,22 @@ bool SpatialIndex::visitEntry(int slot, const TypeInfo* kind, const geo::Box& ar
 }
 
 template <class F>
-void SpatialIndex::visit(const geo::Box& area, const TypeInfo* kind, F&& f) {
+bool SpatialIndex::visitCell(int cell, const TypeInfo* kind, bool solids, const geo::Box& area, F& f) {
+    // Backwards, so that an entry re-filed while it is checked does not hide the one after it.
+    for (std::size_t g = cells_[cell].size(); g-- > 0;) {
+        const TypeInfo* group = cells_[cell][g].kind;
+        if (group && (solids || (kind && !group->isKindOf(*kind)))) continue;
+        for (std::size_t k = cells_[cell][g].slots.size(); k-- > 0;) {
+            const auto& slots = cells_[cell][g].slots;
+            if (k >= slots.size()) continue;
+            if (visitEntry(slots[k], kind, area, f)) return true;
+        }
+    }
+    return false;
+}
+
+template <class F>
+void SpatialIndex::visit(const geo::Box& area, const TypeInfo* kind, F&& f, bool solids) {
     prepare();
     nextStamp();
     if (smallKind(kind)) {
@@ -149,14 +182,8 @@ void SpatialIndex::visit(const geo::Box& area, const TypeInfo* kind, F&& f) {
     const int c0 = static_cast<int>(std::max(0.0, fx0)), c1 = static_cast<int>(std::min(cols_ - 1.0, fx1));
     const int r0 = static_cast<int>(std::max(0.0, fy0)), r1 = static_cast<int>(std::min(rows_ - 1.0, fy1));
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
-            const auto& cell = cells_[cellIndex(c, r)];
-            for (std::size_t k = cell.size(); k-- > 0;) {
-                if (k >= cell.size()) continue;
-                const int slot = cell[k];
-                if (visitEntry(slot, kind, area, f)) return;
-            }
-        }
+        for (int c = c0; c <= c1; ++c)
+            if (visitCell(cellIndex(c, r), kind, solids, area, f)) return;
 }
 
 template <class F>
@@ -210,12 +237,7 @@ Instance* SpatialIndex::firstOnSegment(geo::Vec a, geo::Vec b, const TypeInfo* k
     double nextTy = dy == 0 ? inf : (oy_ + (r + (dy > 0 ? 1 : 0)) * cell_ - a.y) / dy;
     const double dTx = dx == 0 ? inf : cell_ / std::abs(dx), dTy = dy == 0 ? inf : cell_ / std::abs(dy);
     for (int guard = cols_ + rows_ + 2; guard-- > 0;) {
-        const auto& cell = cells_[cellIndex(c, r)];
-        for (std::size_t k = cell.size(); k-- > 0;) {
-            if (k >= cell.size()) continue;
-            const int slot = cell[k];
-            if (visitEntry(slot, kind, area, consider)) return finish();
-        }
+        if (visitCell(cellIndex(c, r), kind, false, area, consider)) return finish();
         const double leave = std::min(nextTx, nextTy);
         if (best && bestT <= leave) break;
         if (leave > t1) break;

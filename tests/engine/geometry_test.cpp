@@ -108,6 +108,27 @@ struct objGeoSentry : Instance {
 };
 VM_REGISTER(objGeoSentry)
 
+// In its step, asks about solids through a crowd while it switches a wall's `solid` on and off.
+struct objGeoSwitcher : Instance {
+    VM_CLASS(objGeoSwitcher, Instance)
+    objGeoWall* wall = nullptr;
+    std::string seen;
+    void create() override { sprite_index = assets().findSprite("sprGeoBox"); }
+    void step() override {
+        auto ask = [&] {
+            seen += place_free(x, y) ? "free" : "blocked";
+            seen += place_empty(x, y) ? " empty" : " full";
+            seen += instance_place(x, y, obj<objGeoWall>()) == wall ? " wall; " : " none; ";
+        };
+        ask();
+        wall->solid = true;
+        ask();
+        wall->solid = false;
+        ask();
+    }
+};
+VM_REGISTER(objGeoSwitcher)
+
 class Geometry : public test::TestWorld {
 protected:
     void SetUp() override {
@@ -488,6 +509,36 @@ TEST_F(Geometry, EveryInstanceOverlappingInCreationOrder) {
     w2->solid = false;
     EXPECT_TRUE(me->place_free(100, 100));
     EXPECT_FALSE(me->place_empty(100, 100));
+}
+
+TEST_F(Geometry, SolidsSwitchedInAHandlerAreMetAtOnceThroughACrowd) {
+    // A crowd of non-solids over the spot, more than a small kind, and walls enough to be filed in buckets.
+    for (int k = 0; k <= SpatialIndex::kSmallKind; ++k) {
+        body(100 + k % 3, 100, "sprGeoBox");
+        wall(300 + 20 * k, 300);
+    }
+    auto* target = wall(104, 104);
+    target->solid = false;
+    auto* s = w().create<objGeoSwitcher>(100, 100);
+    s->wall = target;
+    steps(1);
+    EXPECT_EQ(s->seen, "free full wall; blocked full wall; free full wall; ");
+}
+
+TEST_F(Geometry, CollisionEventsThroughBucketsFollowTheFamiliesToo) {
+    // More walls and bullets than a small kind, among a crowd of other things: each pair raises its own.
+    const int n = SpatialIndex::kSmallKind + 8;
+    for (int k = 0; k < n; ++k) {
+        w().create<objGeoSoftWall>(40 * k, 200)->solid = false;
+        w().create<objGeoBulletChild>(40 * k + 4, 200);
+        for (int j = 0; j < 3; ++j) body(40 * k + 2, 200, "sprGeoBox");
+    }
+    w().create<objGeoWall>(0, 300)->solid = false;
+    w().create<objGeoBullet>(4, 300);
+    steps(1);
+    std::vector<std::string> want(n, "objGeoBulletChild soft");
+    want.push_back("objGeoBullet wall 0 at 4");
+    EXPECT_EQ(g_log, want);
 }
 
 }  // namespace
