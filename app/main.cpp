@@ -37,7 +37,7 @@ int main() {
                          diff.c_str());
             return 1;
         }
-        backend.preload();
+        backend.preload(&world.saveArea());
         world.start();
 
         const double tick = double(SDL_GetPerformanceFrequency()) / 60.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -254,6 +255,233 @@ private:
     }
 };
 
+// A strict JSON reader that feeds a handler as the library's parser does, accepting and refusing the same
+// texts, at a fraction of its cost per character: the instances file is the largest text read in play.
+// Containers are tracked on a list, not by recursion, so nesting costs no stack.
+class Scanner {
+public:
+    using Sax = nlohmann::json_sax<nlohmann::json>;
+    Scanner(std::string_view text, Sax& sax) : p_(text.data()), end_(text.data() + text.size()), sax_(sax) {}
+
+    bool run() {
+        if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;  // a byte order mark
+        std::vector<bool> open;  // true: an object
+        for (;;) {
+            const Step step = value(open);
+            if (step == Step::Failed) return false;
+            if (step == Step::Opened) continue;  // on to its first value
+            // After a value: close what ends here, then go on to the next value or finish.
+            for (;;) {
+                space();
+                if (open.empty()) return p_ == end_;
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    if (open.back() && !key()) return false;
+                    break;
+                }
+                if (*p_ != (open.back() ? '}' : ']')) return false;
+                ++p_;
+                if (!(open.back() ? sax_.end_object() : sax_.end_array())) return false;
+                open.pop_back();
+            }
+        }
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+    Sax& sax_;
+    std::string text_;
+    const std::string noText_;
+
+    void space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+    bool word(std::string_view w) {
+        if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+        p_ += w.size();
+        return true;
+    }
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    enum class Step { Failed, Done, Opened };
+    static Step done(bool ok) { return ok ? Step::Done : Step::Failed; }
+
+    // One value, or the start of a container that is not empty (an object's first key read).
+    Step value(std::vector<bool>& open) {
+        space();
+        if (p_ == end_) return Step::Failed;
+        switch (*p_) {
+            case '{':
+            case '[': {
+                const bool object = *p_++ == '{';
+                if (!(object ? sax_.start_object(std::size_t(-1)) : sax_.start_array(std::size_t(-1))))
+                    return Step::Failed;
+                space();
+                if (p_ < end_ && *p_ == (object ? '}' : ']')) {
+                    ++p_;
+                    return done(object ? sax_.end_object() : sax_.end_array());
+                }
+                open.push_back(object);
+                if (object && !key()) return Step::Failed;
+                return Step::Opened;
+            }
+            case '"': return done(string(text_) && sax_.string(text_));
+            case 't': return done(word("true") && sax_.boolean(true));
+            case 'f': return done(word("false") && sax_.boolean(false));
+            case 'n': return done(word("null") && sax_.null());
+            default: return done(number());
+        }
+    }
+
+    bool key() {
+        space();
+        if (p_ == end_ || *p_ != '"' || !string(text_) || !sax_.key(text_)) return false;
+        space();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        return true;
+    }
+
+    bool number() {
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') ++p_;
+        else if (*p_ >= '1' && *p_ <= '9')
+            while (p_ < end_ && digit(*p_)) ++p_;
+        else
+            return false;
+        bool whole = true;
+        if (p_ < end_ && *p_ == '.') {
+            whole = false;
+            if (++p_ == end_ || !digit(*p_)) return false;
+            while (p_ < end_ && digit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            if (++p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ < end_ && digit(*p_)) ++p_;
+        }
+        double v = 0;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too small to hold is zero, as the library reads it; too large is refused, as it is there.
+            v = std::strtod(std::string(start, p_).c_str(), nullptr);
+            if (!std::isfinite(v)) return false;
+        } else if (r.ec != std::errc() || r.ptr != p_) {
+            return false;
+        }
+        if (whole && v == 0) v = 0;  // "-0" is the integer 0
+        return sax_.number_float(v, noText_);
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    bool unit(unsigned& u) {
+        if (end_ - p_ < 4) return false;
+        u = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int h = hex(*p_++);
+            if (h < 0) return false;
+            u = u * 16 + unsigned(h);
+        }
+        return true;
+    }
+    static void put(std::string& out, unsigned c) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    // The length of the UTF-8 sequence at p_ (the well-formed ones only), or 0.
+    std::size_t utf8() const {
+        const auto b = [&](std::ptrdiff_t k) { return static_cast<unsigned char>(p_[k]); };
+        const auto cont = [&](std::ptrdiff_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return end_ - p_ > k && b(k) >= lo && b(k) <= hi;
+        };
+        const unsigned c = b(0);
+        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+        if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+        if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+        if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+        if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+        return 0;
+    }
+
+    bool string(std::string& out) {
+        out.clear();
+        ++p_;  // the opening quote
+        for (;;) {
+            const char* run = p_;
+            while (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x20 && *p_ != '"' && *p_ != '\\' &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, p_);
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const std::size_t n = utf8();
+                if (n == 0) return false;
+                out.append(p_, n);
+                p_ += n;
+                continue;
+            }
+            // An escape.
+            if (++p_ == end_) return false;
+            switch (*p_++) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned u = 0;
+                    if (!unit(u)) return false;
+                    if (u >= 0xDC00 && u <= 0xDFFF) return false;
+                    if (u >= 0xD800 && u <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    put(out, u);
+                    break;
+                }
+                default: return false;
+            }
+        }
+    }
+};
+
 // A record's id, or nothing when its key is not a whole number.
 std::optional<std::int64_t> recordId(const std::string& key) {
     std::int64_t v = 0;
@@ -277,6 +505,8 @@ void sortUnique(std::vector<T>& v, KeyOf key) {
 }
 
 }  // namespace
+
+bool scan_json(std::string_view text, nlohmann::json_sax<nlohmann::json>& sax) { return Scanner(text, sax).run(); }
 
 std::string writeRecords(const std::vector<const Instance*>& instances, const std::string& saveId) {
     std::vector<std::pair<std::string, const Instance*>> keyed;
@@ -317,7 +547,7 @@ std::optional<std::vector<Record>> readRecords(const std::string& text, const st
         log_warning(file + ": " + *deep);
         return std::nullopt;
     }
-    if (!nlohmann::json::sax_parse(text, &reader)) {
+    if (!Scanner(text, reader).run()) {
         if (notJson) *notJson = true;
         return std::nullopt;
     }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object.hpp"
 #include "engine/value.hpp"
 
@@ -23,6 +25,10 @@ std::string writeRecords(const std::vector<const vm::Instance*>& instances, cons
 
 // The largest magnitude a recorded number may have: beyond it no field of the game means anything.
 inline constexpr double kMaxRecordedNumber = 1e15;
+
+// Reads JSON text into the handler as the library's parser does (the same texts accepted, the same events),
+// faster; false when the text is not JSON or the handler stops.
+bool scan_json(std::string_view text, nlohmann::json_sax<nlohmann::json>& sax);
 
 // One value of a record as the file holds it. Arrays keep their numbers and strings; anything else in an
 // array (or a nested object anywhere) makes it fit no field.

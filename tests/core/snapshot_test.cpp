@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -365,6 +366,51 @@ TEST_F(Snapshot, RecordsAreReadAsADocumentWouldHoldThem) {
     EXPECT_FALSE(odd.becomes.valid());
     EXPECT_EQ(odd.a, 3);  // a mixed array fits nothing
     EXPECT_EQ(odd.a1, 0);  // nor does a string a number
+}
+
+// Writes down what a JSON reader reports, numbers as doubles.
+struct EventLog : nlohmann::json_sax<nlohmann::json> {
+    std::string log;
+    void add(const std::string& e) { log += e + " "; }
+    bool null() override { return add("null"), true; }
+    bool boolean(bool v) override { return add(v ? "true" : "false"), true; }
+    bool number_integer(number_integer_t v) override { return number(static_cast<double>(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return number(static_cast<double>(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return number(v); }
+    bool number(double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return add(buf), true;
+    }
+    bool string(string_t& v) override { return add("s:" + v), true; }
+    bool binary(binary_t&) override { return add("binary"), true; }
+    bool start_object(std::size_t) override { return add("{"), true; }
+    bool key(string_t& v) override { return add("k:" + v), true; }
+    bool end_object() override { return add("}"), true; }
+    bool start_array(std::size_t) override { return add("["), true; }
+    bool end_array() override { return add("]"), true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+TEST(SnapshotScanner, AcceptsAndReportsWhatTheLibraryParserDoes) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const std::vector<std::string> texts = {
+        "{}", "[]", " {\"a\" : [1, -0, 2.5e3, 1E-2, 0.0, -12, 18446744073709551616, 1e-400, -0.0] }\n",
+        "\"\\u00e9\\ud83d\\ude00\\n\\\"\\\\\\/\\b\\f\\r\\t\\u0000\"", "[true,false,null]", "\xEF\xBB\xBF{}",
+        "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf\"", "{\"a\":{\"b\":[[],{}]},\"a\":2}", deep,
+        // and what both refuse
+        "", " ", "{", "{\"a\"}", "{\"a\":1,}", "[1,]", "01", "1.", ".5", "-", "1e", "+1", "tru", "nul", "\"abc",
+        "\"a\x01\"", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\ud800\\u0041\"", "\"\\udc00\"", "\"\xc3\"",
+        "\"\xc0\x80\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xff\"", "1e400", "-1e400", "{} {}", "[1 2]",
+        "{\"a\" 1}", "{1:2}", "NaN", "// c\n{}", "\xEF\xBB{}", "[1]]", std::string(5000, '[')};
+    for (const std::string& t : texts) {
+        EventLog library, ours;
+        const bool want = nlohmann::json::sax_parse(t, &library);
+        EXPECT_EQ(snapshot::scan_json(t, ours), want) << t.substr(0, 80);
+        if (want) {
+            EXPECT_EQ(ours.log, library.log) << t.substr(0, 80);
+        }
+    }
 }
 
 }  // namespace

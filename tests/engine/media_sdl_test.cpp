@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/sdl_backend.hpp"
+#include "engine/backend/sdl/sprite_cache.hpp"
 #include "engine/draw.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
@@ -312,6 +313,71 @@ TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMe
     EXPECT_RGB(s, 42, 2, 0, 255, 0);
     EXPECT_EQ(log.count("sprBroken.png"), 1);
     EXPECT_EQ(log.count("sprite sprBadLook: look[0]"), 1);
+}
+
+// Painted looks are kept in the save area: the next start reads them, a changed look is painted afresh and
+// a damaged file is reported once and written anew.
+TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
+    const auto data = dir_.path() / "keepdata";
+    for (const char* d : {"sprites", "sounds", "fonts", "rooms"}) std::filesystem::create_directories(data / d);
+    std::ofstream(data / "sounds" / "sounds.json") << "{}";
+    std::ofstream(data / "fonts" / "fonts.json") << "{}";
+    std::ofstream(data / "rooms" / "order.txt") << "rmKeep\n";
+    auto start = [&](const char* colour) {
+        std::ofstream(data / "sprites" / "sprites.json")
+            << R"({"sprKeepA": {"frames": 2, "w": 4, "h": 4, "ox": 0, "oy": 0, "look": {"shape": "rect", "colour": )"
+            << colour << R"(}}, "sprKeepB": {"frames": 1, "w": 4, "h": 4, "ox": 0, "oy": 0,
+                             "look": {"shape": "rect", "colour": 255}}})";
+        world_.reset();
+        makeWorld(data);
+        backend_->sdlRenderer().preload(&world_->saveArea());
+        backend_->sdlRenderer().finishKeeping();
+        world_->start(world_->defineRoom("rmKeep", "size 20 10\nat 0 0 objMediaScene\n"));
+        g_draw = [] {
+            draw_sprite(assets().findSprite("sprKeepA"), 1, 0, 0);
+            draw_sprite(assets().findSprite("sprKeepB"), 0, 10, 0);
+        };
+        world_->run(2);
+        return shoot();
+    };
+    auto kept = [&] {
+        auto bytes = world_->saveArea().readText(SpriteSheetCache::kFile, SpriteSheetCache::kMaxBytes);
+        SpriteSheetCache c(nullptr);
+        std::string why;
+        return bytes && c.parse(*bytes, why) ? c.find("sprKeepA", SpriteSheetCache::digestOf(*assets().sprite(
+                                                                           assets().findSprite("sprKeepA")))) != nullptr
+                                             : false;
+    };
+    LogCapture log;
+    test::Shot s = start("65280");
+    EXPECT_RGB(s, 2, 2, 0, 255, 0);
+    EXPECT_RGB(s, 12, 2, 255, 0, 0);
+    ASSERT_TRUE(kept());
+    const auto written = std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile);
+
+    s = start("65280");  // nothing changed: read, not written again
+    EXPECT_RGB(s, 2, 2, 0, 255, 0);
+    EXPECT_EQ(std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile), written);
+
+    s = start("16711680");  // a changed look is painted as it is now
+    EXPECT_RGB(s, 2, 2, 0, 0, 255);
+    EXPECT_TRUE(kept());
+
+    for (const char* damage : {"", "VMSHEET1 but not much more", "garbage that is long enough to be checked....."}) {
+        std::ofstream(dir_.path() / "save" / SpriteSheetCache::kFile, std::ios::binary | std::ios::trunc) << damage;
+        const int before = log.count(SpriteSheetCache::kFile);
+        s = start("16711680");
+        EXPECT_RGB(s, 2, 2, 0, 0, 255);
+        EXPECT_RGB(s, 12, 2, 255, 0, 0);
+        EXPECT_EQ(log.count(SpriteSheetCache::kFile), before + 1) << damage;
+        EXPECT_TRUE(kept()) << damage;
+    }
+    // A flipped byte in the pixels is found by the check.
+    auto bytes = *world_->saveArea().readText(SpriteSheetCache::kFile, SpriteSheetCache::kMaxBytes);
+    bytes[bytes.size() / 2] ^= 0x40;
+    SpriteSheetCache c(nullptr);
+    std::string why;
+    EXPECT_FALSE(c.parse(bytes, why));
 }
 
 TEST_F(MediaSdl, LostRenderTargetsTakeTheSurfacesAway) {

@@ -42,8 +42,8 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-void SdlBackend::preload() {
-    renderer_->preload();
+void SdlBackend::preload(const SaveArea* keep) {
+    renderer_->preload(keep);
     audio_->preload();
 }
 

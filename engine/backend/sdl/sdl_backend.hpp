@@ -35,8 +35,9 @@ public:
     SdlAudio& sdlAudio() { return *audio_; }
 
     bool poll(Input& in) override;
-    // Paints every sprite and renders every sound of the tables now.
-    void preload();
+    // Paints every sprite and renders every sound of the tables now; with a save area, painted sprites are
+    // kept there for the next start.
+    void preload(const SaveArea* keep = nullptr);
 
 private:
     SDL_Window* window_ = nullptr;

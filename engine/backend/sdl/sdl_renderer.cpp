@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <set>
 
@@ -8,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/assets.hpp"
+#include "engine/backend/sdl/sprite_cache.hpp"
 #include "engine/log.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
@@ -86,6 +89,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
 }
 
 SdlRenderer::~SdlRenderer() {
+    finishKeeping();
     dropCaches();
     for (auto& [id, t] : surfaceTex_) SDL_DestroyTexture(t);
     if (screenTex_) SDL_DestroyTexture(screenTex_);
@@ -533,16 +537,33 @@ SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     return st.silhouette ? st.silhouette : st.tex;
 }
 
+std::filesystem::path SdlRenderer::artOf(const SpriteInfo& info) {
+    return assets().dataDir() / "sprites" / "art" / (info.name + ".png");
+}
+
+SdlRenderer::SpriteTex& SdlRenderer::install(int index, std::vector<Image> frames) {
+    const SpriteInfo* info = assets().sprite(SpriteId{index});
+    if (int(sprites_.size()) <= index) sprites_.resize(std::size_t(index) + 1);
+    SpriteTex& st = sprites_[index];
+    flush();
+    st.name = info->name;
+    if (frames.empty()) frames.assign(std::size_t(info->frames), placeholder_image(info->width, info->height));
+    makeSpriteTexture(st, frames);
+    return st;
+}
+
+void SdlRenderer::lookFailed(const SpriteInfo& info, const std::string& why) {
+    warnOnce("look:" + info.name,
+             "data/sprites/sprites.json: sprite " + info.name + ": " + why + "; drawn as a placeholder");
+}
+
 SdlRenderer::SpriteTex* SdlRenderer::sprite(int index) {
     const SpriteInfo* info = assets().sprite(SpriteId{index});
     if (!info) return nullptr;
-    if (int(sprites_.size()) <= index) sprites_.resize(std::size_t(index) + 1);
-    SpriteTex& st = sprites_[index];
-    if (st.tex && st.name == info->name) return &st;
-    flush();
-    st.name = info->name;
+    if (int(sprites_.size()) > index && sprites_[index].tex && sprites_[index].name == info->name)
+        return &sprites_[index];
     std::vector<Image> frames;
-    const auto art = assets().dataDir() / "sprites" / "art" / (info->name + ".png");
+    const auto art = artOf(*info);
     std::error_code ec;
     if (std::filesystem::exists(art, ec)) {
         std::string error;
@@ -561,25 +582,78 @@ SdlRenderer::SpriteTex* SdlRenderer::sprite(int index) {
         try {
             frames = paint_look(*info);
         } catch (const LookError& e) {
-            warnOnce("look:" + info->name, "data/sprites/sprites.json: sprite " + info->name + ": " + e.what() +
-                                               "; drawn as a placeholder");
+            lookFailed(*info, e.what());
         }
     } else {
         warnOnce("look:" + info->name, "sprite " + info->name + " has no look in data/sprites/sprites.json and no " +
                                            art.string() + "; drawn as a placeholder");
     }
-    if (frames.empty()) frames.assign(std::size_t(info->frames), placeholder_image(info->width, info->height));
-    makeSpriteTexture(st, frames);
-    return &st;
+    return &install(index, std::move(frames));
 }
 
-void SdlRenderer::preload() {
+void SdlRenderer::preload(const SaveArea* keep) {
+    // Images are read as they are; looks come from the kept sheets or are painted on every core at once.
+    std::vector<int> looks;
     for (int i = 0; i < int(assets().sprites().size()); ++i) {
         const SpriteInfo& s = assets().sprites()[i];
         std::error_code ec;
-        if (!s.look.is_null() || std::filesystem::exists(assets().dataDir() / "sprites" / "art" / (s.name + ".png"), ec))
-            sprite(i);
+        if (std::filesystem::exists(artOf(s), ec)) sprite(i);
+        else if (!s.look.is_null()) looks.push_back(i);
     }
+    SpriteSheetCache cache(keep);
+    std::vector<std::uint64_t> digests(looks.size());
+    std::vector<std::vector<Image>> frames(looks.size());
+    std::vector<std::string> errors(looks.size());
+    std::vector<std::size_t> paint;
+    std::vector<bool> painted(looks.size(), false);
+    for (std::size_t k = 0; k < looks.size(); ++k) {
+        const SpriteInfo& s = assets().sprites()[looks[k]];
+        digests[k] = SpriteSheetCache::digestOf(s);
+        if (const std::vector<Image>* kept = cache.find(s.name, digests[k])) {
+            frames[k] = *kept;
+        } else {
+            paint.push_back(k);
+            painted[k] = true;
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t j; (j = next++) < paint.size();) {
+            const std::size_t k = paint[j];
+            try {
+                frames[k] = paint_look(assets().sprites()[looks[k]]);
+            } catch (const LookError& e) {
+                errors[k] = e.what();
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(paint.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (std::size_t k = 0; k < looks.size(); ++k) {
+        const SpriteInfo& s = assets().sprites()[looks[k]];
+        if (!errors[k].empty()) lookFailed(s, errors[k]);
+        else if (painted[k] && !frames[k].empty()) cache.put(s.name, digests[k], frames[k]);
+        install(looks[k], std::move(frames[k]));
+    }
+    // The file is written off the game's thread, through a save area of its own.
+    if (keep && cache.changed()) {
+        finishKeeping();
+        keeper_ = std::thread([this, root = keep->root(), bytes = cache.serialise()] {
+            SaveArea area(root);
+            if (!area.writeText(SpriteSheetCache::kFile, bytes)) keeperError_ = area.lastError();
+        });
+    }
+}
+
+void SdlRenderer::finishKeeping() {
+    if (!keeper_.joinable()) return;
+    keeper_.join();
+    if (!keeperError_.empty()) log_warning("the painted sprites are not kept: " + keeperError_);
+    keeperError_.clear();
 }
 
 bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w, int h) {

@@ -10,6 +10,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sprite_paint.hpp"
 #include "engine/render.hpp"
+#include "engine/save_area.hpp"
 
 namespace vm {
 
@@ -54,7 +56,10 @@ public:
     std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
 
     // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play.
-    void preload();
+    // With a save area, the painted frames are kept there and the next start paints only changed looks.
+    void preload(const SaveArea* keep = nullptr);
+    // Waits until the painted frames are written (preload writes them in the background).
+    void finishKeeping();
     // The render targets were reset by the display: surfaces are gone and are made again by their owners.
     void targetsReset();
     // The device was reset: every texture is gone.
@@ -92,6 +97,10 @@ private:
     void applyPlace(const Place& p);
     bool canDraw() const { return !targets_.empty() || place_.open; }
     SpriteTex* sprite(int index);
+    // Makes the sprite's texture from its frames (a placeholder when there are none).
+    SpriteTex& install(int index, std::vector<Image> frames);
+    void lookFailed(const SpriteInfo& info, const std::string& why);
+    static std::filesystem::path artOf(const SpriteInfo& info);
     // Lays the frames out in one texture, premultiplying their alpha.
     void makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames);
     SDL_Texture* silhouette(SpriteTex& st);
@@ -121,6 +130,8 @@ private:
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
     std::unordered_map<std::string, TextTex> text_;
     std::list<std::string> textUse_;  // most recent first
+    std::thread keeper_;       // writes the painted frames to the save area
+    std::string keeperError_;  // what it could not write, read after it ends
 
     // The batch: consecutive geometry with one texture, blend mode and filtering.
     SDL_Texture* batchTex_ = nullptr;

@@ -1,0 +1,65 @@
+// Start to the first drawn frame with 700 sprites in the lists (the game's own and copies of their looks
+// under other names), on the SDL renderer: cold, with nothing kept, and again with the painted frames kept
+// in the save area from the run before. Needs a display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/backend/sdl/sdl_backend.hpp"
+#include "engine/backend/sdl/sprite_cache.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+using namespace vm;
+
+constexpr int kSprites = 700;
+
+void fillTo(int n) {
+    std::vector<SpriteInfo> looks;
+    for (const SpriteInfo& s : assets().sprites())
+        if (!s.look.is_null()) looks.push_back(s);
+    for (int k = 0; int(assets().sprites().size()) < n && !looks.empty(); ++k) {
+        SpriteInfo s = looks[std::size_t(k) % looks.size()];
+        s.name = "sprStartupCopy" + std::to_string(k);
+        assets().addSprite(s);
+    }
+}
+
+// One start: the window, the world and its lists, every sprite painted or read, the first frame drawn.
+void start(const std::filesystem::path& save, int* sprites) {
+    SdlBackend backend(SdlOptions{.title = "bench", .hidden = true, .renderDriver = {}, .audio = false});
+    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = 1, .backend = &backend});
+    fillTo(kSprites);
+    *sprites = int(assets().sprites().size());
+    backend.preload(&w.saveArea());
+    w.start();
+    w.step();
+    backend.sdlRenderer().finishKeeping();  // the first frame does not wait for it; the next start does
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const bool keep = state.range(0) == 1;
+    const auto save = std::filesystem::temp_directory_path() / "velmora-bench-startup";
+    std::filesystem::remove_all(save);
+    int sprites = 0;
+    try {
+        if (keep) start(save, &sprites);  // the run before, that kept them
+        for (auto _ : state) {
+            if (!keep) {
+                state.PauseTiming();
+                std::filesystem::remove(save / SpriteSheetCache::kFile);
+                state.ResumeTiming();
+            }
+            start(save, &sprites);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["sprites"] = sprites;
+    std::filesystem::remove_all(save);
+}
+BENCHMARK(BM_StartToFirstFrame)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

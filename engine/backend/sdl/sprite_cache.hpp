@@ -1,0 +1,48 @@
+// The painted frames of the sprites' looks, kept in the save area between runs so that a start paints only
+// what changed. Each sprite's frames are filed under a digest of everything that paints them (its look,
+// sizes, origin and the painter's version), so a changed look is painted afresh. A file that fails its
+// checks is reported once and every sprite is painted again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/sprite_paint.hpp"
+#include "engine/save_area.hpp"
+
+namespace vm {
+
+class SpriteSheetCache {
+public:
+    static constexpr const char* kFile = "sprites.cache";
+    static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
+
+    // Reads the kept frames from the area (none: nothing is kept).
+    explicit SpriteSheetCache(const SaveArea* area);
+
+    static std::uint64_t digestOf(const SpriteInfo& s);
+    // The frames kept for the sprite under this digest, or nothing.
+    const std::vector<Image>* find(const std::string& name, std::uint64_t digest);
+    // Files frames for the next run.
+    void put(const std::string& name, std::uint64_t digest, std::vector<Image> frames);
+    // Whether the file must be written again: something was put, or something kept was not asked for.
+    bool changed() const;
+    // The file's bytes, holding what was found or put this run.
+    std::string serialise() const;
+    // Reads bytes as serialise writes them; false (with why) when they fail a check.
+    bool parse(const std::string& bytes, std::string& why);
+
+private:
+    struct Entry {
+        std::uint64_t digest = 0;
+        std::vector<Image> frames;
+        bool used = false;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    bool put_ = false;
+};
+
+}  // namespace vm
