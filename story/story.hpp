@@ -119,3 +119,107 @@ struct objPhone : vm::Instance {
     void draw() override;
     void answer();
 };
+
+// ---- readables: read once (no hold), then they lie flat
+
+struct objReadable : vm::Instance {
+    VM_CLASS(objReadable, vm::Instance)
+    double seen = 0, dir = 90;
+    VM_FIELDS(seen, dir)
+    void create() override;
+    void step() override;
+    void globalMouseHeld(int button) override;
+    void draw() override;
+    // The conversation key of the readable.
+    virtual double key() const { return 1; }
+    // The pointer path's reading test.
+    virtual bool pointerReach(const objPlayer& p) const { return storyReach(p, *this); }
+    // Whether it lifts and bobs this frame.
+    virtual bool cue(const objPlayer& p) const;
+    void read();
+};
+struct objBedClip : objReadable {
+    VM_CLASS(objBedClip, objReadable)
+};
+struct objLivingRoomClip1 : objReadable {
+    VM_CLASS(objLivingRoomClip1, objReadable)
+    double key() const override { return 2; }
+};
+struct objInvestigationFileSpread : objReadable {
+    VM_CLASS(objInvestigationFileSpread, objReadable)
+    void create() override;
+    bool pointerReach(const objPlayer& p) const override;
+    bool cue(const objPlayer& p) const override;
+    void draw() override;
+};
+// The pad halves: either trigger above 100, no latch.
+void scrXboxClipRead1(objReadable& self);
+void scrXboxClipRead2(objReadable& self);
+
+// ---- the home props of the room after the hospital
+
+struct objLaundryBasket : vm::Instance {
+    VM_CLASS(objLaundryBasket, vm::Instance)
+    PRESS_LATCHES
+    double clothes = 0, dir = 0;
+    VM_FIELDS(PRESS_LATCH_FIELDS, clothes, dir)
+    void create() override;
+    void step() override;
+    void globalMousePressed(int button) override;
+    void draw() override;
+    void take(bool pointer);
+};
+struct objPlayerPants : vm::Instance {
+    VM_CLASS(objPlayerPants, vm::Instance)
+    void create() override;
+    void draw() override;
+};
+struct objPlayerJacket : vm::Instance {
+    VM_CLASS(objPlayerJacket, vm::Instance)
+    PRESS_LATCHES
+    double reload = 10, dir = 0;
+    VM_FIELDS(PRESS_LATCH_FIELDS, reload, dir)
+    void create() override;
+    void step() override;
+    void globalMousePressed(int button) override;
+    void draw() override;
+    void putOn();
+};
+void scrXboxLaundry(objLaundryBasket& self);
+void scrXboxClothes(objPlayerJacket& self);
+
+// ---- visitors in the shops on the later visits
+
+struct objAssassinBar : vm::Instance {
+    VM_CLASS(objAssassinBar, vm::Instance)
+    double talked = 0, dir = 0;
+    VM_FIELDS(talked, dir)
+    void create() override;
+    void step() override;
+    void globalMousePressed(int button) override;
+    void draw() override;
+    // Below, except the video visitor, who answers from its right.
+    virtual bool sideTest(const objPlayer& p) const;
+    virtual double arrowTurn() const { return image_angle + 180; }
+    virtual void afterTalk() { global_talked(); }
+    void talk(bool pad);
+    static void global_talked();
+};
+struct objAssassinPizza : objAssassinBar {
+    VM_CLASS(objAssassinPizza, objAssassinBar)
+    void create() override;
+    void afterTalk() override {}
+};
+struct objAssassinVHS : objAssassinBar {
+    VM_CLASS(objAssassinVHS, objAssassinBar)
+    void create() override;
+    bool sideTest(const objPlayer& p) const override;
+    double arrowTurn() const override { return image_angle - 90; }
+    void afterTalk() override {}
+    void draw() override;
+};
+struct objAssassinWait : vm::Instance {
+    VM_CLASS(objAssassinWait, vm::Instance)
+    void create() override;
+};
+void scrXboxAssassinTalkBar(objAssassinBar& self);
