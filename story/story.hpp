@@ -15,6 +15,9 @@
 #include "engine/value.hpp"
 #include "player/player.hpp"
 
+struct objEBullet;
+struct objBullet;
+
 // ---- the story-room controller
 
 struct objEffectorHouse : objEffector {
@@ -72,6 +75,8 @@ struct objPlayerMouseHouse : objPlayer {
     void animationEnd() override;
     void roomStart() override;
     void draw() override;
+    void hitByEnemyBullet(objEBullet& bullet);
+    void hitByOwnBullet(objBullet& bullet);
 };
 
 // The story player's pad half: its action on a fresh pull of either trigger.
@@ -83,6 +88,10 @@ void scrStoryCamera(objPlayerMouseHouse& self);
 // One framing step: eases view 0 a tenth of the way toward the point pulled a fifth toward the room centre
 // (moved `shift` px left), then tilts it; `raised` frames the point 32 px higher.
 void storyFrame(double px, double py, double shift, bool raised);
+
+// The older melee tests the story player runs while a scene holds it in an attack pose (its animation does
+// not run, so the pose lasts until the scene changes it); false when a wall between ends its step.
+bool storyMeleeHits(objPlayerMouseHouse& self);
 
 // The reach test of the talk protocol: the player's mask moved `ahead` px along its facing meets `target`.
 bool storyReach(const objPlayer& player, const vm::Instance& target, double ahead = 12);

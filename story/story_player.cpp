@@ -159,6 +159,7 @@ void objPlayerMouseHouse::step() {
         return;
     }
     if (active == 1) scrPlayerMoveKeyboard(*this);
+    storyMeleeHits(*this);
 }
 
 void objPlayerMouseHouse::globalMousePressed(int button) {

@@ -1,4 +1,7 @@
+#include "combat/combat.hpp"
 #include "core/room_controller.hpp"
+#include "enemies/enemies.hpp"
+#include "levels/walls.hpp"
 #include "engine/input.hpp"
 #include "story/story.hpp"
 #include "tests/support/test_world.hpp"
@@ -97,6 +100,47 @@ TEST_F(Props, TheAnsweringMachineIsSilencedByItsOwnMessageOnly) {
     closeBox();  // skipped at once: still heard
     steps(1);
     EXPECT_EQ(m->active, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vm;
+
+class StoryHits : public vm::test::TestWorld {};
+
+// A scene's attack pose lasts (the story player does not animate), so its tests act on every frame: a bat
+// kills what enters the probe 24 px ahead, a fist knocks it down, a wall between saves it.
+TEST_F(StoryHits, AnAttackPoseHitsWhatEntersTheProbe) {
+    struct Case {
+        const char* why;
+        SpriteId pose;
+        double enemyX;
+        bool wall;
+        int corpses, knocked, enemies;
+    } cases[] = {
+        {"a bat kills at 24 px", sprPAttackBat, 124, false, 1, 0, 0},
+        {"a fist knocks down at 12 px", sprPAttackPunch, 112, false, 0, 1, 0},
+        {"a walking pose does nothing", sprPWalkUnarmed, 124, false, 0, 0, 1},
+        {"a wall between saves the enemy", sprPAttackBat, 124, true, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::string lines = "size 320 320\nat 100 100 objPlayerMouseHouse\n";
+        lines += "at " + std::to_string(c.enemyX) + " 100 objEnemy sprite_index=sprEWalkUnarmed speed=0\n";
+        if (c.wall) lines += "at 104 88 objWallHeavyV image_yscale=2\n";
+        load("rmStoryHits", lines);
+        auto* p = one<objPlayerMouseHouse>();
+        p->active = 0;
+        p->aimon = 0;
+        p->dir = 0;
+        p->sprite_index = c.pose;
+        steps(1);
+        EXPECT_EQ(count<objDeadBody>(), c.corpses) << c.why;
+        EXPECT_EQ(count<objKnockedOut>(), c.knocked) << c.why;
+        EXPECT_EQ(count<objEnemy>(), c.enemies) << c.why;
+        EXPECT_EQ(p->x, 100) << c.why;  // put back after the probe
+    }
 }
 
 }  // namespace
