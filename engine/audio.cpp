@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -84,7 +85,7 @@ std::optional<std::filesystem::path> locate_stream(const std::string& name) {
 
 double SoundRecipe::seconds() const {
     double end = 0;
-    for (const auto& l : layers) end = std::max(end, l.delay + l.dur);
+    for (const auto& l : layers) end = std::max(end, l.end());
     return end;
 }
 
@@ -105,19 +106,38 @@ SoundLayer parseLayer(const nlohmann::json& j) {
             else throw std::invalid_argument("unknown wave \"" + w + "\"");
             continue;
         }
-        double* field = key == "freq"      ? &l.freq
-                        : key == "to"      ? &l.to
-                        : key == "delay"   ? &l.delay
-                        : key == "dur"     ? &l.dur
-                        : key == "vol"     ? &l.vol
-                        : key == "attack"  ? &l.attack
-                        : key == "release" ? &l.release
-                        : key == "decay"   ? &l.decay
-                                           : nullptr;
+        if (key == "repeat") {
+            if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 64)
+                throw std::invalid_argument("\"repeat\" must be a whole number from 1 to 64");
+            l.repeat = v.get<int>();
+            continue;
+        }
+        double* field = key == "freq"           ? &l.freq
+                        : key == "to"           ? &l.to
+                        : key == "delay"        ? &l.delay
+                        : key == "dur"          ? &l.dur
+                        : key == "vol"          ? &l.vol
+                        : key == "attack"       ? &l.attack
+                        : key == "release"      ? &l.release
+                        : key == "decay"        ? &l.decay
+                        : key == "lowpass"      ? &l.lowpass
+                        : key == "highpass"     ? &l.highpass
+                        : key == "tremolo"      ? &l.tremolo
+                        : key == "tremolodepth" ? &l.tremoloDepth
+                        : key == "vibrato"      ? &l.vibrato
+                        : key == "vibratodepth" ? &l.vibratoDepth
+                        : key == "every"        ? &l.every
+                                                : nullptr;
         if (!field) throw std::invalid_argument("unknown key \"" + key + "\"");
         if (!v.is_number()) throw std::invalid_argument("\"" + key + "\" is not a number");
         *field = v.get<double>();
     }
+    if (l.lowpass < 0 || l.highpass < 0 || l.tremolo < 0 || l.vibrato < 0)
+        throw std::invalid_argument("filter corners and wobble rates cannot be negative");
+    if (l.tremoloDepth < 0 || l.tremoloDepth > 1) throw std::invalid_argument("\"tremolodepth\" must be 0 to 1");
+    if (l.vibratoDepth < 0 || l.vibratoDepth > 24) throw std::invalid_argument("\"vibratodepth\" must be 0 to 24 semitones");
+    if (l.every < 0 || l.every > 60) throw std::invalid_argument("\"every\" must be 0 to 60 seconds");
+    if (l.end() > 120) throw std::invalid_argument("the layer ends after two minutes");
     if (!(l.dur > 0) || l.dur > 60) throw std::invalid_argument("\"dur\" must be above 0 and at most 60 seconds");
     if (!(l.freq > 0)) throw std::invalid_argument("\"freq\" must be above 0");
     if (l.delay < 0 || l.delay > 60) throw std::invalid_argument("\"delay\" must be 0 to 60 seconds");
@@ -138,45 +158,84 @@ SoundRecipe parse_sound_recipe(const nlohmann::json& j) {
     return r;
 }
 
+namespace {
+
+// A two-pole filter (12 dB an octave), flat up to its corner.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Biquad(bool high, double corner, int rate) {
+        const double w = 2 * M_PI * std::min(corner, 0.45 * rate) / rate, alpha = std::sin(w) / (2 * M_SQRT1_2);
+        const double c = std::cos(w), a0 = 1 + alpha;
+        b1 = (high ? -(1 + c) : 1 - c) / a0;
+        b0 = b2 = (high ? (1 + c) / 2 : (1 - c) / 2) / a0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// One sounding of a layer, from its start.
+std::vector<double> renderLayer(const SoundLayer& l, int rate, std::uint32_t& seed) {
+    const std::size_t n = std::size_t(l.dur * rate);
+    std::vector<double> out(n);
+    const bool slide = l.to > 0 && l.to != l.freq;
+    std::optional<Biquad> low, high;
+    if (l.lowpass > 0) low.emplace(false, l.lowpass, rate);
+    if (l.highpass > 0) high.emplace(true, l.highpass, rate);
+    double phase = 0, held = 0;
+    long lastStep = -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double t = double(k) / rate;
+        double f = slide ? l.freq * std::pow(l.to / l.freq, t / l.dur) : l.freq;
+        if (l.vibrato > 0) f *= std::pow(2.0, l.vibratoDepth / 12 * std::sin(2 * M_PI * l.vibrato * t));
+        const double frac = phase - std::floor(phase);
+        double s = 0;
+        switch (l.wave) {
+            case SoundLayer::Wave::Sine: s = std::sin(2 * M_PI * phase); break;
+            case SoundLayer::Wave::Square: s = frac < 0.5 ? 1 : -1; break;
+            case SoundLayer::Wave::Saw: s = 2 * frac - 1; break;
+            case SoundLayer::Wave::Triangle: s = frac < 0.5 ? 4 * frac - 1 : 3 - 4 * frac; break;
+            case SoundLayer::Wave::Noise: {
+                // A new random level at every cycle: a lower frequency gives a rougher, darker noise.
+                const long step = long(std::floor(phase));
+                if (step != lastStep) {
+                    seed = seed * 1664525u + 1013904223u;
+                    held = double(seed >> 8) / double(1u << 24) * 2 - 1;
+                    lastStep = step;
+                }
+                s = held;
+                break;
+            }
+        }
+        if (low) s = (*low)(s);
+        if (high) s = (*high)(s);
+        double env = 1;
+        if (l.attack > 0 && t < l.attack) env *= t / l.attack;
+        const double left = l.dur - t;
+        if (l.release > 0 && left < l.release) env *= left / l.release;
+        if (l.decay > 0) env *= std::exp(-t / l.decay);
+        if (l.tremolo > 0) env *= 1 - l.tremoloDepth * (0.5 - 0.5 * std::cos(2 * M_PI * l.tremolo * t));
+        out[k] = s * env * l.vol;
+        phase += f / rate;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::int16_t> synthesize(const SoundRecipe& r, int rate) {
     const std::size_t total = std::size_t(std::ceil(r.seconds() * rate));
     std::vector<double> mix(total, 0.0);
     std::uint32_t seed = 0x9E3779B9u;
     for (const SoundLayer& l : r.layers) {
-        const std::size_t start = std::size_t(l.delay * rate);
-        const std::size_t n = std::size_t(l.dur * rate);
-        const bool slide = l.to > 0 && l.to != l.freq;
-        double phase = 0, held = 0;
-        long lastStep = -1;
-        for (std::size_t k = 0; k < n && start + k < total; ++k) {
-            const double t = double(k) / rate;
-            const double f = slide ? l.freq * std::pow(l.to / l.freq, t / l.dur) : l.freq;
-            const double frac = phase - std::floor(phase);
-            double s = 0;
-            switch (l.wave) {
-                case SoundLayer::Wave::Sine: s = std::sin(2 * M_PI * phase); break;
-                case SoundLayer::Wave::Square: s = frac < 0.5 ? 1 : -1; break;
-                case SoundLayer::Wave::Saw: s = 2 * frac - 1; break;
-                case SoundLayer::Wave::Triangle: s = frac < 0.5 ? 4 * frac - 1 : 3 - 4 * frac; break;
-                case SoundLayer::Wave::Noise: {
-                    // A new random level at every cycle: a lower frequency gives a rougher, darker noise.
-                    const long step = long(std::floor(phase));
-                    if (step != lastStep) {
-                        seed = seed * 1664525u + 1013904223u;
-                        held = double(seed >> 8) / double(1u << 24) * 2 - 1;
-                        lastStep = step;
-                    }
-                    s = held;
-                    break;
-                }
-            }
-            double env = 1;
-            if (l.attack > 0 && t < l.attack) env *= t / l.attack;
-            const double left = l.dur - t;
-            if (l.release > 0 && left < l.release) env *= left / l.release;
-            if (l.decay > 0) env *= std::exp(-t / l.decay);
-            mix[start + k] += s * env * l.vol;
-            phase += f / rate;
+        const std::vector<double> once = renderLayer(l, rate, seed);
+        for (int rep = 0; rep < l.repeat; ++rep) {
+            const std::size_t start = std::size_t((l.delay + rep * l.period()) * rate);
+            for (std::size_t k = 0; k < once.size() && start + k < total; ++k) mix[start + k] += once[k];
         }
     }
     std::vector<std::int16_t> out(total);

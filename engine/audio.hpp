@@ -69,6 +69,13 @@ struct SoundLayer {
     double vol = 0.5;
     double attack = 0.005, release = 0.05;
     double decay = 0;  // > 0: exponential fall with this time constant in seconds
+    double lowpass = 0, highpass = 0;          // filter corners in Hz; 0: none
+    double tremolo = 0, tremoloDepth = 0.5;    // loudness wobble: rate in Hz, how deep (0 to 1)
+    double vibrato = 0, vibratoDepth = 1;      // pitch wobble: rate in Hz, how wide in semitones
+    int repeat = 1;                            // the layer sounds this many times...
+    double every = 0;                          // ...this many seconds apart (0: its own length)
+    double period() const { return every > 0 ? every : dur; }
+    double end() const { return delay + (repeat - 1) * period() + dur; }
 };
 struct SoundRecipe {
     std::vector<SoundLayer> layers;
