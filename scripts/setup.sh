@@ -11,28 +11,24 @@ nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libvorb
 # its time; FluidR3 is three times its size for no gain. Installed without recommends (no desktop programs).
 MUSIC_PACKAGES="fluidsynth musescore-general-soundfont vorbis-tools"
 
-missing=""
-for p in $PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
+# install WHAT PACKAGES [apt options]: installs those of PACKAGES not yet installed.
+install() {
+  what="$1" list="$2"
+  shift 2
+  missing=""
+  for p in $list; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  [ -n "$missing" ] || return 0
   if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  echo "Installing:$missing"
+  echo "Installing $what:$missing"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing
-fi
-missing=""
-for p in $MUSIC_PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  echo "Installing for the music:$missing"
-  $SUDO apt-get update -qq
-  # Without them the game still builds and plays, silent.
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing ||
-    echo "The music renderer could not be installed: the game will play without music."
-fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$@" $missing
+}
+install "for the game" "$PACKAGES"
+# Without the music renderer the game still builds and plays, silent.
+install "for the music" "$MUSIC_PACKAGES" --no-install-recommends ||
+  echo "The music renderer could not be installed: the game will play without music."
 
 BUILD_DIR="${VELMORA_BUILD:-build}"
 SANITIZE="${VELMORA_SANITIZE:-OFF}"
