@@ -96,9 +96,7 @@ void bulletWall(objBullet& b, objSolid&) { stopAtWall(b, false); }
 void bulletDoor(objBullet& b, objDoorV& door) {
     impact(b, Debris::None);
     b.instance_destroy();
-    if (door.solid || std::abs(door.swingspeed) >= 8) return;
-    door.swingspeed += bulletDoorPush(door, b.hspeed, b.vspeed, false);
-    if (door.swingspeed > 3.5) door.swinger = 1;
+    doorTakeShot(door, bulletDoorPush(door, b.hspeed, b.vspeed), 1);
 }
 
 // ---- the enemies' side
@@ -118,9 +116,7 @@ void eBulletWall(objEBullet& b, objSolid& wall) {
 void eBulletDoor(objEBullet& b, objDoorV& door) {
     impact(b, Debris::None);
     b.instance_destroy();
-    if (door.solid || std::abs(door.swingspeed) >= 8) return;
-    door.swingspeed += bulletDoorPush(door, b.hspeed, b.vspeed, true);
-    if (door.swingspeed > 3.5) door.swinger = 2;
+    doorTakeShot(door, bulletDoorPush(door, b.hspeed, b.vspeed), 2);
 }
 
 [[maybe_unused]] const bool kBulletCollisions =
@@ -134,12 +130,8 @@ void eBulletDoor(objEBullet& b, objDoorV& door) {
 
 }  // namespace
 
-double bulletDoorPush(const Instance& door, double h, double v, bool enemySide) {
-    if (enemySide) return door.is<objDoorH>() ? 0.2 * v : 0.2 * h;
-    if (door.is<objDoorH2>()) return 0.2 * v;
-    if (door.is<objDoorV2>()) return -0.2 * h;
-    if (door.is<objDoorH>()) return -0.2 * v;
-    return 0.2 * h;
+double bulletDoorPush(const Instance& door, double h, double v) {
+    return door.is<objDoorV>() ? 0.2 * doorPushAlong(static_cast<const objDoorV&>(door), h, v) : 0;
 }
 
 void objBullet::create() {

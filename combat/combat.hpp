@@ -160,9 +160,9 @@ struct objSmokeHit : vm::Instance {
     void animationEnd() override;
 };
 
-// The push a bullet moving by (h, v) per frame gives a door of `door`'s kind. An enemy's bullet pushes a
-// horizontal door the other way round from the player's, and the second kinds by the rule of their base.
-double bulletDoorPush(const vm::Instance& door, double h, double v, bool enemySide);
+// The push a bullet of either side moving by (h, v) per frame gives a door: a fifth of its speed across the
+// leaf, the way a walker coming from there would turn it.
+double bulletDoorPush(const vm::Instance& door, double h, double v);
 
 // ---- corpses
 

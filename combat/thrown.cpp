@@ -37,6 +37,10 @@ void bounceOff(objWeaponThrow& self, Instance& wall) {
     sound_play(sndHitWall);
     self.bounce = 1;
 }
+// Open bars let a flying weapon through, as they let bullets.
+void bounceOffGate(objWeaponThrow& self, Instance& gate) {
+    if (gate.solid) bounceOff(self, gate);
+}
 
 void knockDown(objWeaponThrow& self, objEnemy& e) {
     if (self.bounce == 1) SteamSetAchievement("ACH_PLAYING_POOL");
@@ -142,7 +146,7 @@ bool onThrowMeets(void (*handler)(objWeaponThrow&, Instance&)) {
 }
 void shatter(objWeaponThrow& self, Instance& glass) { scrShatterGlass(self, glass); }
 [[maybe_unused]] const bool kThrowCollisions =
-    onThrowMeets<objSolid>(&bounceOff) && onThrowMeets<objGate>(&bounceOff) &&
+    onThrowMeets<objSolid>(&bounceOff) && onThrowMeets<objGate>(&bounceOffGate) &&
     onThrowMeets<objWallSoftH>(&bounceOff) && onThrowMeets<objWallSoftV>(&bounceOff) &&
     onThrowMeets<objDoorV>(&bounceOff) && onThrowMeets<objGlassPanelH>(&shatter) &&
     onThrowMeets<objGlassPanelV>(&shatter);

@@ -120,10 +120,10 @@ void pushDoors(objPlayer& self, double mx, double my) {
         if (d->solid || !self.place_meeting(mx, my, d)) continue;
         pushed.push_back(d);
         if (std::abs(d->swingspeed) >= 8) continue;
-        if (d->isExactly(obj<objDoorV>())) d->swingspeed += px;
-        else if (d->isExactly(obj<objDoorH>())) d->swingspeed += py;
-        else if (d->isExactly(obj<objDoorV2>())) d->swingspeed -= px;
-        else if (d->isExactly(obj<objDoorH2>())) d->swingspeed -= py;
+        const bool plain = d->isExactly(obj<objDoorV>()) || d->isExactly(obj<objDoorH>()) ||
+                           d->isExactly(obj<objDoorV2>()) || d->isExactly(obj<objDoorH2>());
+        // The blast drives the leaf away from the gun, as a walker coming that way would.
+        if (plain) d->swingspeed += doorPushAlong(*d, px, py);
         if (std::abs(d->swingspeed) > 3.5) d->swinger = 1;
     }
     for (objDoorV* d : pushed)

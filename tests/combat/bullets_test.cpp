@@ -89,31 +89,39 @@ TEST_F(Bullets, AShutGateStopsBulletsAndAnOpenOneLetsThemPass) {
     EXPECT_EQ(count<objDebris>(), 4) << "no impact at an open gate";
 }
 
-TEST_F(Bullets, DoorsTakeAPushUnlessLockedOrAlreadyFast) {
-    struct Row {
-        double swing;
-        bool locked;
-        double after;
-        double swinger;
-    } rows[] = {
-        {0, false, 3.2, 0},    // pushed by 0.2 of its 16 px
-        {1, false, 4.2, 1},    // a push past 3.5 is the player's swing
-        {-5, false, -1.8, 0},  // the mark goes by the signed swing
-        {8, false, 8, 0},      // already fast: it only stops the bullet
-        {0, true, 0, 0},       // locked: the same
-    };
-    for (const Row& r : rows) {
+TEST_F(Bullets, ADoorStopsTheBulletAndTakesItsPushUnlessLocked) {
+    for (bool locked : {false, true}) {
         make(WorldOptions{});
         room("at 200 90 objDoorV\n");
         auto* d = one<objDoorV>();
-        d->swingspeed = r.swing;
-        d->solid = r.locked;
+        d->solid = locked;
         const Id b = fire()->id;
         flight(b);
         EXPECT_FALSE(w().exists(b));
+        EXPECT_NEAR(d->swingspeed, locked ? 0 : 3.2, 1e-9) << "pushed by 0.2 of its 16 px";
+        EXPECT_EQ(count<objDebris>(), 0) << "no splinters from a door";
+    }
+}
+
+TEST_F(Bullets, AShotMarksAFastSwingAsTheShootersUnlessTheDoorIsAlreadyFast) {
+    struct Row {
+        double swing, push;
+        double after;
+        double swinger;
+    } rows[] = {
+        {1, 3.2, 4.2, 1},      // a push past 3.5 is the player's swing
+        {-5, 3.2, -1.8, 0},    // slowed below 3.5: nobody's
+        {-8.5, 3.2, -8.5, 0},  // already fast: it only stops the bullet
+        {-1, -3.2, -4.2, 1},   // fast the other way is the player's too
+    };
+    room("at 200 90 objDoorV\n");
+    auto* d = one<objDoorV>();
+    for (const Row& r : rows) {
+        d->swingspeed = r.swing;
+        d->swinger = 0;
+        doorTakeShot(*d, r.push, 1);
         EXPECT_NEAR(d->swingspeed, r.after, 1e-9) << "swing " << r.swing;
         EXPECT_EQ(d->swinger, r.swinger) << "swing " << r.swing;
-        EXPECT_EQ(count<objDebris>(), 0) << "no splinters from a door";
     }
 }
 
@@ -123,14 +131,14 @@ TEST_F(Bullets, PushesByDoorKindAndSide) {
         double h, v;
         double player, enemy;
     } rows[] = {
-        {obj<objDoorV>(), 10, 5, 2, 2},   {obj<objDoorV2>(), 10, 5, -2, 2},
-        {obj<objDoorH>(), 10, 5, -1, 1},  {obj<objDoorH2>(), 10, 5, 1, 2},
+        {obj<objDoorV>(), 10, 5, 2, 2},   {obj<objDoorV2>(), 10, 5, -2, -2},
+        {obj<objDoorH>(), 10, 5, -1, -1}, {obj<objDoorH2>(), 10, 5, 1, 1},
     };
     room("");
     for (const Row& r : rows) {
         Instance* d = w().create(r.door, 0, 0);
-        EXPECT_NEAR(bulletDoorPush(*d, r.h, r.v, false), r.player, 1e-9) << d->typeInfo().name;
-        EXPECT_NEAR(bulletDoorPush(*d, r.h, r.v, true), r.enemy, 1e-9) << d->typeInfo().name;
+        EXPECT_NEAR(bulletDoorPush(*d, r.h, r.v), r.player, 1e-9) << d->typeInfo().name;
+        EXPECT_NEAR(bulletDoorPush(*d, r.h, r.v), r.enemy, 1e-9) << d->typeInfo().name << ": the same for enemies";
     }
 }
 

@@ -126,6 +126,20 @@ TEST_F(WeaponsInFlight, AWallTurnsItBackAndSlowsIt) {
     EXPECT_FALSE(t->place_meeting(t->x, t->y, obj<objSolid>()));
 }
 
+TEST_F(WeaponsInFlight, ShutBarsTurnItBackAndOpenOnesLetItThrough) {
+    for (bool shut : {true, false}) {
+        make(WorldOptions{});
+        room("at 160 96 objGate image_yscale=2\n");
+        auto* g = one<objGate>();
+        g->solid = shut;
+        g->image_index = shut ? 0 : 1;
+        auto* t = throwWeapon(140, 104, 3, 0, 0, 6);
+        steps(8);
+        EXPECT_EQ(t->bounce, shut ? 1 : 0) << (shut ? "shut" : "open");
+        EXPECT_EQ(double(t->hspeed) > 0, !shut) << (shut ? "shut" : "open");
+    }
+}
+
 TEST_F(WeaponsInFlight, GlassBreaksAndTheWeaponFliesOnAtFullSpeed) {
     room("at 160 96 objGlassPanelV\n");
     auto* t = throwWeapon(140, 104, 3, 0, 0, 6);

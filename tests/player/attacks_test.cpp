@@ -100,10 +100,11 @@ TEST_F(Attacks, PointBlankIntoAWallASingleShotIsSpentWithoutABullet) {
 TEST_F(Attacks, ABlockedShotgunBlastPushesTheUnlockedDoorInFront) {
     struct Case {
         const char* kind;
+        double y;  // where the hinge goes: the second kind hangs up from it
         double swing;
-    } cases[] = {{"objDoorV", 8}, {"objDoorV2", -8}};
+    } cases[] = {{"objDoorV", 184, 8}, {"objDoorV2", 216, -8}};
     for (const Case& c : cases) {
-        start(sprPWalkShotgun, 6, std::string("at 110 184 ") + c.kind + "\n");
+        start(sprPWalkShotgun, 6, "at 110 " + std::to_string(int(c.y)) + " " + c.kind + "\n");
         auto* d = one<objDoorV>();
         trigger(true);
         steps(1);
