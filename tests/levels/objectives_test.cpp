@@ -57,7 +57,9 @@ TEST_F(Objectives, WhatTheTriggerTakesAndFromWhere) {
         press();
         const bool gone = count<objKeys>() + count<objKeycard>() + count<objFiles>() == 0;
         EXPECT_EQ(gone, c.taken) << c.why;
-        if (c.taken && std::string(c.item) != "objFiles") EXPECT_EQ(global.locked, 0) << c.why;
+        if (c.taken && std::string(c.item) != "objFiles") {
+            EXPECT_EQ(global.locked, 0) << c.why;
+        }
     }
 }
 
@@ -85,7 +87,9 @@ TEST_F(Objectives, TakingTheBriefcaseEndsTheFloorAndDropsTheGun) {
         EXPECT_EQ(global.done, 1);
         EXPECT_EQ(p->sprite_index, sprPWalkBag);
         ASSERT_EQ(count<objWeaponThrow>(), armed ? 1 : 0);
-        if (armed) EXPECT_EQ(one<objWeaponThrow>()->ammo, 4);
+        if (armed) {
+            EXPECT_EQ(one<objWeaponThrow>()->ammo, 4);
+        }
     }
 }
 
