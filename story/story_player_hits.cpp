@@ -80,8 +80,7 @@ void shatterGlass(objPlayerMouseHouse& self) {
         }
         world().create<objGlassPanelHBroken>(panel->x, panel->y);
         panel->instance_destroy();
-        // The weapon's own hit sound joins these once the sound lists have it.
-        for (SoundId s : {sndGlass1, sndGlass2}) audio_play_sound(s, 10, false);
+        for (SoundId s : {sndGlass1, sndGlass2, sndWeaponHit}) audio_play_sound(s, 10, false);
     }
 }
 
