@@ -14,42 +14,27 @@
 #include <vorbis/vorbisfile.h>
 #endif
 
+#include "tests/tools/game_sources.hpp"
 #include "tools/score/score.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = fs::path(VELMORA_TESTS_DIR).parent_path();
-const fs::path kScores = kSource / "data" / "music";
+const fs::path kScores = fs::path(VELMORA_TESTS_DIR).parent_path() / "data" / "music";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Every "Name.mp3" the game's code and data ask for (tests name tracks of their own and are left out).
+// Every "Name.mp3" the game's code and data ask for.
 std::set<std::string> tracksTheGameNames() {
     static const std::regex track(R"re("([A-Za-z0-9_]+)\.mp3")re");
-    static const std::set<std::string> skipped{"tests", "build", ".git", "docs"};
-    static const std::set<std::string> exts{".cpp", ".hpp", ".json", ".txt", ".room"};
     std::set<std::string> names;
-    for (auto it = fs::recursive_directory_iterator(kSource); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string leaf = it->path().filename().string();
-        if (it->is_directory() && (skipped.count(leaf) || leaf.rfind("build", 0) == 0)) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file() || !exts.count(it->path().extension().string())) continue;
-        std::istringstream lines(slurp(it->path()));
+    vm::test::for_each_game_source([&](const fs::path&, const std::string& text) {
+        std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
-            if (line.find_first_not_of(" \t") != std::string::npos && line.compare(line.find_first_not_of(" \t"), 2, "//") == 0)
-                continue;  // an example in a comment
+            const auto first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;  // an example in a comment
             for (std::sregex_iterator m(line.begin(), line.end(), track), end; m != end; ++m) names.insert((*m)[1]);
         }
-    }
+    });
     return names;
 }
 

@@ -1,43 +1,28 @@
 // Every sound the game plays has a recipe that sounds, and all of them sound at one loudness.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/assets.hpp"
 #include "engine/audio.hpp"
+#include "tests/tools/game_sources.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = fs::path(VELMORA_TESTS_DIR).parent_path();
-
-// Every snd name the game's code and data use (the tests make sounds of their own and are left out).
+// Every snd name the game's code and data use.
 std::set<std::string> soundsTheGameNames() {
     static const std::regex name(R"(\bsnd[A-Z][A-Za-z0-9_]*\b)");
-    static const std::set<std::string> skipped{"tests", ".git", "docs", "fuzz"};
-    static const std::set<std::string> exts{".cpp", ".hpp", ".json", ".txt", ".room", ".timeline"};
     std::set<std::string> names;
-    for (auto it = fs::recursive_directory_iterator(kSource); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string leaf = it->path().filename().string();
-        if (it->is_directory() && (skipped.count(leaf) || leaf.rfind("build", 0) == 0)) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file() || !exts.count(it->path().extension().string())) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string text = ss.str();
+    vm::test::for_each_game_source([&](const fs::path&, const std::string& text) {
         for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m) names.insert(m->str());
-    }
+    });
     return names;
 }
 
