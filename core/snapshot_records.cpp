@@ -42,6 +42,16 @@ void putReal(std::string& out, double v) {
         return;
     }
     char buf[64];
+    // Most values are whole: the library prints those below 1e15 as their digits and ".0".
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char* p = buf;
+        if (std::signbit(v)) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, static_cast<std::int64_t>(std::fabs(v))).ptr;
+        *p++ = '.';
+        *p++ = '0';
+        out.append(buf, p);
+        return;
+    }
     char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, end);
 }

@@ -313,7 +313,7 @@ TEST_F(Snapshot, TheLevelRestartEntersTheLevelAfresh) {
 TEST_F(Snapshot, TheInstancesFileIsByteForByteWhatTheDocumentTreeWrote) {
     auto* odd = w().create<objSnapOddities>(-0.0, 1e21);
     odd->note = "say \"hi\"\n\tback\\slash \x01 caf\xc3\xa9";
-    odd->marks = {0.1, -3, 1e-7, 123456789012345680.0, std::nan(""), 5e-324};
+    odd->marks = {0.1, -3, 1e-7, 123456789012345680.0, std::nan(""), 5e-324, 999999999999999, 1e15, -1e15, 100, -0.0};
     odd->words = {"", "two words"};
     odd->partner = one<objSnapGuard>()->id;
     odd->look = sprMask;
