@@ -242,7 +242,7 @@ bool checkpointLoadHere(const Slot& s, const std::vector<Record>& records, const
     w.views()[0].y = s.viewY;
     global.room = s.room;
     w.room_goto(s.room);
-    scrFreeSurfaces();
+    freeSurfacesForLoad();
     restoreInstances(records);
     if (ObjectType player = kind("objPlayer"); player.valid())
         for (Instance* p : w.all(player)) p->persistent = false;
@@ -339,7 +339,7 @@ bool custom_game_load(const std::string& slot) {
         w.room_set_persistent(w.room(), false);
         RoomId holding = assets().findRoom("Room148");
         if (holding.valid()) w.room_goto(holding);
-        scrFreeSurfaces();
+        freeSurfacesForLoad();
         applyGlobals(*g);
         json again = *g;
         call_later(2, [again] {

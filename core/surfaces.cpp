@@ -80,6 +80,12 @@ void scrFreeSurfaces() {
     deleteFrozenSprites();
 }
 
+void freeSurfacesForLoad() {
+    freeSurface(global.surf1);
+    freeSurface(global.surf2);
+    freeSurface(global.surf3);
+}
+
 void scrResetSurfaces() {
     for (int s : {global.surf1, global.surf2, global.surf3}) clearSurface(s, emptyGrey());
 }
@@ -122,9 +128,7 @@ SpriteId scrSaveSurface() {
 
 void realcleanmem() {
     if (sprite_exists(global.sprite)) sprite_delete(global.sprite);
-    freeSurface(global.surf1);
-    freeSurface(global.surf2);
-    freeSurface(global.surf3);
+    freeSurfacesForLoad();
     deleteFrozenSprites();
 }
 
@@ -134,6 +138,7 @@ void scrSaveTiles() {}
 // ---- objSurfacer
 
 void objSurfacer::create() {
+    depth = kFloorLayerDepth;
     if (surface_exists(global.surf2)) {
         surface_free(global.surf2);
         global.surf2 = makeLayer();
@@ -148,9 +153,14 @@ void objSurfacer::create() {
     surf2 = surf3 = 1;
 }
 
-// The exposure multiplier starts every frame at 1; alerted armed enemies add to it in their steps. The
-// reset runs in the begin step so that it comes before them whatever the instance order.
-void objSurfacer::beginStep() { global.factor = 1; }
+void countExposure() { global.exposure += 1; }
+
+// The enemies count themselves in their steps, which may come before or after any payer's; the multiplier
+// changes only here, between frames.
+void objSurfacer::beginStep() {
+    global.factor = 1 + global.exposure;
+    global.exposure = 0;
+}
 
 void objSurfacer::step() {
     // A layer lost by the display, or freed by a load, comes back empty.
@@ -196,6 +206,9 @@ void objSurfacer::roomEnd() {
 }
 
 void objSurfacer::roomStart() {
+    // The enemies of the room left behind expose nobody here.
+    global.factor = 1;
+    global.exposure = 0;
     freeSurface(global.surf3);
     global.surf3 = makeLayer();
     clearSurface(global.surf3, c_white);

@@ -19,7 +19,13 @@ struct SurfaceGlobals {
     VM_GLOBALS(SurfaceGlobals, surfaces, surf1, surf2, surf3, surfacesprites)
     // The sprites frozen from the floor layers, each with the room it was frozen in: at most one per room.
     std::vector<std::pair<vm::RoomId, vm::SpriteId>> surfacesprite;
+    // Alerted armed enemies counted so far in this frame's steps; `global.factor` takes the whole count at
+    // the next frame's begin step.
+    double exposure = 0;
 };
+
+// Counts one alerted armed enemy towards the exposure multiplier of the next frame.
+void countExposure();
 
 // Bakes `decal` (its sprite, frame, scale, angle, colour and alpha) into `surface` and destroys it; with
 // `shadow` a black copy at half alpha goes under it. When baking is off or the surface does not exist, the
@@ -30,6 +36,9 @@ void addToSurface(vm::Instance& decal, int surface, bool shadow);
 void scrFreeSurfaces();
 // Clears each surface that exists, for a reload of the room.
 void scrResetSurfaces();
+// Frees the three surfaces and keeps every frozen floor image: what a snapshot load does, so that the
+// frozen floors it restores still have their sprites. The surfacer's next step makes the layers again.
+void freeSurfacesForLoad();
 // Freezes the floor of the room in play (the upper layer over the lower one, over the room's earlier frozen
 // image) into a sprite, which replaces the room's earlier one; none when the lower layer does not exist.
 vm::SpriteId scrSaveSurface();
@@ -39,8 +48,13 @@ void realcleanmem();
 void scrSurfaceTiles();
 void scrSaveTiles();
 
-// The manager of the floor layers, one per gameplay room. It also resets the exposure multiplier at the
-// start of every frame, before the enemies' steps add to it.
+// The depth the floor layers draw at: under every live thing (blood pools lie deepest, at 8) and over the
+// background gradient, which rooms place deeper still.
+inline constexpr double kFloorLayerDepth = 100;
+
+// The manager of the floor layers, one per gameplay room. It also sets the exposure multiplier at the start
+// of every frame to one plus the enemies counted in the frame before, so that every payer of a frame reads
+// one whole count whether it steps before the enemies or after them.
 struct objSurfacer : vm::Instance {
     VM_CLASS(objSurfacer, vm::Instance)
     double save = 0;  // 1 once anything has been baked since this surfacer was made

@@ -35,7 +35,7 @@ void bounceAhead(Instance& self, double frames) {
 }  // namespace
 
 void addExposure(const objWalker& self) {
-    if (!unarmed(self) && self.alert != 0) global.factor += 1;
+    if (!unarmed(self) && self.alert != 0) countExposure();
 }
 
 void scrERandomInit(objEnemy& self) {

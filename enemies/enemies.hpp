@@ -62,7 +62,8 @@ struct objEnemyIdle : objEnemy {
 // The random walker's initialiser and AI step.
 void scrERandomInit(objEnemy& self);
 void scrERandomStep(objEnemy& self);
-// Exposure: an armed enemy that is not unaware adds 1 to `global.factor` in its own step.
+// Exposure: an armed enemy that is not unaware counts itself in its own step; `global.factor` is one plus
+// the count of the frame before.
 void addExposure(const objWalker& self);
 
 // ---- sight, hearing and the path grid

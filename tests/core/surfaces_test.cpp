@@ -21,12 +21,20 @@ struct objSfPool : objBloodPool {
 };
 VM_REGISTER(objSfPool)
 
-// An enemy that raises the exposure multiplier in its step; made before the surfacer.
+// An enemy that counts towards the exposure multiplier in its step.
 struct objSfAlerted : Instance {
     VM_CLASS(objSfAlerted, Instance)
-    void step() override { global.factor += 1; }
+    void step() override { countExposure(); }
 };
 VM_REGISTER(objSfAlerted)
+
+// A payer: notes the multiplier it reads in its step.
+std::vector<double> g_factorsRead;
+struct objSfPayer : Instance {
+    VM_CLASS(objSfPayer, Instance)
+    void step() override { g_factorsRead.push_back(global.factor); }
+};
+VM_REGISTER(objSfPayer)
 
 const char* kFloor = "size 320 240\npersistent 1\nat 0 0 objSurfacer\n";
 const char* kOther = "size 640 480\nat 0 0 objSurfacer\n";
@@ -102,13 +110,16 @@ TEST_F(FloorSurfaces, BakingNeedsTheOptionAndTheSurface) {
     }
 }
 
-TEST_F(FloorSurfaces, ExposureStartsEveryFrameAtOne) {
+// Payers stepping before and after the two enemies read the same whole count, frame after frame.
+TEST_F(FloorSurfaces, EveryPayerReadsTheWholeExposureWhateverTheOrder) {
     make();
-    load("rmSfAlert", "size 320 240\nat 0 0 objSfAlerted\nat 0 0 objSfAlerted\nat 0 0 objSurfacer\n");
-    for (int frame = 0; frame < 3; ++frame) {
-        steps(1);
-        EXPECT_EQ(global.factor, 3) << "frame " << frame;
-    }
+    load("rmSfAlert",
+         "size 320 240\nat 0 0 objSfPayer\nat 0 0 objSfAlerted\nat 0 0 objSurfacer\nat 0 0 objSfAlerted\n"
+         "at 0 0 objSfPayer\n");
+    steps(1);
+    g_factorsRead.clear();
+    steps(3);
+    EXPECT_EQ(g_factorsRead, (std::vector<double>(6, 3)));
 }
 
 TEST_F(FloorSurfaces, CorpseBakedIntoTheFloorStaysWhenTheRoomIsEnteredAgain) {
