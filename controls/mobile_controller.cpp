@@ -86,7 +86,9 @@ void developmentKeys() {
 }
 
 // Until the browser can be opened from the game, the address is only reported.
-void openLink(std::string_view address) { log_info("link: " + std::string(address)); }
+void openLink(std::string_view address) {
+    if (!url_open(std::string(address))) log_info("link: " + std::string(address));
+}
 
 }  // namespace
 
@@ -214,7 +216,7 @@ void obj_mobilecontroller::gameStart() {
 }
 
 void obj_mobilecontroller::preDraw() {
-    // Meant for the frame's pre-draw phase, which the engine does not have yet; nothing calls it so far.
+    // Black behind every view, so the bars beside a view of another shape stay black.
     draw_set_colour(c_black);
     draw_rectangle(0, 0, 3000, 3000, false);
 }

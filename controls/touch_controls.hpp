@@ -93,7 +93,7 @@ struct obj_mobilecontroller : vm::Instance {
     void gameStart() override;
     void draw() override;
     // Fills the screen with black before anything is drawn.
-    void preDraw();
+    void preDraw() override;
 
 private:
     void autoAim();

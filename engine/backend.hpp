@@ -2,6 +2,8 @@
 // keeps what game code reads back; the SDL backend draws, plays and reads devices.
 #pragma once
 
+#include <string>
+
 #include "engine/audio.hpp"
 #include "engine/render.hpp"
 
@@ -27,6 +29,8 @@ public:
     virtual void beginGui(World& w) { renderer().beginGui(w); }
     virtual void endDraw(World& w) { renderer().endFrame(w); }
     virtual void roomChanged(World& w) { renderer().roomChanged(w); }
+    // Opens a web page in the player's browser; false when the platform cannot.
+    virtual bool openUrl(const std::string& /*address*/) { return false; }
 };
 
 }  // namespace vm

@@ -1,5 +1,6 @@
 #include "engine/input.hpp"
 
+#include "engine/backend.hpp"
 #include "engine/world.hpp"
 
 namespace vm {
@@ -84,5 +85,7 @@ double device_mouse_y_to_gui(int f) {
     auto* s = finger(f);
     return s ? s->guiY : 0.0;
 }
+
+bool url_open(const std::string& address) { return world().backend().openUrl(address); }
 
 }  // namespace vm

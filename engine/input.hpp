@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vm {
 
@@ -110,5 +111,7 @@ bool device_mouse_check_button_pressed(int finger);
 bool device_mouse_check_button_released(int finger);
 double device_mouse_x_to_gui(int finger);
 double device_mouse_y_to_gui(int finger);
+// Opens a web page in the player's browser; false when the platform cannot.
+bool url_open(const std::string& address);
 
 }  // namespace vm

@@ -183,6 +183,7 @@ public:
     virtual void step() {}
     virtual void endStep() {}
     virtual void animationEnd() {}
+    virtual void preDraw() {}  // before any view is drawn, on the whole screen
     virtual void draw();  // without a handler of its own, an instance draws its sprite
     virtual void drawGuiBegin() {}
     virtual void drawGui() {}

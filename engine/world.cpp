@@ -80,6 +80,12 @@ void World::link(std::unique_ptr<Instance> inst) {
 }
 
 Instance* World::create(ObjectType t, double x, double y) {
+    Instance* i = place(t, x, y);
+    if (i) i->create();
+    return i;
+}
+
+Instance* World::place(ObjectType t, double x, double y) {
     if (!t.info || !t.info->make) {
         log_warning("instance_create: no such object type");
         return nullptr;
@@ -91,7 +97,6 @@ Instance* World::create(ObjectType t, double x, double y) {
     i->x = i->xstart = i->xprevious = x;
     i->y = i->ystart = i->yprevious = y;
     link(std::move(up));
-    i->create();
     return i;
 }
 
@@ -299,26 +304,29 @@ void World::drawPhase() {
     backend_->beginDraw(*this);
     beginIteration();
     spatial_->enterEvents();
-    auto drawAll = [&] {
+    auto each = [&](auto&& handler) {
         for (Instance* i : order) {
             if (!i->alive()) continue;
-            i->draw();
+            handler(*i);
             spatial_->touched(*i);
             if (pending_) return false;
         }
         return true;
     };
-    bool whole = true;
-    if (viewsEnabled_) {
+    // The pre-draw phase: once a frame, under every view, in screen pixels.
+    backend_->beginView(*this, -1);
+    bool whole = each([](Instance& i) { i.preDraw(); });
+    backend_->endView(*this, -1);
+    if (whole && viewsEnabled_) {
         for (int v = 0; v < kViews && whole; ++v) {
             if (!views_[v].visible) continue;
             backend_->beginView(*this, v);
-            whole = drawAll();
+            whole = each([](Instance& i) { i.draw(); });
             backend_->endView(*this, v);
         }
-    } else {
+    } else if (whole) {
         backend_->beginView(*this, -1);
-        whole = drawAll();
+        whole = each([](Instance& i) { i.draw(); });
         backend_->endView(*this, -1);
     }
     spatial_->leaveEvents();
@@ -497,13 +505,23 @@ void World::buildRoom(const RoomLayout& L) {
             log_warning(L.file + ":" + std::to_string(p.line) + ": unknown object type \"" + p.type + "\"");
             continue;
         }
-        Instance* i = create(t->handle(), p.x, p.y);
-        if (!i || !i->alive()) continue;
-        for (const auto& [name, value] : p.settings) {
+        Instance* i = place(t->handle(), p.x, p.y);
+        if (!i) continue;
+        const auto apply = [&](const std::string& name, const Value& value) {
             const FieldInfo* f = t->findField(name);
             if (!f || !setField(*f, static_cast<Instance*>(i), value))
                 log_warning(L.file + ":" + std::to_string(p.line) + ": cannot set " + name);
-        }
+        };
+        // A look or frame given in the layout is set before the creation handler, which reads it (an
+        // enemy's rounds follow its weapon, a floor weapon's its frame) and may roll from it; every other
+        // setting applies after the handler, over what it did.
+        const auto early = [](const std::string& name) { return name == "sprite_index" || name == "image_index"; };
+        for (const auto& [name, value] : p.settings)
+            if (early(name)) apply(name, value);
+        i->create();
+        if (!i->alive()) continue;
+        for (const auto& [name, value] : p.settings)
+            if (!early(name)) apply(name, value);
     }
 }
 

@@ -184,6 +184,8 @@ private:
     void leaveRoom(bool keep);
     void enterRoom(RoomId r, bool fresh, bool gameStart);
     void buildRoom(const RoomLayout& layout);
+    // A new instance linked into the world, its creation handler not run yet.
+    Instance* place(ObjectType t, double x, double y);
     void link(std::unique_ptr<Instance> inst);
     void unlinkAll(std::vector<std::unique_ptr<Instance>>& out, bool keepPersistent);
     void compact();

@@ -64,14 +64,13 @@ TEST_F(FloorWeapons, MasksThatArmEveryFloorAlike) {
     }
 }
 
-// A placed fixed weapon takes its rounds from the frame it has when its creation runs, before the room
-// sets its frame: the frame stays, the rounds are those of frame 0.
+// A placed fixed weapon keeps its frame and carries that weapon's rounds.
 TEST_F(FloorWeapons, APlacedFixedWeaponKeepsItsFrame) {
     room("at 40 40 objSpecificWeapon image_index=12\n");
     auto* w = one<objSpecificWeapon>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->image_index, 12);
-    EXPECT_EQ(w->ammo, 24);
+    EXPECT_EQ(w->ammo, 32);
     steps(30);
     EXPECT_EQ(w->image_index, 12);
 }

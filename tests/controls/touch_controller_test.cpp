@@ -5,6 +5,7 @@
 
 #include "controls/controls.hpp"
 #include "core/globals.hpp"
+#include "engine/backend/null/null_backend.hpp"
 #include "engine/input.hpp"
 #include "tests/core/stand_in_types.hpp"
 #include "tests/support/test_world.hpp"
@@ -55,6 +56,17 @@ protected:
         w().input().setKey(code, false);
     }
 };
+
+TEST_F(Controller, TheLinkButtonsOpenTheirPages) {
+    start();
+    auto& backend = dynamic_cast<NullBackend&>(w().backend());
+    w().create<object851>(0, 0)->mousePressed(static_cast<int>(MouseButton::Left));
+    w().create<object852>(0, 0)->mousePressed(static_cast<int>(MouseButton::Right));
+    w().create<object852>(0, 0)->mousePressed(static_cast<int>(MouseButton::Left));
+    ASSERT_EQ(backend.openedUrls.size(), 2u) << "a right press opens nothing";
+    EXPECT_NE(backend.openedUrls[0], backend.openedUrls[1]);
+    for (const std::string& page : backend.openedUrls) EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
+}
 
 TEST_F(Controller, ForcesTheGamepadPathEveryStep) {
     start();

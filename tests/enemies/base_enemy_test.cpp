@@ -71,8 +71,31 @@ TEST_F(BaseEnemy, OnlyARifleIsRolledAndRoundsGoByTheWeaponAndTheMask) {
     }
 }
 
-// Every armed enemy that is not unaware adds 1 to the multiplier in its own step of that frame.
-TEST_F(BaseEnemy, EveryAlertedArmedEnemyAddsOneToTheFactorThatFrame) {
+// A look or frame placed in a layout is what the creation handler fills the rounds from; other settings win.
+TEST_F(BaseEnemy, PlacedLooksAndFramesCarryTheirRounds) {
+    struct Row {
+        const char* line;
+        bool weapon;
+        SpriteId sprite;
+        double ammo;
+    } rows[] = {{"at 100 100 objEnemy sprite_index=sprEWalkSilencer\n", false, sprEWalkSilencer, 13},
+                {"at 100 100 objEnemy sprite_index=sprEWalkShotgun\n", false, sprEWalkShotgun, 6},
+                {"at 100 100 objEnemy sprite_index=sprEWalkSilencer ammo=3\n", false, sprEWalkSilencer, 3},
+                {"at 100 100 objSpecificWeapon image_index=2\n", true, sprWeapons, 0},
+                {"at 100 100 objSpecificWeapon image_index=1\n", true, sprWeapons, 6}};
+    for (const Row& r : rows)
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            fresh({.seed = seed});
+            room(r.line);
+            const SpriteId sprite = r.weapon ? one<objSpecificWeapon>()->sprite_index : one<objEnemy>()->sprite_index;
+            const double ammo = r.weapon ? one<objSpecificWeapon>()->ammo : one<objEnemy>()->ammo;
+            EXPECT_EQ(sprite, r.sprite) << r.line;
+            EXPECT_EQ(ammo, r.ammo) << r.line << " seed " << seed;
+        }
+}
+
+// Every armed enemy that is not unaware counts in its own step; the multiplier of the next frame holds the count.
+TEST_F(BaseEnemy, EveryAlertedArmedEnemyAddsOneToTheFactorOfTheNextFrame) {
     room("at 0 0 objSurfacer\n");
     struct Guy {
         SpriteId weapon;
@@ -82,8 +105,10 @@ TEST_F(BaseEnemy, EveryAlertedArmedEnemyAddsOneToTheFactorThatFrame) {
     double y = 40;
     for (const Guy& g : guys) enemy(100, y += 40, g.weapon)->alert = g.alert;
     steps(1);
+    EXPECT_EQ(global.factor, 1);
+    steps(1);
     EXPECT_EQ(global.factor, 4);
-    // Without a player they all drop to unaware, and the next frame counts none.
+    // Without a player they all dropped to unaware, and the frame after counts none.
     steps(1);
     EXPECT_EQ(global.factor, 1);
 }
@@ -105,6 +130,9 @@ TEST_F(BaseEnemy, ABulletKillScoresByTheFactorAndLeavesCorpseAndWeapon) {
         fresh();
         room("at 0 0 objSurfacer\n");
         auto* e = enemy(200, 200, r.weapon, 7);
+        // Engaged for a frame, then shot.
+        e->alert = r.alert;
+        steps(1);
         e->alert = r.alert;
         e->energie = 0;
         const Id victim = e->id;

@@ -22,6 +22,7 @@ struct objTracer : Instance {
     void step() override { g_trace.push_back("step"); }
     void endStep() override { g_trace.push_back("end"); }
     void animationEnd() override { g_trace.push_back("animend"); }
+    void preDraw() override { g_trace.push_back("predraw"); }
     void draw() override { g_trace.push_back("draw"); }
     void drawGui() override { g_trace.push_back("gui"); }
     void roomStart() override { g_trace.push_back("roomstart"); }
@@ -88,7 +89,13 @@ TEST_F(Runtime, FrameRunsThePhasesInOrder) {
     t->alarm[2] = 1;
     w().input().setKey('R', true);
     steps(1);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"begin", "alarm2", "key82", "step", "end", "draw", "gui"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"begin", "alarm2", "key82", "step", "end", "predraw", "draw", "gui"}));
+    // With two views the world is drawn in each, the pre-draw once under both.
+    load("rmT2", "size 64 64\nview 0 w 32 h 32\nview 1 x 32 w 32 h 32\nat 8 8 objTracer\n");
+    g_trace.clear();
+    steps(1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"begin", "step", "end", "predraw", "draw", "draw", "gui"}));
 }
 
 TEST_F(Runtime, AlarmsFireAfterTheirCountAndStayOff) {

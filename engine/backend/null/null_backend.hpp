@@ -69,6 +69,12 @@ public:
     Renderer& renderer() override { return renderer_; }
     Audio& audio() override { return audio_; }
     NullAudio& nullAudio() { return audio_; }
+    // Opens nothing; keeps the pages asked for, for tests to read.
+    bool openUrl(const std::string& address) override {
+        openedUrls.push_back(address);
+        return true;
+    }
+    std::vector<std::string> openedUrls;
 
 private:
     NullRenderer renderer_;

@@ -47,6 +47,8 @@ void SdlBackend::preload(const SaveArea* keep) {
     audio_->preload();
 }
 
+bool SdlBackend::openUrl(const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; }
+
 bool SdlBackend::poll(Input& in) {
     bool open = true;
     const PointerMapping& m = renderer_->mapping();

@@ -35,6 +35,7 @@ public:
     SdlAudio& sdlAudio() { return *audio_; }
 
     bool poll(Input& in) override;
+    bool openUrl(const std::string& address) override;
     // Paints every sprite and renders every sound of the tables now; with a save area, painted sprites are
     // kept there for the next start.
     void preload(const SaveArea* keep = nullptr);
