@@ -57,6 +57,7 @@ struct Kind {
     bool hobo = false;           // re-arms the hobo's way, swings the hobo's bat
     bool fat = false;            // swings its own blow
     Look look = Look::Gun;
+    bool countsFirst = false;    // counts the re-engage delay before testing it
     double searchSpeed = 0.2;    // animation speed of the search
     bool searchWalks = false;    // keeps walking its patrol while searching
     bool swingAnimation = false; // an unaware man standing in a swing plays it at full speed
@@ -98,7 +99,7 @@ void swing(objWalker& s, const Kind& k, const objPlayer& p) {
 
 void engageDelay(objWalker& s, const Kind& k) {
     if (s.alertwait < 0) return;
-    if (k.look == Look::Melee) {
+    if (k.countsFirst) {
         // Melee men count before they test: a delay of 15 engages them on the 15th frame.
         s.alertwait -= 1;
         if (s.alertwait == 0) {
@@ -241,6 +242,7 @@ Kind meleeWalkerKind() {
     k.disarmed = sprEWalkUnarmed;
     k.disarmedForgets = true;
     k.look = Look::Melee;
+    k.countsFirst = true;
     k.searchWalks = true;
     k.swingAnimation = true;
     k.meleeAnimation = true;
@@ -255,6 +257,7 @@ Kind guardKind(bool hobo) {
     k.disarmed = hobo ? sprHoboWalk : sprEWalkUnarmed;
     k.hobo = hobo;
     k.look = Look::Melee;
+    k.countsFirst = true;
     k.searchSpeed = 0.15;
     k.swingAnimation = true;
     k.meleeAnimation = true;
@@ -297,7 +300,7 @@ const Kind kFat = [] {
     Kind k;
     k.setsAngle = false;
     k.fat = true;
-    k.look = Look::Melee;
+    k.look = Look::Melee;  // looks as the melee men do, but tests its delay before counting, as the gunmen
     k.gunAnimation = true;
     k.idle = walkPatrolIdle;
     k.noPlayer = unaware;

@@ -50,21 +50,25 @@ protected:
     }
 };
 
-// The look that sets a delay of 15 counts as the first frame: a gunman tests before he counts and engages on
-// the 16th, a melee man counts first and engages on the 15th.
-TEST_F(Behaviours, AGunmanEngagesOnTheSixteenthFrameAMeleeManOnTheFifteenth) {
+// The look that sets a delay of 15 counts as the first frame: a gunman and the fat enemy test before they
+// count and engage on the 16th, a melee man counts first and engages on the 15th.
+TEST_F(Behaviours, AGunmanOrTheFatEnemyEngagesOnTheSixteenthFrameAMeleeManOnTheFifteenth) {
     room("");
     hero(300, 300);
     auto* gunman = kind<objTestPatrol>(200, 300, sprEWalkM16, 90);
     auto* melee = kind<objTestMeleeWalker>(300, 200, sprEWalkBat, 0);
+    auto* fat = kind<objTestFat>(400, 300, sprEFatWalk, 180);
     steps(14);
     EXPECT_EQ(gunman->alert, 0);
     EXPECT_EQ(melee->alert, 0);
+    EXPECT_EQ(fat->alert, 0);
     steps(1);
     EXPECT_EQ(gunman->alert, 0);
+    EXPECT_EQ(fat->alert, 0);
     EXPECT_EQ(melee->alert, 1);
     steps(1);
     EXPECT_EQ(gunman->alert, 1);
+    EXPECT_EQ(fat->alert, 1);
 }
 
 TEST_F(Behaviours, APatrollerStandsWhileSearchingAMeleeWalkerWalksOn) {
