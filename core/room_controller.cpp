@@ -203,8 +203,9 @@ void objEffector::postLoad() {
     leveltitle.clear();
     levelshow = 120;
     global.loaded = 0;
-    if (global.maskon == 1 && (global.maskindex == 9 || global.maskindex == 21))
-        for (objPlayer* p : world().all<objPlayer>()) setRealField(*p, "energie", global.maskindex == 9 ? 1 : 2);
+    // The extra hits go with the selected mask, whether or not it is on the face this moment.
+    if (global.maskindex == 9 || global.maskindex == 21)
+        for (objPlayer* p : world().all<objPlayer>()) p->energie = global.maskindex == 9 ? 1 : 2;
 }
 
 void objEffector::shake() {

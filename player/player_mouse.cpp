@@ -151,8 +151,9 @@ void objPlayerMouse::create() {
     maskon = global.maskon;
     maskindex = global.maskindex;
     energie = irandom(1);
-    if (global.maskon == 1 && global.maskindex == 9) energie = 1;
-    if (global.maskon == 1 && global.maskindex == 21) energie = 2;
+    // The extra hits go with the selected mask, on the face or not.
+    if (global.maskindex == 9) energie = 1;
+    if (global.maskindex == 21) energie = 2;
     scrInitThrowPos(*this);
     scrInitMaskPos(*this);
     scrUpdateMaskPos(*this, sprite_index);

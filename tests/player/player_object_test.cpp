@@ -29,6 +29,23 @@ TEST_F(CombatPlayer, MakesSureItsRoomHasAControllerAndAFloorUnlessResumedFromPau
     EXPECT_EQ(count<objSurfacer>(), 0);
 }
 
+// The extra hits go with the selected mask, on the face or off it; a reload of the room gives them again.
+TEST_F(CombatPlayer, MasksNineAndTwentyOneGiveExtraHitsWithTheMaskOnOrOff) {
+    struct Case {
+        double mask, on, energie;
+    } cases[] = {{9, 1, 1}, {9, 0, 1}, {21, 1, 2}, {21, 0, 2}};
+    for (const Case& c : cases) {
+        global.maskindex = c.mask;
+        global.maskon = c.on;
+        objPlayerMouse* p = start("at 0 0 objEffector\n");
+        EXPECT_EQ(p->energie, c.energie) << "made with mask " << c.mask << " on " << c.on;
+        p->energie = 0;
+        global.loaded = 1;
+        steps(1);
+        EXPECT_EQ(p->energie, c.energie) << "reloaded with mask " << c.mask << " on " << c.on;
+    }
+}
+
 TEST_F(CombatPlayer, ANewPlayerMadeInsideAWallGoesBackToWhereTheFinishBegan) {
     start("at 200 200 objSolid\n");
     global.executionx = 150;
