@@ -168,11 +168,13 @@ double scrXboxPlayerLook(const objPlayer& self) {
     const bool locked = instance_exists(global.enemy);
     if (checkbutton(0, getid(9)) >= 1 || locked) {
         const double toAim = point_direction(self.x, self.y, global.mousex, global.mousey);
-        if (std::hypot(rx, ry) > 0 || (global.enemy != kNoTarget && global.mobile_touch_autoaim == 1)) return toAim;
+        // The room controller puts the aim point on a locked target, so the player faces the aim point;
+        // turning away from it would only suit an aim point mirrored through the player, which nothing makes.
+        if (locked || std::hypot(rx, ry) > 0 || (global.enemy != kNoTarget && global.mobile_touch_autoaim == 1))
+            return toAim;
         // Look-far with the stick at rest and nothing locked puts the aim point on the player, which gives no
         // direction: the facing stays.
-        if (!locked) return self.dir;
-        return global.mobile_touch_autoaim == 0 ? toAim - 180 : toAim;
+        return self.dir;
     }
     if (std::hypot(rx, -ry) > 12000) return point_direction(0, 0, rx, -ry);
     return self.dir;

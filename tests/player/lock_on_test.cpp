@@ -49,6 +49,22 @@ TEST_F(LockOn, TakesTheNearestHostileToTheAimThatThePlayerCanSee) {
     }
 }
 
+// Locked with the right stick at rest, the player turns to the target and stays turned to it.
+TEST_F(LockOn, ALockedPlayerWithTheStickAtRestFacesTheTarget) {
+    start("");
+    click();
+    ASSERT_EQ(global.enemy, right);
+    global.mobile_touch_autoaim = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        steps(1);
+        EXPECT_NEAR(player()->dir, 0, 1) << "frame " << frame;
+    }
+    // With the target below, the facing follows it there.
+    global.enemy = below;
+    steps(2);
+    EXPECT_NEAR(player()->dir, 270, 1);
+}
+
 TEST_F(LockOn, PressingAgainKeepsTheTargetAndTheCursorSoundsOncePerLock) {
     start("");
     click();
