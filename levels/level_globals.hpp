@@ -10,5 +10,7 @@ struct LevelGlobals {
     double phone = 0;      // 1 once the first chapter's message is heard: the parcel at the door glints
     double package = 0;    // 1 once the parcel is opened
     double locked = 0;     // 1 while the level's key or keycard still lies: the doors it opens stay shut
-    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked)
+    // One flag a room of a level of several rooms: 1 once that room has been seen clear.
+    double done1 = 0, done2 = 0, done3 = 0, done4 = 0;
+    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4)
 };

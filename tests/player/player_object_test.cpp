@@ -73,12 +73,12 @@ TEST_F(CombatPlayer, RaisesTheStageClearBannerEachTimeTheLastHostileGoes) {
     steps(5);
     EXPECT_EQ(w().count(banner), 1) << "once while the room stays clear";
 
-    global.done = 0;  // the controller closes the level as the room clears
     target(400, 400, sprEWalkM16);
     steps(1);
     for (objTestTarget* t : w().all<objTestTarget>()) t->instance_destroy();
     steps(1);
     EXPECT_EQ(w().count(banner), 2) << "again for the new arrivals";
+    global.done = 1;
     target(400, 400, sprEWalkM16);
     steps(1);
     for (objTestTarget* t : w().all<objTestTarget>()) t->instance_destroy();
