@@ -194,6 +194,14 @@ S["sprGoArrow"] = {"frames": 1, "w": 20, "h": 20, "ox": 10, "oy": 10, "mask": [0
 S["sprArrowGray"] = {"frames": 1, "w": 20, "h": 20, "ox": 10, "oy": 10, "mask": [0, 0, 20, 20],
                      "look": [dict(arrow[0], fill="#808080")]}
 
+# The player doubled over after a gruesome finish, and what he leaves on the floor.
+S["sprPVomit"] = {"frames": 51, "w": 32, "h": 32, "ox": 16, "oy": 16, "mask": [8, 8, 24, 24], "look": [
+    {"ellipse": [16, 16, 7, 10], "fill": "#f0f0e8", "stroke": "#101010"},
+    {"circle": [19, 16, 5], "fill": "#3a2616", "swing": [2, 0]},
+    {"ellipse": [26, 16, 3, 2], "fill": "#a0b040", "frames": [26, 50], "grow": 0.02, "pivot": [24, 16]}]}
+S["sprVomit"] = {"frames": 1, "w": 24, "h": 24, "ox": 12, "oy": 12, "look": [
+    {"ellipse": [12, 12, 9, 6], "fill": "#8a9a30", "alpha": 0.8}, {"ellipse": [9, 11, 3, 2], "fill": "#c0c060"}]}
+
 with open("data/sprites/story.json", "w") as f:
     f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in sorted(S.items())) + "\n}\n")
 print(len(S), "sprites")
