@@ -6,18 +6,21 @@
 #include "controls/controls_globals.hpp"
 #include "core/core_globals.hpp"
 #include "core/effector_globals.hpp"
+#include "core/music.hpp"
+#include "core/store_platform.hpp"
 #include "core/snapshot.hpp"
+#include "core/menu_globals.hpp"
 #include "core/surfaces.hpp"
 #include "enemies/enemy_globals.hpp"
 #include "enemies/path_grid.hpp"
 #include "levels/level_globals.hpp"
 #include "player/player_globals.hpp"
 #include "progression/score_globals.hpp"
-#include "progression/used_items.hpp"
+#include "progression/progress_files.hpp"
 #include "text/language.hpp"
 
 struct Globals : CoreGlobals, ControlsGlobals, SnapshotGlobals, PlayerGlobals, ScoreGlobals, CombatGlobals,
-                 EffectorGlobals, SurfaceGlobals, LevelGlobals, UsedItemGlobals,
-                 PathGridGlobals, EnemyGlobals, TextGlobals {};
+                 EffectorGlobals, SurfaceGlobals, LevelGlobals, UsedItemGlobals, ProgressGlobals,
+                 PathGridGlobals, EnemyGlobals, TextGlobals, MusicGlobals, StoreGlobals, MenuGlobals {};
 
 extern Globals global;

@@ -18,10 +18,9 @@
 #include "levels/mission.hpp"
 #include "player/player.hpp"
 #include "player/player_services.hpp"
-#include "progression/bonus_list.hpp"
 #include "progression/mask_menu.hpp"
 #include "progression/pause.hpp"
-#include "progression/used_items.hpp"
+#include "progression/progress_files.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;

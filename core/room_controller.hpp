@@ -91,3 +91,5 @@ struct WashColours {
     int c1, c2;
 };
 WashColours washColours(double amount);
+// The fade wash over a w × h screen at level `amount` (0 black, 180 clear), fading in or out.
+void drawFadeWash(double amount, bool fadingOut, double w, double h);

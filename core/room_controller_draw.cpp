@@ -12,6 +12,7 @@
 #include "progression/hud.hpp"
 #include "progression/mask_menu.hpp"
 #include "text/conversation.hpp"
+#include "text/language.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -139,12 +140,16 @@ void objEffector::drawStreetTitle() {
 
 void objEffector::drawWash() {
     if (fade != 1 && amount >= 180) return;
+    const ViewRect v = viewRect();
+    drawFadeWash(amount, fade != 0, v.w, v.h);
+}
+
+void drawFadeWash(double amount, bool fadingOut, double w, double h) {
     const WashColours c = washColours(amount);
     // The side that clears first leads: the left while fading in, the right while fading out.
-    const int left = fade == 0 ? c.c1 : c.c2, right = fade == 0 ? c.c2 : c.c1;
-    const ViewRect v = viewRect();
+    const int left = fadingOut ? c.c2 : c.c1, right = fadingOut ? c.c1 : c.c2;
     vm::draw_set_blend_mode(bm_subtract);
-    draw_rectangle_colour(-10, -10, v.w + 10, v.h + 10, left, right, right, left, false);
+    draw_rectangle_colour(-10, -10, w + 10, h + 10, left, right, right, left, false);
     vm::draw_set_blend_mode(bm_normal);
 }
 

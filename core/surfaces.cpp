@@ -86,6 +86,14 @@ void freeSurfacesForLoad() {
     freeSurface(global.surf3);
 }
 
+void scrMakeMenuSurfaces() {
+    freeSurfacesForLoad();
+    global.surf1 = surface_create(static_cast<int>(room_width()), static_cast<int>(room_height()) + 64);
+    global.surf2 = surface_create(kTitleLayerW, kTitleLayerH);
+    global.surf3 = surface_create(kTitleLayerW, kTitleLayerH);
+    for (int s : {global.surf1, global.surf2, global.surf3}) clearSurface(s, c_black);
+}
+
 void scrResetSurfaces() {
     for (int s : {global.surf1, global.surf2, global.surf3}) clearSurface(s, emptyGrey());
 }

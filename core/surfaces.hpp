@@ -34,6 +34,9 @@ void addToSurface(vm::Instance& decal, int surface, bool shadow);
 // Frees all three surfaces and makes them anew and empty at the title's size, and deletes every frozen
 // floor sprite, so that a level starts with clean floors.
 void scrFreeSurfaces();
+// Frees the three surfaces and makes them anew, cleared to transparent black, at the menus' sizes: the
+// scratch surface the room's size plus 64 rows, the floor layers 1920 × 1440. Frozen floors stay.
+void scrMakeMenuSurfaces();
 // Clears each surface that exists, for a reload of the room.
 void scrResetSurfaces();
 // Frees the three surfaces and keeps every frozen floor image: what a snapshot load does, so that the

@@ -486,6 +486,7 @@ void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
         if (st != stashes_.end()) stashes_.erase(st);
         views_ = L.views;
         viewsEnabled_ = L.viewsEnabled;
+        if (viewRule_) viewRule_(r, views_, viewsEnabled_);
         buildRoom(L);
     }
     backend_->roomChanged(*this);

@@ -147,6 +147,10 @@ public:
     // Views of the room in play, and whether views are on.
     std::array<View, kViews>& views() { return views_; }
     bool& views_enabled() { return viewsEnabled_; }
+    // A rule that adjusts the views of every room built afresh from its layout (a rule for small displays);
+    // an empty function clears it.
+    using ViewRule = std::function<void(RoomId, std::array<View, kViews>&, bool& viewsEnabled)>;
+    void setViewRule(ViewRule rule) { viewRule_ = std::move(rule); }
     // A room change requested and not yet carried out.
     bool changePending() const { return pending_.has_value(); }
 
@@ -225,6 +229,7 @@ private:
     std::vector<signed char> persistentOverride_;  // -1 as in the layout, 0 or 1 set by the game
     std::unordered_map<int, Stash> stashes_;
     std::unordered_map<int, RoomLayout> layouts_;
+    ViewRule viewRule_;
     std::unique_ptr<SpatialIndex> spatial_;  // told of every link, destruction, unlink and handler run
 };
 

@@ -1,4 +1,4 @@
-// The mask menu of a level's first room and the mask file "mask.nfo".
+// The mask menu of a level's first room.
 #pragma once
 
 #include "engine/object.hpp"
@@ -13,5 +13,3 @@ struct objMaskMenu : vm::Instance {
 
 // Draws the menu while one exists.
 void scrDrawMaskMenu(objEffector& self);
-// Puts the mask of "mask.nfo" on: the worn mask, every player's mask, and the menu closed.
-void scrLoadMask();

@@ -1,5 +1,6 @@
 #include "progression/score.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,3 +72,12 @@ void recordKillPlace(double x, double y) {
 }
 
 void addBonus(const std::string& label) { global.bonuslist.push_back(label); }
+
+void scrInitScore() {
+    ScoreGlobals& s = global;
+    s.myscore = s.combotime = s.comboscore = s.killscore = s.boldscore = s.combo = s.kills = 0;
+    global.time = 0;
+    s.gunkill = 0;
+    s.barehanded = 1;
+    std::fill(s.flexibility.begin(), s.flexibility.end(), 0.0);
+}

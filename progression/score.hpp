@@ -28,3 +28,5 @@ void recordKillPlace(double x, double y);
 void scoreKill(double x, double y, double points, double killPart, double boldPart);
 // Appends a bonus label ("Execution") to the level's bonus list.
 void addBonus(const std::string& label);
+// The score reset of a new run (a new game, the chapter select, the controls screen).
+void scrInitScore();

@@ -19,7 +19,7 @@ struct ScoreGlobals {
     std::vector<double> killx, killy;
     double gunkill = 0;
     double factor = 1;  // the exposure multiplier: 1 plus the alerted armed enemies of this frame
-    std::vector<double> newgun = std::vector<double>(16, 0.0);       // weapon unlocks
+    std::vector<double> newgun = std::vector<double>(17, 0.0);       // weapon unlocks; 16 is not stored
     std::vector<double> flexibility = std::vector<double>(35, 0.0);  // weapon indexes picked up in the level
     double barehanded = 0;
     std::vector<std::string> bonuslist;  // bonus labels earned in the level ("Execution", "Door Slam"...)

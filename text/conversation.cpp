@@ -23,9 +23,6 @@ using namespace vm;
 
 VM_REGISTER(objPhoneConversation)
 
-// Every text is in a Latin face until the other languages' tables come, so no face is swapped for another.
-void custom_draw_set_font(int number) { draw_set_font(assets().fontByNumber(number)); }
-
 // ---- the page files
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include "controls/controls.hpp"
 #include "engine/object.hpp"
+#include "text/language.hpp"  // custom_draw_set_font, which the pages are drawn with
 #include "engine/value.hpp"
 
 // The two object types that serve as keys, named here so that the catalogue does not depend on the story
@@ -68,9 +69,6 @@ void scrXboxConversationStart(objPhoneConversation& self);
 vm::Id scrGetMessageUniversal(ConvKey key, const vm::Instance* caller = nullptr);
 // The English table alone (the fallback of the others).
 vm::Id scrGetMessage(ConvKey key, const vm::Instance* caller = nullptr);
-
-// Sets the drawing font by its number in the font table.
-void custom_draw_set_font(int number);
 
 // ---- the catalogue, for tools and tests
 

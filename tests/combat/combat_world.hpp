@@ -23,7 +23,7 @@ protected:
         global.xbox = 0;
         global.mobile_touch_throw = 0;
         store_platform() = {};
-        store_platform().on = true;
+        steamdll_init();
         TestWorld::SetUp();
     }
     void TearDown() override {

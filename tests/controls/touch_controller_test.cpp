@@ -320,11 +320,13 @@ TEST_F(Controller, RestartingTheRunStartsAFreshController) {
     ASSERT_EQ(touchControls(), 8);
     controls().mobile_touch_shot = controls().mobile_touch_autoaim = 1;
     key('4');
-    EXPECT_EQ(w().room(), RoomId{0});
+    // The first room hands over to the next at once.
+    const RoomId second = w().room_next(RoomId{0});
+    EXPECT_EQ(w().room(), second);
     EXPECT_EQ(count<obj_mobilecontroller>(), 1);
     EXPECT_EQ(touchControls(), 0);
     EXPECT_EQ(controls().mobile_touch_shot + controls().mobile_touch_autoaim, 0);
-    EXPECT_EQ(global.rooms, (RoomList{{RoomId{0}, false}}));
+    EXPECT_EQ(global.rooms, (RoomList{{second, false}}));
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(RoomController, EndOfFadeRestartsGoesOnOrReloads) {
         steps(2);
         switch (c.then) {
             case Then::RunRestart:
-                EXPECT_EQ(w().room(), RoomId{0}) << c.what;
+                EXPECT_EQ(w().room(), w().room_next(RoomId{0})) << c.what << ": the start-up rooms again";
                 EXPECT_TRUE(sxeasy_current().empty()) << c.what;
                 EXPECT_FALSE(save().exists("restartmusic")) << c.what;
                 break;

@@ -220,7 +220,8 @@ TEST_F(Runtime, RunRestartStartsAfreshInTheFirstRoom) {
     call_later(10, [&] { called = true; });
     game_restart();
     steps(1);
-    EXPECT_EQ(w().room(), RoomId{0});
+    // The first room is entered afresh; the game's code for it hands over to the next room at once.
+    EXPECT_EQ(w().room(), w().room_next(RoomId{0}));
     EXPECT_FALSE(w().exists(gone));
     steps(20);
     EXPECT_FALSE(called);

@@ -41,7 +41,7 @@ protected:
         global.mobile_touch_shot = global.mobile_touch_grab = global.mobile_touch_throw = 0;
         global.mobile_touch_autoaim = global.mobile_touch_aimfar = 0;
         store_platform() = {};
-        store_platform().on = true;
+        steamdll_init();
         TestWorld::SetUp();
     }
     void TearDown() override {
