@@ -25,13 +25,6 @@ double randomFrame(const Instance& self) {
 }
 bool unarmed(const Instance& self) { return self.sprite_index == sprEWalkUnarmed; }
 
-void bounceAhead(Instance& self, double frames) {
-    const double h = self.hspeed, v = self.vspeed;
-    if (self.place_free(self.x + frames * h, self.y + frames * v)) return;
-    if (!self.place_free(self.x + frames * h, self.y)) self.hspeed = -h;
-    if (!self.place_free(self.x, self.y + frames * v)) self.vspeed = -v;
-}
-
 }  // namespace
 
 void addExposure(const objWalker& self) {
@@ -103,10 +96,7 @@ void objEnemy::alarmEvent(int n) {
 }
 
 void objEnemy::step() {
-    if (x < 0) hspeed = std::abs(double(hspeed));
-    if (x > room_width()) hspeed = -std::abs(double(hspeed));
-    if (y < 0) vspeed = std::abs(double(vspeed));
-    if (y > room_height()) vspeed = -std::abs(double(vspeed));
+    enemies::roomEdgeBounce(*this);
     addExposure(*this);
     scrMoveSolidOn();
     if (unarmed(*this)) {
@@ -114,7 +104,7 @@ void objEnemy::step() {
         if (!alive()) return;  // it has picked up a weapon and is someone else now
         scrMoveSolidOn();
     }
-    bounceAhead(*this, 3);
+    enemies::bounceAhead(*this, 3);
     if (path.running()) {
         image_speed = 0.2;
         if (path.position >= 1) path_end();
@@ -176,18 +166,9 @@ void objEnemy::draw() {
     if (shake > 0) shake -= 0.5;
     angle = direction;
     if (light > 0) light -= 1;
-    draw_set_blend_mode(bm_add);
-    draw_circle_colour(x, y, 48 + random(6) + light, make_colour_rgb(30, 30, 30), c_black, false);
-    draw_set_blend_mode(bm_normal);
-    if (!scrIsSearching(sprite_index)) {
-        const double legs = 2 * image_index;
-        draw_sprite_ext(sprELegs, legs, x + 1, y + 1, 1, 1, angle, c_black, 0.5);
-        draw_sprite_ext(sprELegs, legs, x, y, 1, 1, angle, c_white, 1);
-    }
-    const double jx = -shake + random(0.5 * shake), jy = -shake + random(0.5 * shake);
-    draw_sprite_ext(sprite_index, image_index, x + jx + 1, y + jy + 1, image_xscale, image_yscale, angle, c_black,
-                    0.5);
-    draw_sprite_ext(sprite_index, image_index, x + jx, y + jy, image_xscale, image_yscale, angle, image_blend,
-                    image_alpha);
+    enemies::drawFigure(*this, {.legs = scrIsSearching(sprite_index) ? noSprite : sprELegs,
+                                .heading = angle,
+                                .jitter = shake,
+                                .light = light});
     lastsprite = sprite_index;
 }

@@ -18,7 +18,7 @@ using namespace vm;
 
 namespace {
 
-double roundTo10(double a) { return std::round(a / 10) * 10; }
+using enemies::roundTo10;
 bool onAxis(double a) { return std::fmod(a, 90) == 0; }
 double distanceToPost(const objWalker& s) { return point_distance(s.x, s.y, s.startx, s.starty); }
 
@@ -196,7 +196,9 @@ void guardIdle(objWalker& s) {
     if (distanceToPost(s) > 4) scrReturn(s, s.my_path);
 }
 
-void wallIdle(objWalker& s) {
+}  // namespace
+
+void enemies::walkAlongWalls(objWalker& s) {
     if (s.findwall == 0) {
         if (double(s.speed) == 0) {
             s.speed = 1;
@@ -213,6 +215,10 @@ void wallIdle(objWalker& s) {
     if (!onAxis(s.direction)) s.direction = double(s.direction) + 10 * s.diradd;
     if (!s.place_free(s.x + 8 * double(s.hspeed), s.y + 8 * double(s.vspeed))) s.findwall = 0;
 }
+
+namespace {
+
+void wallIdle(objWalker& s) { enemies::walkAlongWalls(s); }
 
 void unaware(objWalker& s) { s.alert = 0; }
 void patrolNoPlayer(objWalker& s) {

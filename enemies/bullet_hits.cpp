@@ -17,37 +17,29 @@
 
 using namespace vm;
 
-namespace {
+namespace enemies {
 
-// What the handler reads of the touching bullet, kept before the bullets are counted (and some destroyed).
-struct Shot {
-    double x, y, dir, caliber, startx, starty, dirx, diry;
-    bool passed, swat;
-};
-
-bool chance(double n) { return random(n) < 1; }
-
-void raiseBonusTime(double atLeast) {
-    if (global.bonustime < atLeast) global.bonustime = atLeast;
+Shot readShot(const objBullet& b) {
+    return {b.x,      b.y,      double(b.direction), b.caliber, b.startx,
+            b.starty, b.dirx,   b.diry,              b.passed == 1, b.swat == 1};
 }
 
-// Everyone in the family with a clear line to the victim learns where a shot through a soft wall came from.
-void warnOfShot(const objEnemy& victim, const Shot& s) {
+void warnOfShot(const Instance& victim, const Shot& s, bool allAlerted) {
     for (objEnemy* e : world().all<objEnemy>()) {
         if (scrCollisionLineExt(*e, e->x, e->y, victim.x, victim.y, 4, obj<objSolid>(), obj<objDoorV>(),
                                 obj<objWallSoftH>()) != 0)
             continue;
         const SpriteId w = e->sprite_index;
-        e->alert = w == sprEWalkUnarmed ? 0 : 2;
-        e->checkreload = w == sprEWalkShotgun || w == sprEWalkDoubleBarrel || w == sprEWalkSilencer ? 50 : 5;
+        e->alert = w == sprEWalkUnarmed && !allAlerted ? 0 : 2;
+        e->checkreload =
+            allAlerted || w == sprEWalkShotgun || w == sprEWalkDoubleBarrel || w == sprEWalkSilencer ? 50 : 5;
         e->reload = 10;
         e->chasex = s.dirx;
         e->chasey = s.diry;
     }
 }
 
-// Every player bullet in the body enlarged by half: each leaves a mist, ordinary rounds stop in it.
-int countBullets(objEnemy& self) {
+int countBullets(Instance& self) {
     const double xs = self.image_xscale, ys = self.image_yscale;
     self.image_xscale = xs * 1.5;
     self.image_yscale = ys * 1.5;
@@ -66,6 +58,36 @@ int countBullets(objEnemy& self) {
     }
     return static_cast<int>(hits.size());
 }
+
+SpriteId gunCorpseSprite(int bullets) {
+    if (bullets > 1) return random(3) < 2 ? sprEBackShotgun : sprEFrontShotgun;
+    return random(3) < 2 ? sprEBackMachinegun : sprEFrontMachinegun;
+}
+
+void sharpShooter(const Shot& s) {
+    if (point_distance(s.startx, s.starty, s.x, s.y) <= 150 || s.swat) return;
+    addBonus("Sharp Shooter");
+    raiseBonusTime(12);
+}
+
+void sneakyShot(const Shot& s) {
+    if (s.swat) return;
+    addBonus("Sneaky Shot");
+    raiseBonusTime(12);
+}
+
+void scoreGunKill(double x, double y, double kill, double bold) {
+    scoreKill(x, y, (kill + bold) * global.factor, kill, bold);
+    global.gunkill += 1;
+}
+
+}  // namespace enemies
+
+namespace {
+
+using enemies::chance;
+using enemies::raiseBonusTime;
+using enemies::Shot;
 
 void gore(const objDeadBody& c, const Shot& s) {
     const double back = s.dir - 180;
@@ -100,8 +122,7 @@ void gore(const objDeadBody& c, const Shot& s) {
 // The corpse of a bullet death, by the number of bullets in the body.
 void corpse(objEnemy& self, int bullets, const Shot& s) {
     World& w = world();
-    SpriteId sp = bullets > 1 ? (random(3) < 2 ? sprEBackShotgun : sprEFrontShotgun)
-                              : (random(3) < 2 ? sprEBackMachinegun : sprEFrontMachinegun);
+    SpriteId sp = enemies::gunCorpseSprite(bullets);
     double frame = std::floor(random(4));
     if (sp == sprEBackShotgun) {
         if (chance(24)) sp = sprEBackShotgunVomit, frame = 0;
@@ -130,22 +151,17 @@ void corpse(objEnemy& self, int bullets, const Shot& s) {
 
 void score(objEnemy& self, bool noweapon) {
     const double f = noweapon ? 0.5 : 1, F = global.factor;
-    scoreKill(self.x, self.y, (100 + 80 * f) * F, 100, 80 * f);
-    global.gunkill += 1;
+    enemies::scoreGunKill(self.x, self.y, 100, 80 * f);
     raiseBonusTime(12 + 4 * F);
     enemies::addExposureBonus(F);
 }
 
 void bulletHits(objEnemy& self, objBullet& bullet) {
-    const Shot s{bullet.x,      bullet.y,    double(bullet.direction), bullet.caliber, bullet.startx,
-                 bullet.starty, bullet.dirx, bullet.diry,              bullet.passed == 1, bullet.swat == 1};
+    const Shot s = enemies::readShot(bullet);
     if (global.maskindex == 15 || self.is<objEnemyIdle>()) self.energie = 0;
     global.my_id = self.id;
     if (s.passed) {
-        if (!s.swat) {
-            addBonus("Sneaky Shot");
-            raiseBonusTime(12);
-        }
+        enemies::sneakyShot(s);
         if (self.is<objEnemyIdle>()) {
             // Shot through a wall, an idle man is not hurt: he is up and alerted.
             const double x = self.x, y = self.y;
@@ -153,14 +169,11 @@ void bulletHits(objEnemy& self, objBullet& bullet) {
             world().create<objEnemy>(x, y)->alert = 2;
             return;
         }
-        warnOfShot(self, s);
+        enemies::warnOfShot(self, s);
     }
-    const int bullets = countBullets(self);
+    const int bullets = enemies::countBullets(self);
     self.energie -= 1 + s.caliber;
-    if (point_distance(s.startx, s.starty, s.x, s.y) > 150 && !s.swat) {
-        addBonus("Sharp Shooter");
-        raiseBonusTime(12);
-    }
+    enemies::sharpShooter(s);
     enemies::woundSpray(self.x, self.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
     if (!(bullets > 1 || chance(2) || self.energie < 0)) return;
     const bool noweapon = self.sprite_index == sprEWalkUnarmed || self.sprite_index == sprEGiveUp;

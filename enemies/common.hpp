@@ -2,11 +2,14 @@
 // the blood sprays of hits and deaths.
 #pragma once
 
+#include <functional>
+
 #include "core/core.hpp"
 #include "enemies/enemies.hpp"
 #include "engine/object.hpp"
 
 struct objPlayer;
+struct objBullet;
 
 namespace enemies {
 
@@ -14,16 +17,20 @@ namespace enemies {
 objPlayer* player();
 
 // Kinds owned by the other enemy kinds, the levels and the bosses, resolved by name once they exist.
-inline const LateType kEnemyMelee("objEnemyMelee");
-inline const LateType kEnemyMeleeStationary("objEnemyMeleeStationary");
-inline const LateType kEnemyStationary("objEnemyStationary");
-inline const LateType kEnemyIdlePee("objEnemyIdlePee");
-inline const LateType kEnemyIdleSmoke("objEnemyIdleSmoke");
 inline const LateType kPolice("objPolice");
 inline const LateType kChief("objChief");
 inline const LateType kFurniture("objFurniture");
 inline const LateType kPoliceHat("objPoliceHat");
 inline const LateType kShell("objShell");
+
+// The sight walk of scrLook; a dog's own look also stops at an intact glass panel, as blocked.
+int sightWalk(vm::Instance& self, double tx, double ty, double step, bool intactGlassBlocks);
+// The wall walk of the wall followers: straight along an axis to a wall, then along it on the `diradd` side.
+void walkAlongWalls(objWalker& self);
+
+// Every door solid while `test` runs, each given back its own lock afterwards; with `seeThrough` every
+// see-through wall too.
+void withDoorsAsWalls(bool seeThrough, const std::function<void()>& test);
 
 // A rough count of the game's kind: base + random(spread), rounded to the nearest whole number.
 int roundedCount(double base, double spread);
@@ -36,5 +43,53 @@ void bloodMist(double x, double y, double dir);
 
 // The exposure bonus name of a multiplier: "Exposure" at 2 up to "Severe Exposure" above 4; none at 1.
 void addExposureBonus(double factor);
+void raiseBonusTime(double atLeast);
+bool chance(double n);  // 1 in n
+double roundTo10(double a);
+
+// ---- a bullet hit, in the pieces every kind's own handler is made of
+
+// What a handler reads of the touching bullet, kept before the bullets are counted (and some destroyed).
+struct Shot {
+    double x, y, dir, caliber, startx, starty, dirx, diry;
+    bool passed, swat;
+};
+Shot readShot(const objBullet& bullet);
+// Every player bullet in the body enlarged by half: each leaves a mist, ordinary rounds stop in it.
+int countBullets(vm::Instance& self);
+// The family's corpse of a bullet death: shotgun sprites for more than one bullet, back or front 2 to 1.
+vm::SpriteId gunCorpseSprite(int bullets);
+// "Sharp Shooter" for a shot from more than 150 px away.
+void sharpShooter(const Shot& s);
+// "Sneaky Shot" for a shot through a soft wall (not a swat officer's).
+void sneakyShot(const Shot& s);
+// Everyone in the family with a clear line to the victim learns where a shot through a soft wall came from;
+// `allAlerted` alerts the unarmed too and makes everyone wait 50 frames.
+void warnOfShot(const vm::Instance& victim, const Shot& s, bool allAlerted = false);
+// The points of a gun kill of kill part `kill` and bonus part `bold`: (kill + bold) x factor.
+void scoreGunKill(double x, double y, double kill, double bold);
+
+// ---- movement shared by the kinds
+
+void roomEdgeBounce(vm::Instance& self);
+// When the point `frames` motion steps ahead is not free, reverses the speed on each blocked axis.
+void bounceAhead(vm::Instance& self, double frames);
+// Out of a solid it overlaps off a route: 99 probes spiralling out from the heading, 18 degrees apart and
+// 4 + i/20 px away; it moves out toward the first free one, or stays.
+void stuckEscape(vm::Instance& self);
+
+// ---- drawing a character
+
+struct Figure {
+    vm::SpriteId legs;     // none for no legs
+    double legFrame = -1;  // below 0: twice the body's frame
+    double heading = 0;
+    double jitter = 0;     // the body is displaced by -jitter + random(jitter / 2) on each axis
+    bool disc = true;      // the additive light disc under it
+    double light = 0;      // the disc's extra radius
+    bool shadowsFirst = false;  // both shadows before legs and body, else each piece after its shadow
+};
+// The light disc, then legs and body, each as a black shadow at (+1, +1) and then in its colours.
+void drawFigure(const vm::Instance& self, const Figure& f);
 
 }  // namespace enemies

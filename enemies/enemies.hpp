@@ -188,3 +188,4 @@ struct objKnockedOut : vm::Instance {
     void animationEnd() override;
     void draw() override;
 };
+#include "enemies/kinds.hpp"

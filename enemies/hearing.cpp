@@ -41,7 +41,7 @@ void scrHearPlayer() {
     for (objEnemy* e : world().all<objEnemy>()) {
         const bool idle = e->is<objEnemyIdle>();
         if (idle && hotel) wake(*e);
-        if (idle || e->isKind(enemies::kEnemyStationary.get()) || e->isKind(enemies::kChief.get())) continue;
+        if (idle || e->is<objEnemyStationary>() || e->isKind(enemies::kChief.get())) continue;
         if (e->alert != 0 || point_distance(e->x, e->y, px, py) > range) continue;
         if (e->sprite_index == sprEWalkUnarmed || e->sprite_index == sprEGiveUp) continue;
         double sx = 0, sy = 0;

@@ -100,9 +100,7 @@ ObjectType risesAs(ObjectType type) {
     const TypeInfo& t = *type.info;
     // Every idle kind rises as an unarmed walker: a seated or leaning kind would otherwise rise into its
     // idle pose with no weapon and never wake.
-    if (t.isKindOf(objEnemyIdle::type()) || type == enemies::kEnemyMelee.get() ||
-        type == enemies::kEnemyMeleeStationary.get() || type == enemies::kEnemyIdlePee.get() ||
-        type == enemies::kEnemyIdleSmoke.get())
+    if (t.isKindOf(objEnemyIdle::type()) || type == obj<objEnemyMelee>() || type == obj<objEnemyMeleeStationary>())
         return obj<objEnemy>();
     for (const LateType& k : kPoliceKinds)
         if (type == k.get() && enemies::kPolice.get().valid()) return enemies::kPolice.get();

@@ -97,8 +97,7 @@ void scrGoGetWeapon(objWalker& self) {
     rearm(self, [&self](objWeapon& w) {
         // Whatever kind it was, it becomes a gunman or a melee man, unaware, posted where it picked up.
         const int frame = std::clamp(static_cast<int>(w.image_index), 0, kLastEnemyWeapon);
-        ObjectType kind = obj<objEnemy>();
-        if (isMelee(frame) && enemies::kEnemyMelee.get().valid()) kind = enemies::kEnemyMelee.get();
+        const ObjectType kind = isMelee(frame) ? obj<objEnemyMelee>() : obj<objEnemy>();
         Instance* made = world().create(kind, self.x, self.y);
         if (auto* e = dynamic_cast<objWalker*>(made)) {
             e->sprite_index = kWalkOfWeapon[frame];

@@ -86,7 +86,9 @@ bool scrSeeThroughCollision(const Instance& self, double x, double y) {
     return glass || self.place_meeting(x, y, kFurniture.get());
 }
 
-int scrLook(Instance& self, double tx, double ty, double step) {
+int scrLook(Instance& self, double tx, double ty, double step) { return enemies::sightWalk(self, tx, ty, step, false); }
+
+int enemies::sightWalk(Instance& self, double tx, double ty, double step, bool intactGlassBlocks) {
     global._check = 0;
     int result = 0;
     // Walls, soft walls and every door, open or locked, block the line; glass and furniture do not.
@@ -101,6 +103,11 @@ int scrLook(Instance& self, double tx, double ty, double step) {
         const int n = probeCount(d - 8, step);
         for (int i = 0; i < n; ++i) {
             const double px = self.x + lengthdir_x(i * step, dir), py = self.y + lengthdir_y(i * step, dir);
+            if (intactGlassBlocks && (self.place_meeting(px, py, obj<objGlassPanelH>()) ||
+                                      self.place_meeting(px, py, obj<objGlassPanelV>()))) {
+                result = 1;
+                break;
+            }
             // A block ends the test whatever else lies at that probe, so it is tested first.
             if (!self.place_free(px, py)) {
                 result = 1;

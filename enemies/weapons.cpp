@@ -158,8 +158,7 @@ SpriteId scrGetAttack(SpriteId s) {
 
 bool scrCantGetHit(Instance& enemy, Instance& asker) {
     static const LateType boss1("objBoss1"), boss2("objBoss2"), immune[] = {
-        LateType("objDogPatrol"), LateType("objChief"), LateType("objEnemyFat"), LateType("objInspector"),
-        LateType("objEGiveUp")};
+        LateType("objChief"), LateType("objInspector"), LateType("objEGiveUp")};
     if (enemy.isExactly(boss1.get()) || enemy.isExactly(boss2.get())) {
         // The boss turns whoever asks straight away from itself, touching or not.
         if (asker.alive()) {
@@ -168,6 +167,7 @@ bool scrCantGetHit(Instance& enemy, Instance& asker) {
         }
         return true;
     }
+    if (enemy.isExactly(obj<objDogPatrol>()) || enemy.isExactly(obj<objEnemyFat>())) return true;
     for (const LateType& t : immune)
         if (enemy.isExactly(t.get())) return true;
     return false;

@@ -1,0 +1,233 @@
+// The fat man, whom bullets only wound so that he bleeds to death, and the hidden rifleman, who rises from
+// cover while he sees the player and ducks when he loses him.
+#include <algorithm>
+#include <cmath>
+
+#include "combat/combat.hpp"
+#include "core/core.hpp"
+#include "core/effector_globals.hpp"
+#include "core/globals.hpp"
+#include "enemies/common.hpp"
+#include "enemies/kinds.hpp"
+#include "engine/collision.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+#include "player/player.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+VM_REGISTER(objEnemyFat)
+VM_REGISTER(objEHideM16)
+
+namespace {
+
+double fatCorpseFrame(const objEnemyFat& s) { return s.shotgunned == 1 ? choose({0.0, 1.0}) : choose({2.0, 3.0}); }
+
+void fatBulletHits(objEnemyFat& s, objBullet& bullet) {
+    const enemies::Shot shot = enemies::readShot(bullet);
+    global.my_id = s.id;
+    if (shot.passed) {
+        enemies::sneakyShot(shot);
+        enemies::warnOfShot(s, shot, true);
+    }
+    if (double(s.speed) > 0.2) s.speed -= 0.2;
+    const int bullets = enemies::countBullets(s);
+    if (bullets > 3) s.shotgunned = 1;
+    s.hits += bullets;
+    enemies::sharpShooter(shot);
+    enemies::woundSpray(s.x, s.y, shot.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
+}
+
+// Ducked more than three quarters, bullets pass him by; risen, the first one kills.
+void riflemanBulletHits(objEHideM16& s, objBullet& bullet) {
+    if (s.image_index > 4) return;
+    const enemies::Shot shot = enemies::readShot(bullet);
+    if (global.maskindex == 15) s.energie = 0;
+    global.my_id = s.id;
+    if (shot.passed) {
+        enemies::sneakyShot(shot);
+        enemies::warnOfShot(s, shot);
+    }
+    const int bullets = enemies::countBullets(s);
+    s.energie -= 1 + shot.caliber;
+    enemies::sharpShooter(shot);
+    enemies::woundSpray(s.x, s.y, shot.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
+    if (!(bullets > 1 || enemies::chance(2) || s.energie < 0)) return;
+    const double F = global.factor;
+    if (!shot.swat) {
+        enemies::scoreGunKill(s.x, s.y, 100 + 20 * bullets, 80);
+        enemies::raiseBonusTime(12 + 4 * F);
+        enemies::addExposureBonus(F);
+    }
+    makeCorpse(s.x, s.y, enemies::gunCorpseSprite(bullets), irandom_range(1, 4), shot.dir, shot.dir,
+               1.5 + random(1) + 0.15 * bullets);
+    throwWeapon(s.x, s.y, 0, 20, shot.dir - 70 + random(40), 2 + random(2));
+    s.instance_destroy();
+}
+
+[[maybe_unused]] const bool kBulletHandlers = [] {
+    register_collision(objEnemyFat::type(), objBullet::type(), [](Instance& self, Instance& other) {
+        fatBulletHits(static_cast<objEnemyFat&>(self), static_cast<objBullet&>(other));
+    });
+    register_collision(objEHideM16::type(), objBullet::type(), [](Instance& self, Instance& other) {
+        riflemanBulletHits(static_cast<objEHideM16&>(self), static_cast<objBullet&>(other));
+    });
+    return true;
+}();
+
+}  // namespace
+
+// ---- objEnemyFat
+
+void objEnemyFat::create() {
+    if (!sprite_index.valid()) sprite_index = sprEFatWalk;
+    scrEFatInit(*this);
+    hits = 0;
+    blood = 120;
+    wait = 0;
+    shotgunned = 0;
+    checkreload = std::floor(random(30));
+    reload = 13;
+    alert = 0;
+    angle = direction;
+    light = 0;
+    ammo = 24;
+    speed = 1;
+    const int frames = sprite_get_number(sprite_index);
+    image_index = frames > 1 ? std::floor(random(frames)) : 0;
+}
+
+void objEnemyFat::die() {
+    const double F = global.factor;
+    enemies::scoreGunKill(x, y, 500 + 20 * hits, 150);
+    enemies::raiseBonusTime(12 + 4 * F);
+    enemies::addExposureBonus(F);
+    if (double(speed) > 0) {
+        makeCorpse(x, y, sprEFatDead, fatCorpseFrame(*this), direction, direction, speed);
+        instance_destroy();
+        return;
+    }
+    sprite_index = sprEFatDie;
+    image_index = 1;
+    image_speed = 0.15;
+    speed = 0;
+    if (global.enemy == id) global.enemy = kNoTarget;
+}
+
+void objEnemyFat::step() {
+    if (sprite_index == sprEFatDie) {
+        path_end();
+        return;
+    }
+    scrMoveSolidOn();
+    if (hits > 0) {
+        // Wounded, he thinks only on his bleeding beats until four bullets have gone in.
+        if (wait > 0) {
+            wait -= 1;
+            scrMoveSolidOff();
+            return;
+        }
+        wait = 4 - hits;
+        blood -= 1 + 0.25 * hits;
+        if (enemies::chance(4)) world().create<objBloodSplat>(x - 8 + random(16), y - 8 + random(16));
+        if (blood <= 0 || hits > 6) {
+            die();
+            scrMoveSolidOff();
+            return;
+        }
+    }
+    if (reload > 0) reload -= 1;
+    if (!path.running()) enemies::stuckEscape(*this);
+    else if (alert == 0 && path.position >= 1) path_end();
+    scrEFatStep(*this);
+    scrMoveSolidOff();
+    angle = direction;
+    objPlayer* p = enemies::player();
+    if (p && image_speed >= 0.5 &&
+        place_meeting(x + lengthdir_x(16, angle), y + lengthdir_y(16, angle), p)) {
+        global.my_id = id;
+        scrPlayerDieMelee(*this);
+    }
+}
+
+void objEnemyFat::animationEnd() {
+    if (sprite_index == sprEFatDie) {
+        makeCorpse(x, y, sprEFatDead, fatCorpseFrame(*this), double(direction) - 180, double(direction) - 180, 0.5);
+        instance_destroy();
+    } else if (sprite_index == sprEFatAttack) {
+        sprite_index = sprEFatWalk;
+        image_speed = 0;
+        image_yscale = -image_yscale;
+    } else if (sprite_index == sprESearchFat) {
+        sprite_index = sprEFatWalk;
+        image_speed = 0;
+    }
+}
+
+void objEnemyFat::roomStart() { ammo = 0; }
+
+void objEnemyFat::draw() {
+    if (light > 0) light -= 1;
+    const bool legs = sprite_index != sprEFatDie && !scrIsSearching(sprite_index);
+    enemies::drawFigure(*this, {.legs = legs ? sprEFatLegs : noSprite, .heading = direction, .light = light});
+}
+
+// ---- objEHideM16
+
+void objEHideM16::create() {
+    if (!sprite_index.valid()) sprite_index = sprEM16Crouching;
+    image_index = 5;
+    image_speed = 0;
+}
+
+void objEHideM16::step() {
+    // A rifleman placed without a post heading keeps the heading he was placed with.
+    if (dir < 0) dir = direction;
+    const objPlayer* p = enemies::player();
+    if (p) {
+        alert = scrLook(*this, p->x, p->y, 4);
+        scrMoveSolidOff();
+    } else {
+        alert = 1;
+    }
+    if (alert != 1) {
+        direction = scrRotate(direction, point_direction(x, y, p->x, p->y), 10);
+        if (image_index > 0) {
+            direction = dir;
+            image_index = std::max(0.0, image_index - 0.25);
+        }
+    } else {
+        reload = 20;
+        image_index = std::min(5.0, image_index + 0.25);
+        direction = dir;
+    }
+    if (image_index != 0) return;
+    if (reload > 0) {
+        reload -= 1;
+        return;
+    }
+    shake = 1;
+    reload = 2;
+    const double a = direction;
+    auto* b = world().create<objEBullet>(x + lengthdir_x(24, a), y + lengthdir_y(24, a));
+    const double d = a - 4 + random(8);
+    b->direction = d;
+    b->speed = 16;
+    b->image_angle = d;
+    sound_play(sndEM16);
+}
+
+void objEHideM16::draw() {
+    const double h = direction;
+    auto piece = [&](SpriteId sp, double frame, double px, double py) {
+        draw_sprite_ext(sp, frame, px, py, image_xscale, image_yscale, h, c_black, 0.5);
+        draw_sprite_ext(sp, frame, px, py, image_xscale, image_yscale, h, image_blend, image_alpha);
+    };
+    if (image_index == 0) {
+        piece(sprEM16CourchingLegs, 0, x, y);
+        piece(sprEWalkM16, 0, x - shake + random(shake / 2), y - shake + random(shake / 2));
+    } else {
+        piece(sprite_index, image_index, x, y);
+    }
+}

@@ -1,0 +1,249 @@
+// The enemy kinds the rooms place: the five armed kinds, the idle men who wake, the dogs, the fat man and
+// the hidden rifleman, the crawler, the burning man, the waiters and the people who never fight.
+//
+// Every kind of the family derives from objEnemy and keeps its fields, its alert states and, unless it says
+// otherwise, its bullet handler. The kinds outside the family (the rifleman, crawler, burning man, waiters,
+// civilians) handle what reaches them themselves; none of them takes part in the exposure multiplier.
+#pragma once
+
+#include "enemies/enemies.hpp"
+
+// ---- the armed kinds: each runs its own behaviour pair
+
+// A walker with a club, pipe, knife or bat who patrols and charges; touching him while he is engaged kills.
+struct objEnemyMelee : objEnemy {
+    VM_CLASS(objEnemyMelee, objEnemy)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void draw() override;
+};
+// A melee guard who holds a post; every room start hands him a new melee weapon and empties `ammo`.
+struct objEnemyMeleeStationary : objEnemy {
+    VM_CLASS(objEnemyMeleeStationary, objEnemy)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void roomStart() override;
+    void draw() override;
+};
+// A gunman who walks along the walls.
+struct objEnemyMobile : objEnemy {
+    VM_CLASS(objEnemyMobile, objEnemy)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+// A gunman who patrols the room's axes.
+struct objEnemyPatrol : objEnemy {
+    VM_CLASS(objEnemyPatrol, objEnemy)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void draw() override;
+};
+// A gunman at a post; standing idle he turns his mask (image_angle) a right angle now and then.
+struct objEnemyStationary : objEnemy {
+    VM_CLASS(objEnemyStationary, objEnemy)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void animationEnd() override;
+    void draw() override;
+};
+
+// ---- idle men: each looks for the player at intervals and, seeing him, is replaced by a fighting man
+
+// The fields every idle kind carries. `on` is set by a heard shot in the two hotel rooms.
+#define IDLE_KIND(T)                  \
+    struct T : objEnemyIdle {         \
+        VM_CLASS(T, objEnemyIdle)     \
+        double on = 0;                \
+        vm::ObjectType type_;         \
+        static void reflectFields(vm::FieldTable& t) {                  \
+            t.add<ReflectBase, Self>("on", &Self::on);                  \
+            t.add<ReflectBase, Self>("type", &Self::type_);             \
+        }                             \
+        void create() override;       \
+        void alarmEvent(int n) override; \
+        void step() override;         \
+        void animationEnd() override; \
+        void draw() override;         \
+    };
+IDLE_KIND(objEnemyDrink)
+IDLE_KIND(objEnemyIdleGuard)
+IDLE_KIND(objEnemyIdlePee)
+IDLE_KIND(objEnemyIdleSmoke)
+IDLE_KIND(objEnemyPhone)
+IDLE_KIND(objEnemySit)
+IDLE_KIND(objEnemySitDrink)
+#undef IDLE_KIND
+
+// The taunting smoker beside a victim in a shop room, and its code-less companions.
+struct objETauntSmoke : vm::Instance {
+    VM_CLASS(objETauntSmoke, vm::Instance)
+    void create() override;
+    void alarmEvent(int n) override;
+    void animationEnd() override;
+    void draw() override;
+};
+struct objETauntBat : vm::Instance {
+    VM_CLASS(objETauntBat, vm::Instance)
+};
+struct objETauntChain : vm::Instance {
+    VM_CLASS(objETauntChain, vm::Instance)
+};
+struct objETauntPipe : vm::Instance {
+    VM_CLASS(objETauntPipe, vm::Instance)
+};
+
+// ---- dogs
+
+// A dog walks the walls with the wall on its left, charges what it sees and bites what it runs into.
+struct objDogPatrol : objEnemy {
+    VM_CLASS(objDogPatrol, objEnemy)
+    void create() override;
+    void step() override;
+    void roomStart() override;
+    void draw() override;
+};
+// A dog eating the player's corpse (`master`); it walks on as a new dog when the eating ends.
+struct objDogBite : vm::Instance {
+    VM_CLASS(objDogBite, vm::Instance)
+    vm::Id master;
+    VM_FIELDS(master)
+    void create() override;
+    void animationEnd() override;
+    void draw() override;
+};
+
+void scrDogInit(objEnemy& self);
+void scrDogStep(objEnemy& self);
+void scrDogSearch(objEnemy& self, double tx, double ty, double step);
+int scrDogLook(objEnemy& self, double tx, double ty, double step);
+bool scrDogCollision(const objEnemy& self, double x, double y);
+void scrDogCharge(objEnemy& self, double tx, double ty, double ignored, double step);
+void scrDogChase(objEnemy& self, vm::Path& path, double tx, double ty);
+void scrDogChaseSearch(objEnemy& self, double tx, double ty, double step);
+
+// ---- the fat man and the hidden rifleman
+
+// Bullets only wound the fat man: he bleeds to death, sooner the more he has taken.
+struct objEnemyFat : objEnemy {
+    VM_CLASS(objEnemyFat, objEnemy)
+    double hits = 0;        // bullets taken
+    double blood = 120;     // he dies at 0 or below
+    double wait = 0;        // frames to the next bleeding beat
+    double shotgunned = 0;  // 1 once one hit counted more than 3 bullets
+    VM_FIELDS(hits, blood, wait, shotgunned)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void roomStart() override;
+    void draw() override;
+    void die();
+};
+// A rifleman crouched at a post: he rises while he sees the player, fires once risen, ducks out of sight.
+// Its frame is its pose, 0 risen to 5 ducked.
+struct objEHideM16 : vm::Instance {
+    VM_CLASS(objEHideM16, vm::Instance)
+    double dir = -1;  // the post's heading; below 0 until placed, then the heading it was placed with
+    double alert = 1, reload = 20, shake = 0, energie = 0, ammo = 20;
+    VM_FIELDS(dir, alert, reload, shake, energie, ammo)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// ---- crawler, burning man, waiters
+
+// A blunt kill's survivor dragging himself along; only the combat player's neck snap ends him.
+struct objECrawl : vm::Instance {
+    VM_CLASS(objECrawl, vm::Instance)
+    void create() override;
+    void step() override;
+};
+// An enemy set alight: he runs blind for 200 frames and falls as a burnt corpse.
+struct objBurningGuy : vm::Instance {
+    VM_CLASS(objBurningGuy, vm::Instance)
+    double diradd = 0;
+    VM_FIELDS(diradd)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void draw() override;
+};
+// A waiter carrying wine or food who, seeing the player, drops it and fires an Uzi from where he stands.
+struct objWaiter : vm::Instance {
+    VM_CLASS(objWaiter, vm::Instance)
+    double ammo = 30, checkreload = 10, reload = 12, energie = 0;
+    VM_FIELDS(ammo, checkreload, reload, energie)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void draw() override;
+};
+// The same waiter standing where he was placed, each shot with its own sound.
+struct objWaiterStationary : objWaiter {
+    VM_CLASS(objWaiterStationary, objWaiter)
+    void create() override;
+    void alarmEvent(int n) override;
+};
+
+// ---- people who never fight
+
+// Office employees and workers: they wander, freeze when they notice the player and back away from him.
+// Their common parent carries the behaviour; the two differ in what alarms them, doors, corpse and legs.
+struct objBystander : vm::Instance {
+    VM_CLASS(objBystander, vm::Instance)
+    double checkreload = 0, alert = 0, light = 0;
+    VM_FIELDS(checkreload, alert, light)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void draw() override;
+};
+struct objEmployee : objBystander {
+    VM_CLASS(objEmployee, objBystander)
+};
+struct objWorker : objBystander {
+    VM_CLASS(objWorker, objBystander)
+};
+// A train passenger; one of them holds the briefcase.
+struct objESubwayStatic : vm::Instance {
+    VM_CLASS(objESubwayStatic, vm::Instance)
+    double alert = 0;
+    VM_FIELDS(alert)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+// A knocked-down passenger: it lies out its wait and gets up a passenger turned toward the player.
+struct objSubwayKnockedOut : vm::Instance {
+    VM_CLASS(objSubwayKnockedOut, vm::Instance)
+    double reload = 0, angle = 0;
+    VM_FIELDS(reload, angle)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+    void draw() override;
+};
+// The hotel targets: the sprite is the state (idle, giving up, dead); the body stays where it fell.
+struct objHotelTarget : vm::Instance {
+    VM_CLASS(objHotelTarget, vm::Instance)
+    double energie = 0;
+    VM_FIELDS(energie)
+    void create() override;
+    void step() override;
+};
+struct objFatmanEating : objHotelTarget {
+    VM_CLASS(objFatmanEating, objHotelTarget)
+};
+struct objFatmanTelephone : objHotelTarget {
+    VM_CLASS(objFatmanTelephone, objHotelTarget)
+};
+struct objFatmanShit : objHotelTarget {
+    VM_CLASS(objFatmanShit, objHotelTarget)
+};
+// Whether a hotel target still lives: it shows its idle or giving-up sprite.
+bool fatmanAlive(const vm::Instance& target);
