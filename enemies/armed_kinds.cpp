@@ -53,8 +53,7 @@ void arm(objEnemy& s, const Arming& a) {
     s.alert = 0;
     s.light = 0;
     s.weaponfind = 0;
-    const int frames = sprite_get_number(s.sprite_index);
-    s.image_index = frames > 1 ? std::floor(random(frames)) : 0;
+    s.image_index = enemies::randomFrame(s);
     s.ammo = 24;
     s.reload = a.reload;
     s.speed = a.speed;

@@ -19,10 +19,6 @@ VM_REGISTER(objEnemyIdle)
 namespace {
 
 double coin() { return choose({0.0, 1.0}); }
-double randomFrame(const Instance& self) {
-    const int frames = sprite_get_number(self.sprite_index);
-    return frames > 1 ? std::floor(random(frames)) : 0;
-}
 bool unarmed(const Instance& self) { return self.sprite_index == sprEWalkUnarmed; }
 
 }  // namespace
@@ -54,7 +50,7 @@ void objEnemy::create() {
     mask_index = sprMask;
     scrERandomInit(*this);
     image_speed = 0;
-    image_index = randomFrame(*this);
+    image_index = enemies::randomFrame(*this);
     angle = random(360);
     direction = angle;
     speed = coin();

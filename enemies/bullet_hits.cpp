@@ -175,7 +175,7 @@ void bulletHits(objEnemy& self, objBullet& bullet) {
     self.energie -= 1 + s.caliber;
     enemies::sharpShooter(s);
     enemies::woundSpray(self.x, self.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
-    if (!(bullets > 1 || chance(2) || self.energie < 0)) return;
+    if (!enemies::bulletKills(bullets, self.energie)) return;
     const bool noweapon = self.sprite_index == sprEWalkUnarmed || self.sprite_index == sprEGiveUp;
     scrIdleGetEnemy(self);
     if (!s.swat) score(self, noweapon);
@@ -186,11 +186,6 @@ void bulletHits(objEnemy& self, objBullet& bullet) {
     self.instance_destroy();
 }
 
-[[maybe_unused]] const bool kBulletHandler = [] {
-    register_collision(objEnemy::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        bulletHits(static_cast<objEnemy&>(self), static_cast<objBullet&>(other));
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kBulletHandler = enemies::onBullet(bulletHits);
 
 }  // namespace

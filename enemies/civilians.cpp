@@ -189,12 +189,7 @@ void targetShot(objHotelTarget& s, objBullet& bullet) {
     if (s.is<objFatmanShit>()) s.image_speed = 0;
 }
 
-[[maybe_unused]] const bool kBulletHandler = [] {
-    register_collision(objHotelTarget::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        targetShot(static_cast<objHotelTarget&>(self), static_cast<objBullet&>(other));
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kBulletHandler = enemies::onBullet(targetShot);
 
 }  // namespace
 

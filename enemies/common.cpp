@@ -74,6 +74,13 @@ void raiseBonusTime(double atLeast) {
 
 bool chance(double n) { return random(n) < 1; }
 
+bool bulletKills(int bullets, double energie) { return bullets > 1 || chance(2) || energie < 0; }
+
+double randomFrame(const Instance& self) {
+    const int frames = sprite_get_number(self.sprite_index);
+    return frames > 1 ? std::floor(random(frames)) : 0;
+}
+
 double roundTo10(double a) { return std::round(a / 10) * 10; }
 
 void roomEdgeBounce(Instance& self) {

@@ -4,12 +4,13 @@
 
 #include <functional>
 
+#include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "enemies/enemies.hpp"
+#include "engine/collision.hpp"
 #include "engine/object.hpp"
 
 struct objPlayer;
-struct objBullet;
 
 namespace enemies {
 
@@ -66,6 +67,19 @@ void sneakyShot(const Shot& s);
 // Everyone in the family with a clear line to the victim learns where a shot through a soft wall came from;
 // `allAlerted` alerts the unarmed too and makes everyone wait 50 frames.
 void warnOfShot(const vm::Instance& victim, const Shot& s, bool allAlerted = false);
+// A hit kills when it counted more than one bullet, on a coin flip, or when the toughness has run out.
+bool bulletKills(int bullets, double energie);
+// Registers `hit` as the handler of a player bullet touching a `T`.
+template <class T>
+bool onBullet(void (*hit)(T&, objBullet&)) {
+    vm::register_collision(T::type(), objBullet::type(), [hit](vm::Instance& self, vm::Instance& other) {
+        hit(static_cast<T&>(self), static_cast<objBullet&>(other));
+    });
+    return true;
+}
+// A random starting frame of the instance's sprite.
+double randomFrame(const vm::Instance& self);
+
 // The points of a gun kill of kill part `kill` and bonus part `bold`: (kill + bold) x factor.
 void scoreGunKill(double x, double y, double kill, double bold);
 

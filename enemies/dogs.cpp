@@ -47,7 +47,7 @@ void bulletHits(objDogPatrol& dog, objBullet& bullet) {
     dog.energie -= 1 + s.caliber;
     enemies::sharpShooter(s);
     enemies::woundSpray(dog.x, dog.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
-    if (!(bullets > 1 || enemies::chance(2) || dog.energie < 0)) return;  // it only bleeds
+    if (!enemies::bulletKills(bullets, dog.energie)) return;  // it only bleeds
     const double F = global.factor;
     scoreKill(dog.x, dog.y, 100 + 20 * bullets + 200 * F, 100 + 20 * bullets, 200 * F);
     enemies::raiseBonusTime(12 + 4 * F);
@@ -58,12 +58,7 @@ void bulletHits(objDogPatrol& dog, objBullet& bullet) {
     dog.instance_destroy();
 }
 
-[[maybe_unused]] const bool kBulletHandler = [] {
-    register_collision(objDogPatrol::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        bulletHits(static_cast<objDogPatrol&>(self), static_cast<objBullet&>(other));
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kBulletHandler = enemies::onBullet(bulletHits);
 
 }  // namespace
 
@@ -82,8 +77,7 @@ void scrDogInit(objEnemy& s) {
     s.light = 0;
     s.ammo = 24;
     s.speed = 1;
-    const int frames = sprite_get_number(s.sprite_index);
-    s.image_index = frames > 1 ? std::floor(random(frames)) : 0;
+    s.image_index = enemies::randomFrame(s);
     global._check = 1;
 }
 

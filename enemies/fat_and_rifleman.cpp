@@ -53,7 +53,7 @@ void riflemanBulletHits(objEHideM16& s, objBullet& bullet) {
     s.energie -= 1 + shot.caliber;
     enemies::sharpShooter(shot);
     enemies::woundSpray(s.x, s.y, shot.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
-    if (!(bullets > 1 || enemies::chance(2) || s.energie < 0)) return;
+    if (!enemies::bulletKills(bullets, s.energie)) return;
     const double F = global.factor;
     if (!shot.swat) {
         enemies::scoreGunKill(s.x, s.y, 100 + 20 * bullets, 80);
@@ -66,15 +66,8 @@ void riflemanBulletHits(objEHideM16& s, objBullet& bullet) {
     s.instance_destroy();
 }
 
-[[maybe_unused]] const bool kBulletHandlers = [] {
-    register_collision(objEnemyFat::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        fatBulletHits(static_cast<objEnemyFat&>(self), static_cast<objBullet&>(other));
-    });
-    register_collision(objEHideM16::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        riflemanBulletHits(static_cast<objEHideM16&>(self), static_cast<objBullet&>(other));
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kFatBullets = enemies::onBullet(fatBulletHits);
+[[maybe_unused]] const bool kRiflemanBullets = enemies::onBullet(riflemanBulletHits);
 
 }  // namespace
 
@@ -94,8 +87,7 @@ void objEnemyFat::create() {
     light = 0;
     ammo = 24;
     speed = 1;
-    const int frames = sprite_get_number(sprite_index);
-    image_index = frames > 1 ? std::floor(random(frames)) : 0;
+    image_index = enemies::randomFrame(*this);
 }
 
 void objEnemyFat::die() {

@@ -77,13 +77,20 @@ const SearchPair kSearchSprites[] = {
 
 }  // namespace
 
-bool scrSeeThroughCollision(const Instance& self, double x, double y) {
+namespace {
+// The see-through test with the furniture kind resolved once by the caller (none until it exists).
+bool seeThrough(const Instance& self, double x, double y, ObjectType furniture) {
     // Glass is shoot-through: one test of the family spares the four kinds' tests nearly everywhere.
     const bool glass = self.place_meeting(x, y, obj<objShootThrough>()) &&
                        (self.place_meeting(x, y, obj<objGlassPanelH>()) || self.place_meeting(x, y, obj<objGlassPanelV>()) ||
                         self.place_meeting(x, y, obj<objGlassPanelHBroken>()) ||
                         self.place_meeting(x, y, obj<objGlassPanelVBroken>()));
-    return glass || self.place_meeting(x, y, kFurniture.get());
+    return glass || (furniture.valid() && self.place_meeting(x, y, furniture));
+}
+}  // namespace
+
+bool scrSeeThroughCollision(const Instance& self, double x, double y) {
+    return seeThrough(self, x, y, kFurniture.get());
 }
 
 int scrLook(Instance& self, double tx, double ty, double step) { return enemies::sightWalk(self, tx, ty, step, false); }
@@ -91,8 +98,9 @@ int scrLook(Instance& self, double tx, double ty, double step) { return enemies:
 int enemies::sightWalk(Instance& self, double tx, double ty, double step, bool intactGlassBlocks) {
     global._check = 0;
     int result = 0;
+    const ObjectType furniture = kFurniture.get();
     // Walls, soft walls and every door, open or locked, block the line; glass and furniture do not.
-    setAll(kFurniture.get(), false);
+    setAll(furniture, false);
     const auto doors = shutDoors();
     scrMoveSolidOff();
     setAll(obj<objWallSoftH>(), true);
@@ -113,13 +121,13 @@ int enemies::sightWalk(Instance& self, double tx, double ty, double step, bool i
                 result = 1;
                 break;
             }
-            if (result == 0 && scrSeeThroughCollision(self, px, py)) result = 2;
+            if (result == 0 && seeThrough(self, px, py, furniture)) result = 2;
         }
     }
     setAll(obj<objWallSoftH>(), false);
     setAll(obj<objWallSoftV>(), false);
     scrMoveSolidOn();
-    setAll(kFurniture.get(), true);
+    setAll(furniture, true);
     for (const auto& [door, locked] : doors)
         if (door->alive()) door->solid = locked;
     global._check = result;

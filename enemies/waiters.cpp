@@ -77,7 +77,7 @@ void bulletHits(objWaiter& w, objBullet& bullet) {
     const int bullets = enemies::countBullets(w);
     w.energie -= 1 + s.caliber;
     enemies::woundSpray(w.x, w.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
-    if (!(bullets > 1 || enemies::chance(2) || w.energie < 0)) return;
+    if (!enemies::bulletKills(bullets, w.energie)) return;
     enemies::scoreGunKill(w.x, w.y, 100 + 20 * bullets, 80);
     makeCorpse(w.x, w.y, bullets > 1 ? sprWaiterDeadShotgun : sprWaiterDeadMachinegun, irandom_range(1, 4), s.dir,
                s.dir, 1.5 + random(1) + 0.15 * bullets);
@@ -85,12 +85,7 @@ void bulletHits(objWaiter& w, objBullet& bullet) {
     w.instance_destroy();
 }
 
-[[maybe_unused]] const bool kBulletHandler = [] {
-    register_collision(objWaiter::type(), objBullet::type(), [](Instance& self, Instance& other) {
-        bulletHits(static_cast<objWaiter&>(self), static_cast<objBullet&>(other));
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kBulletHandler = enemies::onBullet(bulletHits);
 
 }  // namespace
 
