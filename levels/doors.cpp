@@ -372,7 +372,3 @@ bool scrMeetDoor(const Instance& self, double x, double y) {
         if (self.place_meeting(x, y, t)) return true;
     return false;
 }
-
-bool scrMeetDoor(const vm::Instance& self, double x, double y) {
-    return self.place_meeting(x, y, vm::obj<objDoorV>());
-}

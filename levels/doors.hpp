@@ -173,6 +173,3 @@ struct objOfficeDoor : vm::Instance {
     void create() override;
     void step() override;
 };
-
-// Whether the caller's mask at (x, y) overlaps a door of any of the four kinds.
-bool scrMeetDoor(const vm::Instance& self, double x, double y);
