@@ -23,6 +23,7 @@ VM_REGISTER(objEnemyStationary)
 namespace {
 
 SpriteId meleeRoll() { return choose({sprEWalkClub, sprEWalkPipe, sprEWalkKnife, sprEWalkBat}); }
+bool meleeWalk(SpriteId s) { return s == sprEWalkClub || s == sprEWalkPipe || s == sprEWalkKnife || s == sprEWalkBat; }
 
 bool swinging(const Instance& s) { return scrEnemyIsAttacking(s.sprite_index); }
 
@@ -125,7 +126,8 @@ void gunmanDraw(objEnemy& s) {
 // ---- objEnemyMelee
 
 void objEnemyMelee::create() {
-    sprite_index = meleeRoll();
+    // A melee weapon the room placed him with stays; anyone else rolls one.
+    if (!meleeWalk(sprite_index)) sprite_index = meleeRoll();
     arm(*this, {.init = scrEMeleeInit, .reload = 0});
 }
 

@@ -6,6 +6,7 @@
 #include "core/globals.hpp"
 #include "combat/combat.hpp"
 #include "core/store_platform.hpp"
+#include "core/surfaces.hpp"
 #include "enemies/common.hpp"
 #include "enemies/kinds.hpp"
 #include "engine/collision.hpp"
@@ -201,7 +202,7 @@ void objDogPatrol::create() {
 }
 
 void objDogPatrol::step() {
-    if (alert != 0) global.factor += 1;
+    if (alert != 0) countExposure();
     scrMoveSolidOn();
     if (path.running()) {
         if (path.position >= 1) {

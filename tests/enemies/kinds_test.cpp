@@ -377,6 +377,7 @@ TEST_F(Kinds, AHotelTargetScoresByTheExposureAndStaysAsItsBody) {
         e->alert = 2;
         e->ammo = 0;
     }
+    steps(1);  // the multiplier counts the frame before
     shoot(*t, 0);
     steps(1);
     EXPECT_EQ(t->sprite_index, sprFatmanTelephoneDie);
