@@ -376,54 +376,205 @@ void scrGoreShotgun(double x, double y, double dir, bool skin, double skinx, dou
                     bool brains, bool guts);
 
 // ---- the execution frame
-// An execution object plays a finishing move in place of both the player and the victim. Each kind is its
-// own object type under objPlayer; the frame below is what they share, driven by the kind's description.
+// An execution object plays a finishing move in place of both the player and the victim: its creator makes
+// it at the victim's place with the victim's angle and removes the victim and the player in the same step;
+// it runs its animation, fires its event frames once each, and at its end leaves the pool and the corpse,
+// makes the player again and scores. Each kind is its own object type under objPlayer; what tells the kinds
+// apart is their ExecutionKind, built field by field.
 
-// Fields every execution kind carries besides the player's.
-#define EXECUTION_FIELDS                                                                            \
-    double bled = 0;        /* event stages fired */                                                \
-    double hurtindex = 0;   /* frame of the victim layer */                                         \
-    double targetindex = 0; /* frame up to which the victim layer runs */                           \
-    double bag = 0;         /* 1 when the player held the bag, which he gets back */                \
-    double kill = 200, bold = 400;
-#define EXECUTION_FIELD_LIST bled, hurtindex, targetindex, bag, kill, bold
+struct objExecution;
+struct objDeadBody;
 
-struct ExecutionStage {
-    double frame;                     // fires on the step the frame first reaches it
-    void (*fire)(objPlayer& self);    // sounds, blood and shake
+// The reflected fields of a shared base that is not an object type of its own, for the kinds built on it.
+#define COMBAT_FIELD_OF_(m) t.template add<::vm::Instance, FieldOwner>(#m, &FieldOwner::m);
+#define COMBAT_FIELDS_OF(Owner, ...)                           \
+    template <class FieldOwner = Owner>                        \
+    static void reflectShared(::vm::FieldTable& t) {           \
+        VM_FOR_EACH(COMBAT_FIELD_OF_, __VA_ARGS__)             \
+    }
+
+// n blood particles at `dist` px from the object along its angle + `along`, each point jittered by up to a
+// pixel; n is `count` + random(`extra`) cut to its whole part.
+struct BloodAt {
+    int count = 0;
+    double extra = 0;
+    double dist = 0, along = 0;
 };
+
+// One event frame: fires on the step at which the frame first reaches `frame`.
+struct ExecutionStage {
+    double frame = 0;
+    bool cut = false;                 // one of the two cut sounds
+    std::vector<vm::SoundId> sounds;  // played after the cut sound
+    double shake = 0;                 // 0 leaves the shake alone
+    BloodAt squirts;                  // objBloodSquirt, each keeping its own random turn unless `turns`
+    bool turns = false;
+    double turnFrom = 0, turnSpread = 0;  // squirt turn: angle + turnFrom + random(turnSpread)
+    BloodAt smokes;                   // objBloodSmoke thrown off at random(3) px a frame
+    double puffRing = -1;             // 8 puffs on a ring of this radius 8 px ahead; below 0 none
+    void (*extra)(objExecution&) = nullptr;  // what only this kind does
+};
+
+enum class VictimLayer {
+    None,      // the own animation shows the victim
+    Hurt,      // at `hurtindex`, started by each event frame and run up to `targetindex`
+    OwnFrame,  // at the object's own frame
+    Follows,   // at `hurtindex`, which follows the own frame up to `followUpTo` and then stays
+    Stepped,   // at `hurtindex`, moved only by the kind's own step
+};
+enum class MaskDraw { Worn, Own, Never };  // while global.maskon is 1, while its own maskon is 1, never
+enum class PushOut { Out, StopShort, None };  // out of solids / up to the first solid / not moved
 
 struct ExecutionKind {
+    const char* name = "";            // the object type's name, for messages
+    vm::SpriteId sprite;              // the own animation
     double startFrame = 0, frameSpeed = 0.15, endFrame = 0;
     std::vector<ExecutionStage> stages;
-    vm::SpriteId victim;       // the victim layer, none for kinds whose own animation shows the victim
-    bool lightDisc = false;    // bare-handed kinds light the floor under them
-    bool camera = false;       // the view follows the object
-    bool mask = true;          // the worn mask is drawn over the object
-    double poolAhead = 24;     // the pool's distance ahead; below 0 for none
-    vm::SpriteId corpse;       // the death sprite
-    double (*corpseFrame)() = nullptr;
-    vm::SpriteId walk;         // the re-created player's walk sprite
+    VictimLayer layer = VictimLayer::None;
+    vm::SpriteId victim;
+    double followUpTo = 0;
+    bool lightDisc = false;           // bare-handed kinds light the floor under them
+    bool camera = false;              // the view follows the object
+    MaskDraw mask = MaskDraw::Worn;
+    double pool = -1;                 // the pool's distance ahead; below 0 none
+    vm::SpriteId corpse;
+    vm::SpriteId policePose, policeCorpse;  // the pose a police victim gets, and its corpse
+    double corpseFrame = 0;
+    int corpseFrames = 1;             // above 1: frame corpseFrame + floor(random(corpseFrames))
+    double corpseSpeed = 0;           // animation speed of an animated corpse
+    bool mirrored = true;             // the corpse keeps its random vertical mirror
+    bool secondCharacter = false;     // re-creates the second character with his knife count
+    vm::SpriteId walk;                // the re-created player's sprite; none keeps the one it starts with
+    bool bagBack = false;             // sprPWalkBag when `bag` is 1
+    double throwindex = -1;           // the throwable handed back; below 0 none
     double reload = 30;
+    PushOut push = PushOut::Out;
+    double pushDistance = 16;
     double fixedPoints = 0, multipliedPoints = 0, killPoints = 0;  // A, M, K
     const char* label = "Execution";
+    void (*onCreate)(objExecution&) = nullptr;
+    void (*onStep)(objExecution&) = nullptr;                              // after the stages
+    void (*beforeEnd)(objExecution&) = nullptr;
+    void (*afterEnd)(objExecution&, objDeadBody&, objPlayer&) = nullptr;  // corpse and player made
 };
 
-// The frame's handlers, called from each kind's own events.
-void executionCreate(objPlayer& self);
-// Advances the frame, fires the stages; true when the end has run and the object is gone.
-bool executionStep(objPlayer& self, double& bled, double& hurtindex, double& targetindex, const ExecutionKind& k);
-void executionDraw(objPlayer& self, double& hurtindex, double targetindex, const ExecutionKind& k);
-// The end: pool, corpse, the player back on his feet, the popup, the score, the combo and the label.
-void executionEnd(objPlayer& self, const ExecutionKind& k);
-
-// The knife execution, the model of every kind.
-struct objPKnifeKill : objPlayer {
-    VM_CLASS(objPKnifeKill, objPlayer)
-    EXECUTION_FIELDS
-    VM_FIELDS(EXECUTION_FIELD_LIST)
+// Not an object type of its own: each kind below registers under objPlayer, and this is the code they share.
+struct objExecution : objPlayer {
+    double bled = 0;         // event stages fired
+    double hurtindex = 0;    // frame of the victim layer
+    double targetindex = 0;  // frame up to which the victim layer runs
+    vm::SpriteId bottom;     // the victim layer's sprite, where a kind takes it from a field
+    double bag = 0;          // 1 when the player held the bag, which he gets back
+    double kill = 200, bold = 400;
+    COMBAT_FIELDS_OF(objExecution, bled, hurtindex, targetindex, bottom, bag, kill, bold)
+    virtual const ExecutionKind& kind() const = 0;
     void create() override;
     void step() override;
     void draw() override;
-    static const ExecutionKind& kind();
+    // The end: pool, corpse, the player back on his feet, the popup, the score, the combo and the label.
+    void finish();
 };
+
+#define EXECUTION_KIND(T)                                                     \
+    struct T : objExecution {                                                 \
+        VM_CLASS(T, objExecution)                                             \
+        static void reflectFields(::vm::FieldTable& t) { reflectShared(t); } \
+        const ExecutionKind& kind() const override;                           \
+    };
+
+// The automatic kinds: the animation runs by itself once begun.
+EXECUTION_KIND(objPKnifeKill)
+EXECUTION_KIND(objPMacheteKill)
+EXECUTION_KIND(objPBoilingPotKill)
+EXECUTION_KIND(objPSledgeKill)
+EXECUTION_KIND(objPAxeKill)
+EXECUTION_KIND(objPSwordKill)
+EXECUTION_KIND(objPBrokenPoolKill)
+EXECUTION_KIND(objPPoolKill)
+EXECUTION_KIND(objPDrillKill)
+EXECUTION_KIND(objPScissorKill)
+EXECUTION_KIND(objPBottleKill)
+EXECUTION_KIND(objPHammerKill)
+EXECUTION_KIND(objPDartKill)
+EXECUTION_KIND(objEnemyHeadKick)
+EXECUTION_KIND(objPAttackSnap)
+EXECUTION_KIND(objPAttackThroat)
+EXECUTION_KIND(objMCKnifeKill)
+EXECUTION_KIND(objMCStompKill)
+EXECUTION_KIND(objPigButcherHeadbutt)
+
+// The row of an automatic kind by its object type; null for any other type.
+const ExecutionKind* automaticKind(vm::ObjectType t);
+
+// The blood of an execution: squirts and smokes at a point ahead of it.
+void executionSquirts(const objExecution& self, const BloodAt& at, bool turns, double turnFrom, double turnSpread);
+void executionSmokes(const objExecution& self, const BloodAt& at);
+
+// ---- executions driven by presses
+// The player strikes each blow with the execution press (the right trigger rising above 100); a press that
+// comes while a blow still plays is used up.
+
+// The bash: a count of blows rolled at creation, then the final press.
+struct objEnemyBash : objPlayer {
+    VM_CLASS(objEnemyBash, objPlayer)
+    PRESS_LATCHES
+    VM_FIELDS(PRESS_LATCH_FIELDS)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// The ladder kinds: each accepted press sends the victim one rung up its ladder; the top rung ends it.
+struct objLadderExecution : objPlayer {
+    double hurtindex = 0, targetindex = 0;
+    vm::SpriteId bottom;  // the victim layer
+    PRESS_LATCHES
+    COMBAT_FIELDS_OF(objLadderExecution, hurtindex, targetindex, bottom, PRESS_LATCH_FIELDS)
+    struct Ladder {
+        std::vector<double> rungs;
+        double shake = 4;
+        bool topBurst = true;  // the last rung throws more blood
+        bool camera = false;
+        MaskDraw mask = MaskDraw::Worn;
+        bool secondCharacter = false;
+        double fixedPoints = 600, multipliedPoints = 400, killPoints = 600;
+        double corpseFrame = 11;
+    };
+    virtual const Ladder& ladder() const = 0;
+    void create() override;
+    void step() override;
+    void draw() override;
+    // The walk sprite the player is given back, and anything the kind hands over to him.
+    virtual void handBack(objPlayer& p) const = 0;
+};
+#define LADDER_KIND(T)                                                                  \
+    struct T : objLadderExecution {                                                     \
+        VM_CLASS(T, objLadderExecution)                                                 \
+        static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }           \
+        void create() override;                                                         \
+        const Ladder& ladder() const override;                                          \
+        void handBack(objPlayer& p) const override;                                     \
+    };
+LADDER_KIND(objPBluntKill)
+LADDER_KIND(objPBrickKill)
+LADDER_KIND(objMCChopKill)
+
+// The walk sprite objPBluntKill hands back for its pose; sprPWalkUnarmed for another pose.
+vm::SpriteId bluntWalkSprite(vm::SpriteId pose);
+
+// ---- the finishing chooser
+
+// The finish action of the combat player: a throat attack on a standing enemy right ahead, a human shield
+// taken from a knocked-out enemy, or the execution of a knocked-out enemy, in that order.
+void scrKillShield(objPlayer& self);
+// The throat attack, the chooser's first step; true when it began.
+bool scrThroatEnemy(objPlayer& self);
+// The execution kind for a held weapon (a throwable by the caller's `throwindex`); marks the kind's used-kill
+// flag. No match gives objEnemyBash with `barehanded`.
+struct KillChoice {
+    vm::ObjectType kind;
+    bool barehanded = false;
+};
+KillChoice scrGetKill(const objPlayer& self, vm::SpriteId sprite);
+// The second character's finish: one of his three executions at random.
+void scrMCKill(objPlayer& self);

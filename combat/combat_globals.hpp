@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/globals.hpp"
+#include "engine/value.hpp"
 
 struct CombatGlobals {
     // Where the player stood when he began a finish; a player made inside a wall moves there.
@@ -11,5 +12,7 @@ struct CombatGlobals {
     // The gore option: 1 keeps settled blood on the floor, 0 (while the marker file "blood" exists) removes
     // it as it settles.
     double blood = 1;
-    VM_GLOBALS(CombatGlobals, executionx, executiony, angle, blood)
+    // With mask 11, the walk sprite of the gun the throat attack takes from its victim.
+    vm::SpriteId gun;
+    VM_GLOBALS(CombatGlobals, executionx, executiony, angle, blood, gun)
 };

@@ -49,8 +49,6 @@ void scrDrawPlayer() {
 // The powers come with the masks' own code; a reload already gives masks 9 and 21 their extra hits.
 void scrGetMaskPowers(objPlayer&) {}
 
-void scrKillShield(objPlayer&) {}
-
 std::string scrGetTokenLetter(int letter) {
     static const char* letters = "IWASBORNINTHEUSA";
     return letter >= 0 && letter < 16 ? std::string(1, letters[letter]) : std::string();

@@ -16,9 +16,6 @@ void scrDrawPlayer();
 // Gives the player the start powers of the worn mask.
 void scrGetMaskPowers(objPlayer& self);
 
-// Stand-ins until their owners build them. The finishing action (throat attack, human shield, execution of
-// a knocked-down enemy): nothing yet.
-void scrKillShield(objPlayer& self);
-// The letter of a puzzle token and the given name of a mask, for the pick-up banners.
+// Stand-ins until their owners build them. The letter of a puzzle token and the given name of a mask, for the pick-up banners.
 std::string scrGetTokenLetter(int letter);
 std::string scrMaskGetName(int mask);
