@@ -120,9 +120,105 @@ objWeaponThrow* throwWeapon(double x, double y, double frame, double ammo, doubl
 // The cut kill of `victim` by a thrown blade `projectile` (its direction is the blow's): blood, a corpse,
 // the points, the victim's weapon flying out; the victim and the blade are removed.
 void scrKnifeThrowHits(objEnemy& victim, vm::Instance& projectile);
-// The glass shatter: 24 shards fly off the side the projectile is going to, the panel breaks and a glass
-// sound plays unless one is playing.
-void scrShatterGlass(const vm::Instance& projectile, vm::Instance& panel);
+// The glass shatter: 24 shards fly off the side the projectile is going to, the panel breaks and, with
+// `sound`, a glass sound plays unless one is playing.
+void scrShatterGlass(const vm::Instance& projectile, vm::Instance& panel, bool sound = true);
+
+// ---- throwables and throwing knives
+
+// A throwable in flight; its frame is its kind (weapon index - 27: scissors, bottle, can, brick, star, hammer,
+// dart, the bodyguards' swords). Each kind has its own rule for the enemies it meets while fast; at rest it
+// is a floor weapon again.
+struct objThrowingWeapon : vm::Instance {
+    VM_CLASS(objThrowingWeapon, vm::Instance)
+    double ammo = 0;
+    double angle = 0;   // drawn rotation
+    double diradd = 1;  // spin sense
+    double left = 1;    // vertical mirror
+    double bounce = 0;  // 1 after the first bounce
+    double hits = 0;    // enemies killed by the blunt rule
+    VM_FIELDS(ammo, angle, diradd, left, bounce, hits)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// The second character's knife: it kills every enemy but dogs and fat men while it moves, sticks in walls,
+// spins off doors, and is picked up again once it lies still.
+struct objThrowingKnife : vm::Instance {
+    VM_CLASS(objThrowingKnife, vm::Instance)
+    double bounced = 0;  // 1 after a door sent it spinning
+    double dir_add = 1;  // spin sense
+    VM_FIELDS(bounced, dir_add)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// The shards of a bottle broken on a wall: baked into the floor in their first step.
+struct objBrokenBottle : vm::Instance {
+    VM_CLASS(objBrokenBottle, vm::Instance)
+    void create() override;
+    void step() override;
+};
+
+// ---- fire and boiling water
+
+// A droplet of boiling water from the pot's swing: it flies `dist` px and kills the first enemy it touches.
+struct objPWater : vm::Instance {
+    VM_CLASS(objPWater, vm::Instance)
+    double dist = 0;  // pixels left to fly
+    VM_FIELDS(dist)
+    void create() override;
+    void step() override;
+};
+
+// A thrown bottle of fuel: it bursts into a fire where it hits a wall, slows to 3 or has flown `limit` px.
+struct objMolotov : vm::Instance {
+    VM_CLASS(objMolotov, vm::Instance)
+    double limit = 0;  // set by the thrower
+    double dist = 0;   // flown so far
+    VM_FIELDS(limit, dist)
+    void create() override;
+    void step() override;
+};
+
+// The fire where a bottle burst: it sets ablaze every enemy but the fat man and the combat player who walk
+// into it, for the rest of the room.
+struct objBottleExplosion : vm::Instance {
+    VM_CLASS(objBottleExplosion, vm::Instance)
+    double index = 0;  // frame of the lasting flames
+    VM_FIELDS(index)
+    void create() override;
+    void step() override;
+    void draw() override;
+};
+
+// A flame that flies off, yellows as it burns and is gone at the end of its animation.
+struct objFlameParticle : vm::Instance {
+    VM_CLASS(objFlameParticle, vm::Instance)
+    double images = 1;  // frames of its sprite
+    VM_FIELDS(images)
+    void create() override;
+    void step() override;
+    void animationEnd() override;
+};
+
+// A spent casing thrown out of a gun, and a police cap knocked off: they slide to rest and lie there.
+struct objShell : vm::Instance {
+    VM_CLASS(objShell, vm::Instance)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void create() override;
+    void step() override;
+};
+struct objPoliceHat : vm::Instance {
+    VM_CLASS(objPoliceHat, vm::Instance)
+    double rotspeed = 0;
+    VM_FIELDS(rotspeed)
+    void create() override;
+    void step() override;
+};
 
 // ---- bullets
 

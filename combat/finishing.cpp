@@ -1,7 +1,6 @@
 // The finish action: one press picks a throat attack on a standing enemy right ahead, a human shield taken
 // from a knocked-out enemy, or the execution of a knocked-out enemy by what the player holds.
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "combat/combat.hpp"
@@ -19,9 +18,6 @@ namespace {
 
 const LateType kDog("objDogPatrol");
 const LateType kEnemyFat("objEnemyFat");
-const LateType kPoliceHat("objPoliceHat");
-const LateType kShieldWalker("objPlayerShieldMouse");
-const LateType kBiker("objPlayerBiker");
 
 bool carriesBag(SpriteId s) { return s == sprPWalkBag || s == sprPAttackBag; }
 
@@ -76,9 +72,7 @@ void dropHeld(const objPlayer& self, int weapon, double ammo) {
 }
 
 void capFlies(const Instance& victim, double angle) {
-    Instance* hat = world().create(kPoliceHat.get(), victim.x + lengthdir_x(22, angle),
-                                   victim.y + lengthdir_y(22, angle));
-    if (!hat) throw std::logic_error("objPoliceHat is not built");
+    auto* hat = world().create<objPoliceHat>(victim.x + lengthdir_x(22, angle), victim.y + lengthdir_y(22, angle));
     hat->direction = angle - 10 + random(20);
     hat->speed = 1 + random(2);
 }
@@ -124,9 +118,7 @@ const BluntRow* bluntRow(SpriteId s) {
 bool takeShield(objPlayer& self) {
     const SpriteId pose = shieldPose(self.sprite_index);
     if (self.ammo <= 0 || !pose.valid() || !bodyInReach()) return false;
-    Instance* made = world().create(kShieldWalker.get(), self.x, self.y);
-    if (!made) throw std::logic_error("objPlayerShieldMouse is not built");
-    auto* walker = static_cast<objPlayer*>(made);
+    auto* walker = world().create<objPlayerShieldMouse>(self.x, self.y);
     walker->dir = self.dir;
     walker->ammo = self.ammo;
     walker->sprite_index = pose;

@@ -154,7 +154,7 @@ void shatter(objWeaponThrow& self, Instance& glass) { scrShatterGlass(self, glas
 
 // ---- the glass shatter
 
-void scrShatterGlass(const Instance& projectile, Instance& panel) {
+void scrShatterGlass(const Instance& projectile, Instance& panel, bool sound) {
     World& w = world();
     if (panel.is<objGlassPanelH>()) {
         const bool down = double(projectile.vspeed) > 0;
@@ -182,7 +182,7 @@ void scrShatterGlass(const Instance& projectile, Instance& panel) {
         b->image_angle = panel.image_angle;
     }
     panel.instance_destroy();
-    if (!audio_is_playing(sndGlass1) && !audio_is_playing(sndGlass2)) sound_play(choose({sndGlass1, sndGlass2}));
+    if (sound && !audio_is_playing(sndGlass1) && !audio_is_playing(sndGlass2)) sound_play(choose({sndGlass1, sndGlass2}));
 }
 
 // ---- the cut kill

@@ -19,9 +19,6 @@ using namespace vm;
 
 namespace {
 
-const LateType kShell("objShell");
-const LateType kPWater("objPWater");
-const LateType kThrowingWeapon("objThrowingWeapon");
 const LateType kWindow("objWindowV");
 const LateType kWindowOpen("objWindowOpen");
 const LateType kOpenWindow("objPlayerOpenWindow");
@@ -102,9 +99,8 @@ void swing(objPlayer& self, const Swing& s) {
 void splash(objPlayer& self) {
     const int n = pl::count(3 + random(2));
     for (int i = 0; i < n; ++i) {
-        Instance* d = pl::makeLate(kPWater, self.x + lengthdir_x(11, self.dir) - 2 + random(4),
-                                   self.y + lengthdir_y(11, self.dir) - 2 + random(4));
-        if (!d) return;
+        auto* d = world().create<objPWater>(self.x + lengthdir_x(11, self.dir) - 2 + random(4),
+                                            self.y + lengthdir_y(11, self.dir) - 2 + random(4));
         d->move_contact_solid(self.dir, 10);
         d->direction = point_direction(self.x, self.y, d->x, d->y);
         d->speed = 8;
@@ -156,8 +152,9 @@ void fire(objPlayer& self, const Gun& g) {
     }
     if (g.shell.valid()) {
         const double a = self.dir + g.shellAngle + g.shellAngleLeft * self.left;
-        if (Instance* s = pl::makeLate(kShell, self.x + lengthdir_x(g.shellDistance, a),
-                                       self.y + lengthdir_y(g.shellDistance, a))) {
+        {
+            auto* s = world().create<objShell>(self.x + lengthdir_x(g.shellDistance, a),
+                                               self.y + lengthdir_y(g.shellDistance, a));
             s->sprite_index = g.shell;
             s->image_angle = self.dir;
             s->direction = self.dir - 90 * self.left - 20 + random(30);
@@ -199,8 +196,9 @@ void butcherGun(objPlayer& self) {
             b->image_angle = b->direction;
         }
     }
-    if (Instance* s = pl::makeLate(kShell, self.x + lengthdir_x(16, self.dir - 7 - 4 * self.left),
-                                   self.y + lengthdir_y(16, self.dir - 7 - 4 * self.left))) {
+    {
+        auto* s = world().create<objShell>(self.x + lengthdir_x(16, self.dir - 7 - 4 * self.left),
+                                           self.y + lengthdir_y(16, self.dir - 7 - 4 * self.left));
         s->sprite_index = sprUziShell;
         s->image_angle = self.dir;
         s->direction = self.dir - 90 * self.left - 20 + random(30);
@@ -231,14 +229,12 @@ void throwCarried(objPlayer& self) {
     const double a = self.dir - 35 * self.left;
     const double x = self.x + lengthdir_x(14, a), y = self.y + lengthdir_y(12, a);
     const double direction = self.dir + random_range(-2, 2);
-    if (Instance* t = pl::makeLate(kThrowingWeapon, x, y)) {
+    {
+        auto* t = world().create<objThrowingWeapon>(x, y);
         t->image_index = self.throwindex;
         t->direction = direction;
         t->speed = 12;
-        pl::setNumField(*t, "ammo", self.ammo);
-    } else {
-        // Until the throwables fly on their own, the thrown one flies as a weapon of its index.
-        throwWeapon(x, y, 27 + self.throwindex, self.ammo, direction, 12);
+        t->ammo = self.ammo;
     }
     pl::play(sndThrow);
     pl::setFlag(global.usedthrow, static_cast<int>(self.throwindex));

@@ -27,12 +27,8 @@ VM_REGISTER(objPlayerDeadBurning)
 namespace {
 
 const LateType kBiker("objPlayerBiker");
-const LateType kShieldWalker("objPlayerShieldMouse");
 const LateType kDogBite("objDogBite");
 const LateType kPantherBite("objPantherBite");
-const LateType kFlameParticle("objFlameParticle");
-const LateType kSecondCharacterKills[] = {LateType("objMCChopKill"), LateType("objMCKnifeKill"),
-                                          LateType("objMCStompKill")};
 
 enum class Wound { Blunt, Cut, Electric, Unknown };
 
@@ -66,9 +62,7 @@ Blow blowOf(SpriteId s) {
 
 bool isSecondCharacter(const Instance& p) {
     if (p.isKind(kBiker.get())) return true;
-    for (const LateType& k : kSecondCharacterKills)
-        if (p.isKind(k.get())) return true;
-    return false;
+    return p.is<objMCChopKill>() || p.is<objMCKnifeKill>() || p.is<objMCStompKill>();
 }
 
 // The death rule's common tail: head gear, the held weapon, a bashed enemy let go, the player removed.
@@ -156,7 +150,7 @@ void dieMelee(objPlayer& p, const Instance& killer) {
                        p.isKind(kBiker.get());
     if (!empty) dropWeapon(p, dir);
     releaseBashed(p);
-    if (p.isKind(kShieldWalker.get())) {
+    if (p.is<objPlayerShieldMouse>()) {
         const double h = dir - 20;
         hostage(p.x + lengthdir_x(7, p.dir - 45), p.y + lengthdir_y(7, p.dir - 45), h, 1.5 + random(1));
     }
@@ -340,11 +334,10 @@ void objPlayerBombDead::draw() { drawWithShadow(*this, sprite_index, image_index
 
 namespace {
 void flame(const Instance& at) {
-    if (Instance* f = pl::makeLate(kFlameParticle, at.x, at.y)) {
-        f->direction = random(360);
-        f->speed = 2 + random(3);
-        f->friction = 0.15;
-    }
+    auto* f = world().create<objFlameParticle>(at.x, at.y);
+    f->direction = random(360);
+    f->speed = 2 + random(3);
+    f->friction = 0.15;
 }
 }  // namespace
 

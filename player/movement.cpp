@@ -54,6 +54,10 @@ void topSpeed(objPlayer& self) {
     }
     if (self.sprite_index == sprPWalkGirlfriend) self.myspeed = 1.5;
     if (self.sprite_index == sprPWalkHospital) self.myspeed = 2;
+    if (self.is<objPlayerShieldMouse>()) {
+        self.myspeed = 2;
+        self.factor = 1;
+    }
 }
 
 // Blocked on the main axis with no speed across it: slide round the corner by the top speed when the spot

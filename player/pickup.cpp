@@ -23,7 +23,6 @@ namespace {
 const LateType kToken("objToken");
 const LateType kSecretMask("objSecretMask");
 const LateType kLetterFound("objLetterFound");
-const LateType kThrowingWeapon("objThrowingWeapon");
 const LateType kCobraDead("objCobraDead");
 const LateType kLocustDead("objLocustDead");
 const LateType kWalrusDead("objWalrusDead");
@@ -116,14 +115,9 @@ bool takeWeapon(objPlayer& self) {
 void fling(objPlayer& self, int index, double ammo) {
     if (index >= 27) {
         const double direction = self.dir + random_range(-5, 5);
-        Instance* t = pl::makeLate(kThrowingWeapon, self.x, self.y);
-        if (t) {
-            t->image_index = index - 27;
-            pl::setNumField(*t, "ammo", ammo);
-        } else {
-            // Until the throwables fly on their own, the thrown one flies as a weapon of its index.
-            t = throwWeapon(self.x, self.y, index, ammo, 0, 0);
-        }
+        auto* t = world().create<objThrowingWeapon>(self.x, self.y);
+        t->image_index = index - 27;
+        t->ammo = ammo;
         t->move_contact_solid(self.dir - 20 * self.left, 12);
         t->direction = direction;
         t->speed = 10;

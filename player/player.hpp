@@ -67,6 +67,43 @@ struct objPlayerMouse : objPlayer {
     void hitByBullet(objEBullet& bullet);
 };
 
+// ---- the human shield
+// The combat player walking behind a knocked-down enemy held up as a shield, firing past him. Bullets from in
+// front are the hostage's; the state ends when the player lets go, the hostage dies or the player does.
+struct objPlayerShieldMouse : objPlayer {
+    VM_CLASS(objPlayerShieldMouse, objPlayer)
+    PRESS_LATCHES
+    double bullets = 0;     // enemy bullets caught in the last bullet event
+    double shotgunned = 0;  // 1 once one event brought more than 4: the hostage dies of it
+    double snap = 0;        // 1 once the neck-snap sound has played
+    double reset = 0;       // 1 while the pointer's right button, held at creation, is still down
+    double aim = 0;         // the look-far button is held
+    double legindex2 = 0;   // the hostage's legs
+    double move = 0, movex = 0, movey = 0, addx = 0, addy = 0, xview = 0, yview = 0;
+    vm::SpriteId sprite;       // the collision mask kept while a shot swaps in the bullet's
+    vm::SpriteId last_sprite;  // the pose the mask offsets were filled for
+    VM_FIELDS(PRESS_LATCH_FIELDS, bullets, shotgunned, snap, reset, aim, legindex2, move, movex, movey, addx, addy,
+              xview, yview, sprite, last_sprite)
+    void create() override;
+    void step() override;
+    void alarmEvent(int n) override;
+    void animationEnd() override;
+    void roomStart() override;
+    void draw() override;
+    void hitByBullet(objEBullet& bullet);
+};
+
+// One attempt to fire the held gun past the hostage.
+void scrPlayerShieldShoot(objPlayerShieldMouse& self);
+// Letting go: a hostage hit three times or more falls dead at once, else his neck is snapped first.
+void scrPlayerDropShield(objPlayerShieldMouse& self);
+void scrPlayerShieldAnimationEnd(objPlayerShieldMouse& self);
+// 1 when a bullet travelling along `heading` does not come from within the 60 degree cone in front of a
+// carrier facing `facing`, else 0.
+int scrCheckHitBack(double facing, double heading);
+void scrXboxPlayerShieldMouse(objPlayerShieldMouse& self);
+void scrXboxPlayerShieldMove(objPlayerShieldMouse& self);
+
 // ---- corpses
 
 // The corpse of every ordinary death: it slides to rest, stops at walls, bleeds once, and steers the camera.

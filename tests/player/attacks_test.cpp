@@ -167,10 +167,9 @@ TEST_F(Attacks, ACarriedThrowableFliesAndLeavesTheHandsEmptyAtTheFollowThroughsE
     EXPECT_EQ(p->left, 1);
     EXPECT_EQ(p->reload, 20);
     EXPECT_EQ(global.usedthrow[3], 1);
-    // Until the throwables fly on their own the throwable flies as a weapon of its index.
-    const objWeaponThrow* flying = one<objWeaponThrow>();
+    const objThrowingWeapon* flying = one<objThrowingWeapon>();
     ASSERT_NE(flying, nullptr);
-    EXPECT_EQ(flying->image_index, 30);
+    EXPECT_EQ(flying->image_index, 3);
     EXPECT_EQ(double(flying->speed), 12);
     EXPECT_LE(std::abs(angle_difference(flying->direction, 0)), 2);
     steps(30);

@@ -89,9 +89,9 @@ TEST_F(PickUp, AThrowableHeldNextToAWeaponIsThrownAndTheWeaponKept) {
     floor(110, 200, 4, 0);
     pull();
     EXPECT_EQ(p->sprite_index, sprPWalkBat);
-    const objWeaponThrow* t = flying();
+    const objThrowingWeapon* t = one<objThrowingWeapon>();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->image_index, 29);
+    EXPECT_EQ(t->image_index, 2);
     EXPECT_NEAR(double(t->speed), 10 - 0.2, 1e-9);
     EXPECT_EQ(global.usedthrow[2], 1);
 }
