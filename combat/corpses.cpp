@@ -24,8 +24,6 @@ namespace {
 constexpr double kCorpseDepth = 6;
 constexpr double kEps = 1e-9;
 
-// A chance of 1 in n this step.
-bool chance(double n) { return std::round(random(n)) == 2; }
 // A count from p to q, each equally likely.
 int count(int p, int q) { return p + static_cast<int>(std::floor(random(q - p + 1))); }
 double jitter() { return -2 + random(4); }
@@ -162,7 +160,7 @@ bool specialRow(objDeadBody& c) {
             c.life -= 2;
         } else {
             finish(c, 0.15, 6);
-            if (chance(12)) {
+            if (randomRoundsToTwo(12)) {
                 at(21, a, px, py);
                 squirt(px, py, a - 30 + random(60));
             }
@@ -171,7 +169,7 @@ bool specialRow(objDeadBody& c) {
         if (c.life > 0) {
             c.life -= 1;
             loop(c, 0.15, 3.3);
-            if (chance(30)) {
+            if (randomRoundsToTwo(30)) {
                 at(22, a, px, py);
                 squirt(px, py, a - 20 + random(40));
             }
@@ -205,7 +203,7 @@ bool specialRow(objDeadBody& c) {
         if (c.life > 0) {
             c.life -= 1;
             loop(c, 0.15, 7.3);
-            if (c.life > 60 && chance(3)) {
+            if (c.life > 60 && randomRoundsToTwo(3)) {
                 at(21, a, px, py);
                 world().create<objSteam>(px, py);
             }

@@ -48,7 +48,6 @@ constexpr int kCyan = 16776960;
 // Draw depths: pools under splats under corpses under debris; puffs over everything.
 constexpr double kPoolDepth = 8, kSplatDepth = 7, kPieceDepth = 5, kPuffDepth = -5;
 
-bool chance(double n) { return std::round(random(n)) == 2; }
 double spin() { return choose({-1.0, 1.0}); }
 int randomFrame(const Instance& i) {
     return static_cast<int>(irandom(std::max(1, sprite_get_number(i.sprite_index)) - 1));
@@ -242,7 +241,7 @@ void objBloodSquirt::create() {
     depth = kSplatDepth;
 }
 void objBloodSquirt::step() {
-    if (image_index < 4 || !chance(3)) return;
+    if (image_index < 4 || !randomRoundsToTwo(3)) return;
     // The splats start at the far end and creep back toward the wound.
     const double dist = sprite_index == sprBloodSquirt1 ? 38 - (image_index - 4) * 8 : 64 - (image_index - 4) * 13;
     auto* s = world().create<objBloodSplat>(x + lengthdir_x(dist, image_angle) - 2 + random(4),

@@ -125,12 +125,12 @@ void corpse(objEnemy& self, int bullets, const Shot& s) {
     SpriteId sp = enemies::gunCorpseSprite(bullets);
     double frame = std::floor(random(4));
     if (sp == sprEBackShotgun) {
-        if (chance(24)) sp = sprEBackShotgunVomit, frame = 0;
-        else if (chance(24)) sp = sprEBackHeadJerk, frame = 0;
+        if (randomBelowOne(24)) sp = sprEBackShotgunVomit, frame = 0;
+        else if (randomBelowOne(24)) sp = sprEBackHeadJerk, frame = 0;
     }
     objDeadBody* c = makeCorpse(self.x, self.y, sp, frame, s.dir, s.dir, 1.5 + random(1) + 0.15 * bullets);
     const double back = s.dir - 180;
-    if (sp == sprEBackMachinegun && chance(24)) {
+    if (sp == sprEBackMachinegun && randomBelowOne(24)) {
         c->sprite_index = sprEBackHeadshot;
         c->image_index = 0;
         c->speed = 0;
