@@ -1,6 +1,7 @@
 // What the room controllers ask of the player (the lock-on cursor, drawing a player carried into the next
-// room, the start powers of a mask put back on after a reload), and the least of other subsystems' scripts
-// that the player calls before their owners build them.
+// room, the start powers of a mask put back on after a reload), and, at the end, STAND-INS for scripts of
+// other owners that the player calls before they are built: each does the least, or nothing, until its
+// owner replaces it.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ void scrDrawPlayer();
 // Gives the player the start powers of the worn mask.
 void scrGetMaskPowers(objPlayer& self);
 
-// Stand-ins until their owners build them. The letter of a puzzle token and the given name of a mask, for the pick-up banners.
+// ---- stand-ins until their owners build them
+// STAND-IN: the letter of a puzzle token and the given name of a mask, for the pick-up banners.
 std::string scrGetTokenLetter(int letter);
 std::string scrMaskGetName(int mask);

@@ -1,4 +1,7 @@
 // The heads-up displays, drawn in the room controller's name.
+//
+// STAND-INS until the heads-up display is built: both only set the view's screen coordinates that the
+// controller relies on (and the gameplay one advances global.dir); no score, ammunition or prompt is drawn.
 #pragma once
 
 struct objEffector;
