@@ -255,6 +255,11 @@ bool checkpointLoadHere(const Slot& s, const std::vector<Record>& records, const
 
 }  // namespace
 
+void snapshot_reset() {
+    g_restoring = false;
+    g_saveId.clear();
+}
+
 bool snapshot_restoring() { return g_restoring; }
 
 bool snapshot_excludes_global(const std::string& name) {

@@ -38,6 +38,8 @@ bool load_instances_data(const std::string& slot);
 // True while a checkpoint load runs creation handlers again on restored instances: handlers whose effects
 // must happen once per life of an instance (statistics, achievements, spawned decorations) skip them then.
 bool snapshot_restoring();
+// Forgets the snapshot state of the run (the save mark, a restore under way), for a new run.
+void snapshot_reset();
 
 // Whether a global of this name is kept out of the globals snapshot.
 bool snapshot_excludes_global(const std::string& name);

@@ -16,6 +16,15 @@
 namespace vm {
 
 namespace {
+std::vector<void (*)()>& runResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void on_run_restart(void (*reset)()) { runResets().push_back(reset); }
+
+namespace {
 
 World* g_world = nullptr;
 
@@ -433,6 +442,7 @@ bool World::carryOutChange() {
                 stashes_.clear();
                 persistentOverride_.clear();
                 deferred_.clear();
+                for (auto* reset : runResets()) reset();
                 enterRoom(RoomId{0}, true, true);
                 break;
             }

@@ -245,6 +245,9 @@ inline double room_width() { return world().room_width(); }
 inline double room_height() { return world().room_height(); }
 inline void room_goto(RoomId r) { world().room_goto(r); }
 inline void room_goto_next() { world().room_goto_next(); }
+// Game code that keeps state outside the world (its globals, its services) registers how to put it back;
+// a run restart calls it before the first room is entered again.
+void on_run_restart(void (*reset)());
 inline void room_restart() { world().room_restart(); }
 inline void game_restart() { world().game_restart(); }
 inline void game_end() { world().game_end(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
 #include "tests/support/test_world.hpp"
@@ -16,10 +17,7 @@ using vm::test::WorldOptions;
 class CombatWorld : public vm::test::TestWorld {
 protected:
     void SetUp() override {
-        static_cast<ScoreGlobals&>(global) = {};
-        static_cast<PlayerGlobals&>(global) = {};
-        static_cast<CombatGlobals&>(global) = {};
-        static_cast<SurfaceGlobals&>(global) = {};
+        resetGameState();
         global.xbox = 0;
         global.mobile_touch_throw = 0;
         store_platform() = {};
@@ -28,7 +26,7 @@ protected:
     }
     void TearDown() override {
         TestWorld::TearDown();
-        store_platform() = {};
+        resetGameState();
     }
     // A room of the given size holding the extra layout lines.
     vm::RoomId room(const std::string& lines, int w = 320, int h = 240) {

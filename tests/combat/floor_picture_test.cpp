@@ -1,5 +1,6 @@
 // The corpse floor on the SDL backend: a corpse that has baked is gone as an instance and still seen where it
 // lay. Needs a display (run under xvfb-run); without one the test skips.
+#include "core/game_state.hpp"
 #include "core/snapshot.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
@@ -13,8 +14,7 @@ using namespace vm;
 
 TEST(CorpseFloorPicture, ABakedCorpseIsDrawnFromTheFloorAfterItIsGone) {
     VM_NEED_SDL_BACKEND(backend);
-    static_cast<SurfaceGlobals&>(global) = {};
-    static_cast<ScoreGlobals&>(global) = {};
+    resetGameState();
     test::TempDir dir;
     {
         World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 3, .backend = backend});
@@ -39,7 +39,7 @@ TEST(CorpseFloorPicture, ABakedCorpseIsDrawnFromTheFloorAfterItIsGone) {
 // The layers are the floor: a weapon dropped where blood was baked lies on it, not under it.
 TEST(CorpseFloorPicture, AWeaponLyingOnBakedBloodStaysVisible) {
     VM_NEED_SDL_BACKEND(backend);
-    static_cast<SurfaceGlobals&>(global) = {};
+    resetGameState();
     test::TempDir dir;
     World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 3, .backend = backend});
     w.start(w.defineRoom("rmBloodyFloor", "size 160 120\nbackground 0\nat 0 0 objSurfacer\n"));
@@ -61,10 +61,7 @@ TEST(CorpseFloorPicture, AWeaponLyingOnBakedBloodStaysVisible) {
 // A death reload frees the layers but keeps the frozen floors the checkpoint recorded.
 TEST(CorpseFloorPicture, AFrozenFloorRecordedBeforeADeathIsDrawnAfterTheReload) {
     VM_NEED_SDL_BACKEND(backend);
-    static_cast<SurfaceGlobals&>(global) = {};
-    static_cast<ScoreGlobals&>(global) = {};
-    global.loaded = global.after_game_load = 0;
-    global.rooms.clear();
+    resetGameState();
     test::TempDir dir;
     World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 3, .backend = backend});
     const RoomId hall = w.defineRoom("rmFrozenHall", "size 160 120\npersistent 1\nbackground 0\nat 0 0 objSurfacer\n");

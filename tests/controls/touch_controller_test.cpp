@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/controls.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "engine/backend/null/null_backend.hpp"
 #include "engine/input.hpp"
@@ -27,14 +28,7 @@ protected:
         reset();
         TestWorld::TearDown();
     }
-    static void reset() {
-        static_cast<ControlsGlobals&>(global) = {};
-        static_cast<EffectorGlobals&>(global) = {};
-        static_cast<TextGlobals&>(global) = {};
-        static_cast<PlayerGlobals&>(global) = {};
-        global.after_game_load = global.loaded = 0;
-        global.rooms.clear();
-    }
+    static void reset() { resetGameState(); }
     static ControlsGlobals& controls() { return global; }
     // A room holding the controller, as the first room of the run does.
     RoomId start(const std::string& more = "") {

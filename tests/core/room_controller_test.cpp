@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
@@ -41,16 +42,7 @@ const char* kLevel = "size 640 480\nat 100 100 objRcHero\nat 300 300 objRcGuard\
 const char* kArena = "size 640 480\nat 100 100 objRcHero\nat 0 0 objEffectorInstant\n";
 const char* kElsewhere = "size 320 240\n";
 
-void resetGlobals() {
-    static_cast<EffectorGlobals&>(global) = {};
-    static_cast<ControlsGlobals&>(global) = {};
-    static_cast<CoreGlobals&>(global) = {};
-    static_cast<PlayerGlobals&>(global) = {};
-    static_cast<LevelGlobals&>(global) = {};
-    static_cast<SurfaceGlobals&>(global) = {};
-    global.loaded = global.after_game_load = global.maskload = 0;
-    global.rooms.clear();
-}
+void resetGlobals() { resetGameState(); }
 
 class RoomController : public test::TestWorld {
 protected:

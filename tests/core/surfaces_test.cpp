@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/surfaces.hpp"
 #include "engine/backend.hpp"
@@ -43,7 +44,7 @@ class FloorSurfaces : public test::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        static_cast<SurfaceGlobals&>(global) = {};
+        resetGameState();
         g_bakedPoolFrames.clear();
         floor = load("rmSfFloor", kFloor);
         other = w().defineRoom("rmSfOther", kOther);

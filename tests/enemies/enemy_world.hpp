@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "enemies/enemies.hpp"
 #include "enemies/path_grid.hpp"
@@ -25,12 +26,7 @@ protected:
         resetGlobals();
         make(opts);
     }
-    static void resetGlobals() {
-        static_cast<ScoreGlobals&>(global) = {};
-        static_cast<PlayerGlobals&>(global) = {};
-        static_cast<EnemyGlobals&>(global) = {};
-        static_cast<CoreGlobals&>(global) = {};
-    }
+    static void resetGlobals() { resetGameState(); }
     // A room of the given size holding the layout lines, with its path grid built.
     void room(const std::string& lines, int w = 640, int h = 480) {
         load("rmEnemyTest", "size " + std::to_string(w) + " " + std::to_string(h) + "\n" + lines);

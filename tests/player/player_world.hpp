@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/store_platform.hpp"
@@ -27,14 +28,7 @@ namespace player_test {
 class PlayerWorld : public vm::test::TestWorld {
 protected:
     void SetUp() override {
-        static_cast<ScoreGlobals&>(global) = {};
-        static_cast<PlayerGlobals&>(global) = {};
-        static_cast<CombatGlobals&>(global) = {};
-        static_cast<SurfaceGlobals&>(global) = {};
-        static_cast<EffectorGlobals&>(global) = {};
-        static_cast<LevelGlobals&>(global) = {};
-        static_cast<UsedItemGlobals&>(global) = {};
-        static_cast<CoreGlobals&>(global) = {};
+        resetGameState();
         global.xbox = 1;
         global.controller_connected = 1;
         global.immortal = 0;
@@ -46,7 +40,7 @@ protected:
     }
     void TearDown() override {
         TestWorld::TearDown();
-        store_platform() = {};
+        resetGameState();
     }
     // A room of the given size holding the layout lines.
     vm::RoomId room(const std::string& lines, int w = 640, int h = 480) {
