@@ -7,6 +7,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "story/story.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -123,9 +124,8 @@ void scrXboxGolfbag(objGolfBag& self) {
 }
 
 bool golfBagTake(objGolfBag& self) {
-    static const LateType storyPlayer("objPlayerMouseHouse");
     if (std::floor(self.image_index) != 0) return false;
-    if (!instance_exists(obj<objPlayerMouse>()) && !instance_exists(storyPlayer.get())) return false;
+    if (!instance_exists(obj<objPlayerMouse>()) && !instance_exists(obj<objPlayerMouseHouse>())) return false;
     auto* p = static_cast<objPlayer*>(self.instance_place(self.x, self.y, obj<objPlayer>()));
     if (!p) return false;
     // The club replaces whatever was held, with no drop.

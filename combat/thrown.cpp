@@ -187,8 +187,11 @@ void scrShatterGlass(const Instance& projectile, Instance& panel, bool sound) {
 
 // ---- the cut kill
 
+namespace {
+const LateType throwingWeapon("objThrowingWeapon"), throwingKnife("objThrowingKnife");
+}  // namespace
+
 void scrKnifeThrowHits(objEnemy& victim, Instance& projectile) {
-    static const LateType throwingWeapon("objThrowingWeapon"), throwingKnife("objThrowingKnife");
     World& w = world();
     const double d = projectile.direction;
     global.gunkill = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "controls/controls.hpp"
+#include "controls/touch_controls.hpp"
 #include "core/core.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
@@ -10,7 +11,6 @@ using namespace vm;
 namespace {
 
 // Touch buttons on screen take the right stick over from the pad and the extension.
-const LateType touchButtons("obj_mobile_buttons");
 
 double held(PadButton b) { return gamepad_button_check(0, b) ? 1.0 : 0.0; }
 // Pad 1 counts only on the frame its button goes down.
@@ -67,12 +67,12 @@ double leftthumb_y(double) {
 }
 
 double rightthumb_x(double) {
-    if (instance_exists(touchButtons.get())) return global.mobile_touch_rightthumb_x * 20000;
+    if (instance_exists(obj<obj_mobile_buttons>())) return global.mobile_touch_rightthumb_x * 20000;
     return (gamepad_axis_value(0, PadAxis::RightX) + ext(2)) * 20000;
 }
 
 double rightthumb_y(double) {
-    if (instance_exists(touchButtons.get())) return global.mobile_touch_rightthumb_y * -20000;
+    if (instance_exists(obj<obj_mobile_buttons>())) return global.mobile_touch_rightthumb_y * -20000;
     return (-gamepad_axis_value(0, PadAxis::RightY) + ext(3)) * 20000;
 }
 

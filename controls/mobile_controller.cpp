@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
+#include "story/story.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
 
@@ -28,7 +29,6 @@ VM_REGISTER(object852)
 
 namespace {
 
-const LateType kStoryPlayer("objPlayerMouseHouse");
 const LateType kPicture("objPicture");
 const LateType kTitle("objTitle");
 const LateType kHideM16("objEHideM16");
@@ -125,7 +125,7 @@ void obj_mobilecontroller::beginStep() {
     } else if (room() != rmPause) {
         // A scripted scene has put the story player in place of the combat player. The pause room keeps the
         // value of the room that was paused.
-        g.perehod = instance_exists(kStoryPlayer.get()) ? 1 : 0;
+        g.perehod = instance_exists(obj<objPlayerMouseHouse>()) ? 1 : 0;
     }
 }
 

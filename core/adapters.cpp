@@ -7,6 +7,17 @@
 
 using namespace vm;
 
+namespace {
+std::vector<std::string_view>& recordedLateNames() {
+    static std::vector<std::string_view> names;
+    return names;
+}
+}  // namespace
+
+LateType::LateType(std::string_view name) : name_(name) { recordedLateNames().push_back(name); }
+
+const std::vector<std::string_view>& lateTypeNames() { return recordedLateNames(); }
+
 vm::ObjectType LateType::get() const {
     // Registered types live for the whole run, so a type once found is kept.
     if (!info_) info_ = findType(name_);

@@ -4,6 +4,7 @@
 #include "core/room_controller.hpp"
 #include "core/room_controller_parts.hpp"
 #include "core/vignette.hpp"
+#include "enemies/enemies.hpp"
 #include "enemies/path_grid.hpp"
 #include "engine/draw.hpp"
 #include "engine/world.hpp"
@@ -20,12 +21,10 @@ namespace {
 constexpr int kKeyEnter = 13, kKeyShift = 16, kKeyEscape = 27, kKeyR = 82;
 
 const LateType kEnemyBash("objEnemyBash");
-const LateType kKnockedOut("objKnockedOut");
-const LateType kEnemy("objEnemy");
 
 bool arenaClear() {
-    return !instance_exists(kEnemy.get()) && !instance_exists(kEnemyBash.get()) &&
-           !instance_exists(kKnockedOut.get());
+    return !instance_exists(obj<objEnemy>()) && !instance_exists(kEnemyBash.get()) &&
+           !instance_exists(obj<objKnockedOut>());
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include "engine/object.hpp"
 #include "engine/value.hpp"
 
-// An object type named by a subsystem that may not be built yet. It resolves by name once its owner has
-// registered it; until then it is "no type", which every query treats as a kind with no instances. The name
-// is kept as a view: pass a string literal.
+// An object type named by a subsystem that may not be built yet: the one way to name a kind that has no
+// type to use. It resolves by name once its owner has registered it; until then it is "no type", which every
+// query treats as a kind with no instances. Every name is recorded, and a test fails for each one that is
+// built (use its type) or that is neither built nor on the list of kinds still to come
+// (core/kinds_to_come.hpp), so a misspelt or renamed kind is caught. Make them at namespace scope, where the
+// test sees them, from string literals.
 class LateType {
 public:
-    explicit constexpr LateType(std::string_view name) : name_(name) {}
+    explicit LateType(std::string_view name);
     vm::ObjectType get() const;
     std::string_view name() const { return name_; }
 
@@ -24,6 +27,13 @@ private:
     std::string_view name_;
     mutable const vm::TypeInfo* info_ = nullptr;
 };
+// Every name a LateType was made with so far in this program.
+const std::vector<std::string_view>& lateTypeNames();
+
+// The two chance tests of the game, named for what they compute. round(random(n)) == 2 holds one time in n
+// for n of 3 or more (one in four for n = 2); random(n) < 1 holds one time in n for any n of 1 or more.
+bool randomRoundsToTwo(double n);
+bool randomBelowOne(double n);
 
 // ---- adapters
 // draw_set_blend_mode, d3d_set_fog, set_automatic_draw, texture_set_interpolation and

@@ -6,6 +6,7 @@
 #include "core/core.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "levels/walls.hpp"
 
 using namespace vm;
 
@@ -13,27 +14,28 @@ namespace {
 
 // The movement obstacles. The two lists differ on purpose: brick walls only ever become solid, the seated
 // fat men only ever become non-solid.
-std::array kSolidOn{
-    LateType("objWallSoftH"),         LateType("objWallSoftV"),         LateType("objGlassPanelH"),
-    LateType("objGlassPanelV"),       LateType("objWallBrickH"),        LateType("objWallBrickV"),
-    LateType("objGlassPanelHBroken"), LateType("objGlassPanelVBroken"),
-};
-std::array kSolidOff{
-    LateType("objWallSoftH"),         LateType("objWallSoftV"),         LateType("objGlassPanelH"),
-    LateType("objGlassPanelV"),       LateType("objGlassPanelHBroken"), LateType("objGlassPanelVBroken"),
-    LateType("objFatmanEating"),      LateType("objFatmanTelephone"),
-};
+const LateType kFatmanEating("objFatmanEating"), kFatmanTelephone("objFatmanTelephone");
+std::array<ObjectType, 8> solidOn() {
+    return {obj<objWallSoftH>(),   obj<objWallSoftV>(),   obj<objGlassPanelH>(),       obj<objGlassPanelV>(),
+            obj<objWallBrickH>(),  obj<objWallBrickV>(),  obj<objGlassPanelHBroken>(), obj<objGlassPanelVBroken>()};
+}
+std::array<ObjectType, 8> solidOff() {
+    return {obj<objWallSoftH>(),         obj<objWallSoftV>(),         obj<objGlassPanelH>(),
+            obj<objGlassPanelV>(),       obj<objGlassPanelHBroken>(), obj<objGlassPanelVBroken>(),
+            kFatmanEating.get(),         kFatmanTelephone.get()};
+}
 
-template <std::size_t N>
-void setSolid(const std::array<LateType, N>& types, bool solid) {
-    for (const LateType& t : types) {
-        ObjectType k = t.get();
+void setSolid(const std::array<ObjectType, 8>& types, bool solid) {
+    for (ObjectType k : types) {
         if (!k.valid()) continue;
         for (Instance* i : world().all(k)) i->solid = solid;
     }
 }
 
 }  // namespace
+
+bool randomRoundsToTwo(double n) { return std::round(random(n)) == 2; }
+bool randomBelowOne(double n) { return random(n) < 1; }
 
 double scrRotate(double current, double target, double step) {
     if (current > 359) current = 0;
@@ -70,8 +72,8 @@ Id scrInstanceNearest(const Instance& self, ObjectType type, int n) {
     return n < static_cast<int>(ranked.size()) ? ranked[n] : kNearestNone;
 }
 
-void scrMoveSolidOn() { setSolid(kSolidOn, true); }
-void scrMoveSolidOff() { setSolid(kSolidOff, false); }
+void scrMoveSolidOn() { setSolid(solidOn(), true); }
+void scrMoveSolidOff() { setSolid(solidOff(), false); }
 
 void scr_basic_camera(const Instance& self) {
     World& w = world();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "controls/touch_controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -36,16 +37,11 @@ constexpr double kControllerDepth = -1000;
 
 const LateType kSwat("objSwat");
 const LateType kBiker("objPlayerBiker");
-const LateType kTouchSticks("obj_mobile_stick");
-const LateType kTouchButtons("obj_mobile_buttons");
 
 bool swatRoom() { return room() == rmSwatUpstairs || room() == rmSwatDownstairs; }
 
-// The touch controller's record of a physical pad; without a touch controller there is none.
-bool padConnected() {
-    auto v = globals().get("controller_connected");
-    return v && std::holds_alternative<double>(*v) && std::get<double>(*v) != 0;
-}
+// The touch controller's record of a physical pad.
+bool padConnected() { return global.controller_connected != 0; }
 
 }  // namespace
 
@@ -254,8 +250,8 @@ bool effectorPauseCapture(objEffector& self) {
     room_set_persistent(room(), true);
     std::vector<Instance*> hidden;
     if (!padConnected())
-        for (const LateType* t : {&kTouchSticks, &kTouchButtons})
-            for (Instance* c : world().all(t->get()))
+        for (ObjectType t : {obj<obj_mobile_stick>(), obj<obj_mobile_buttons>()})
+            for (Instance* c : world().all(t))
                 if (c->visible) {
                     c->visible = false;
                     hidden.push_back(c);

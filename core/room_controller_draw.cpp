@@ -11,6 +11,7 @@
 #include "player/player_services.hpp"
 #include "progression/hud.hpp"
 #include "progression/mask_menu.hpp"
+#include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
@@ -23,7 +24,6 @@ constexpr int kKeyShift = 16;
 constexpr int kStreetTitleFont = 7;
 
 const LateType kShieldWalker("objPlayerShieldMouse");
-const LateType kStoryPlayer("objPlayerMouseHouse");
 const LateType kBiker("objPlayerBiker");
 const LateType kWindow("objWindowV");
 const LateType kBackground("objBackgroundColor");
@@ -31,7 +31,7 @@ const LateType kDiscoLights("objDiscoLights");
 
 // The players whose aim point follows their facing on the pad path.
 bool facesAim(const objPlayer& p) {
-    return p.is<objPlayerMouse>() || p.isKind(kStoryPlayer.get()) || p.isKind(kBiker.get());
+    return p.is<objPlayerMouse>() || p.is<objPlayerMouseHouse>() || p.isKind(kBiker.get());
 }
 
 // The action icon's tint: between cyan and magenta, washed toward white, cycling with the frame counter.
@@ -72,7 +72,7 @@ void objEffector::placeAimPoint() {
             ay = p->y - 0.006 * ry;
         } else if (instance_exists(kShieldWalker.get())) {
             double d = p->dir;
-            const double mx = realField(*p, "myxspeed", 0), my = realField(*p, "myyspeed", 0);
+            const double mx = p->myxspeed, my = p->myyspeed;
             if (std::hypot(rx, ry) > 12000) d = point_direction(0, 0, rx, -ry);
             else if (std::abs(mx) + std::abs(my) > 0.2) d = point_direction(0, 0, mx, my);
             ax = p->x + lengthdir_x(64, d);

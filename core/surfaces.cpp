@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "engine/draw.hpp"
@@ -18,9 +19,6 @@ namespace {
 constexpr int kTitleLayerW = 1920, kTitleLayerH = 1440;
 constexpr double kFrozenDepth = 4;
 
-// Decals that the room end bakes before the floor is frozen.
-const LateType kBloodPool("objBloodPool");
-const LateType kDeadBody("objDeadBody");
 
 int emptyGrey() { return vm::make_colour_hsv(0, 0, 2); }
 
@@ -194,13 +192,11 @@ void objSurfacer::roomEnd() {
     if (global.surfaces != 1) return;
     if (surface_exists(global.surf2) && surface_exists(global.surf3) && save == 1) {
         // A pool still spreading is baked at its full size.
-        if (ObjectType pool = kBloodPool.get(); pool.valid())
-            for (Instance* p : world().all(pool)) {
+        for (objBloodPool* p : world().all<objBloodPool>()) {
                 p->image_index = std::max(0, sprite_get_number(p->sprite_index) - 1);
                 addToSurface(*p, global.surf3, true);
             }
-        if (ObjectType body = kDeadBody.get(); body.valid())
-            for (Instance* b : world().all(body)) addToSurface(*b, global.surf2, true);
+        for (objDeadBody* b : world().all<objDeadBody>()) addToSurface(*b, global.surf2, true);
         if (const SpriteId frozen = scrSaveSurface(); frozen.valid()) {
             auto* r = world().create<objSurfaceReturn>(0, 0);
             r->depth = kFrozenDepth;

@@ -4,26 +4,31 @@
 #include "core/globals.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
+#include "levels/walls.hpp"
 
 using namespace vm;
 
 namespace {
 // The kinds whose cells routes go round. Broken glass and the kinds not named (sewer walls among them)
 // leave their cells free.
-const LateType kBlockers[] = {
-    LateType("objWallBrickH"),  LateType("objWallBrickV"),    LateType("objWallHospitalH"),
-    LateType("objWallHospitalV"), LateType("objWallHeavyH"),  LateType("objWallHeavyV"),
-    LateType("objWallSoftH"),   LateType("objWallSoftV"),     LateType("objVexaPodV"),
-    LateType("objVexaPodH"),    LateType("objVexaPillar"),    LateType("objTruck"),
-    LateType("objWindowH"),     LateType("objWindowV"),       LateType("objFurniture"),
-    LateType("objCorvaneCurtain"), LateType("objGlassPanelH"), LateType("objGlassPanelV"),
+const LateType kLateBlockers[] = {
+    LateType("objWallHospitalH"), LateType("objWallHospitalV"), LateType("objVexaPodV"), LateType("objVexaPodH"),
+    LateType("objVexaPillar"),    LateType("objTruck"),         LateType("objWindowH"),  LateType("objWindowV"),
+    LateType("objFurniture"),     LateType("objCorvaneCurtain"),
 };
+std::vector<ObjectType> blockers() {
+    std::vector<ObjectType> out = {obj<objWallBrickH>(), obj<objWallBrickV>(), obj<objWallHeavyH>(),
+                                   obj<objWallHeavyV>(), obj<objWallSoftH>(),  obj<objWallSoftV>(),
+                                   obj<objGlassPanelH>(), obj<objGlassPanelV>()};
+    for (const LateType& t : kLateBlockers) out.push_back(t.get());
+    return out;
+}
 }  // namespace
 
 void scrInitPathFinding() {
     global.grid = MpGrid::forRoom(16);
-    for (const LateType& t : kBlockers)
-        if (ObjectType k = t.get(); k.valid()) global.grid.add_instances(k, true);
+    for (ObjectType k : blockers())
+        if (k.valid()) global.grid.add_instances(k, true);
     // A door locked now blocks its cells until the next build, whatever happens to its lock meanwhile.
     for (objDoorV* d : world().all<objDoorV>())
         if (d->solid) global.grid.add_instance(*d, true);

@@ -156,9 +156,15 @@ SpriteId scrGetAttack(SpriteId s) {
     return s;
 }
 
+namespace {
+const LateType boss1("objBoss1"), boss2("objBoss2"), immune[] = {
+    LateType("objChief"), LateType("objInspector"), LateType("objEGiveUp")};
+const LateType police[] = {LateType("objPolicePatrol"),     LateType("objPolice"),
+                           LateType("objPoliceStationary"), LateType("objPoliceMelee"),
+                           LateType("objPoliceMeleeStationary"), LateType("objInspector")};
+}  // namespace
+
 bool scrCantGetHit(Instance& enemy, Instance& asker) {
-    static const LateType boss1("objBoss1"), boss2("objBoss2"), immune[] = {
-        LateType("objChief"), LateType("objInspector"), LateType("objEGiveUp")};
     if (enemy.isExactly(boss1.get()) || enemy.isExactly(boss2.get())) {
         // The boss turns whoever asks straight away from itself, touching or not.
         if (asker.alive()) {
@@ -174,9 +180,6 @@ bool scrCantGetHit(Instance& enemy, Instance& asker) {
 }
 
 bool scrIsPolice(ObjectType kind) {
-    static const LateType police[] = {LateType("objPolicePatrol"), LateType("objPolice"),
-                                      LateType("objPoliceStationary"), LateType("objPoliceMelee"),
-                                      LateType("objPoliceMeleeStationary"), LateType("objInspector")};
     for (const LateType& t : police)
         if (kind.valid() && kind == t.get()) return true;
     return false;

@@ -13,6 +13,7 @@
 #include "enemies/enemies.hpp"
 #include "levels/doors.hpp"
 #include "player/player.hpp"
+#include "story/story.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -23,7 +24,6 @@ VM_REGISTER(objDoorDebris)
 
 namespace {
 
-const LateType kStoryPlayer("objPlayerMouseHouse");
 const LateType kDogPatrol("objDogPatrol");
 const LateType kEnemyFat("objEnemyFat");
 
@@ -86,7 +86,7 @@ bool cellDoorUnlock(objCellDoor& self) {
                     scrCurrentWeaponExt(*p, p->sprite_index), p->ammo, p->dir + 70 + random(40), 1 + random(2));
     }
     // The story player plays the unlocking and hands back an empty-handed combat player.
-    Instance* made = kStoryPlayer.get().valid() ? instance_create(p->x, p->y + 5, kStoryPlayer.get()) : nullptr;
+    Instance* made = instance_create(p->x, p->y + 5, obj<objPlayerMouseHouse>());
     if (!made) {
         // Without the story player, skip to where its unlocking ends: empty-handed, mask on.
         p->sprite_index = sprPWalkUnarmed;

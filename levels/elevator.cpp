@@ -14,6 +14,7 @@
 #include "enemies/enemies.hpp"
 #include "levels/objectives.hpp"
 #include "player/player.hpp"
+#include "story/story.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -24,7 +25,6 @@ VM_REGISTER(objBikerClimbUp)
 
 namespace {
 
-const LateType kStoryPlayer("objPlayerMouseHouse");
 const LateType kBiker("objPlayerBiker");
 const LateType kStoryBiker("objPlayerBikerHouse");
 const LateType kBoss("objBoss");
@@ -37,7 +37,7 @@ const LateType kFatmanTelephone("objFatmanTelephone");
 const LateType kFatmanShit("objFatmanShit");
 
 bool anyPlayer() {
-    return instance_exists(obj<objPlayerMouse>()) || instance_exists(kStoryPlayer.get()) ||
+    return instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>()) ||
            instance_exists(kBiker.get()) || instance_exists(kStoryBiker.get());
 }
 

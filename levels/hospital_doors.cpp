@@ -20,7 +20,6 @@ VM_REGISTER(objOfficeDoor)
 
 namespace {
 
-const LateType kShard("objShard");
 
 // Only the player swings it, by the vertical door's rule.
 void lockedDoorTouch(objLockedDoor& door, objPlayer& player) {
@@ -37,8 +36,8 @@ void smashPanel(objOfficeDoor& door, Instance& panel, bool horizontal) {
     const ObjectType broken = horizontal ? obj<objGlassPanelHBroken>() : obj<objGlassPanelVBroken>();
     instance_create(panel.x, panel.y, broken);
     for (int i = 0; i < 16; ++i) {
-        Instance* s = horizontal ? instance_create(panel.x + 2 * i, panel.y + 2, kShard.get())
-                                 : instance_create(panel.x + 2, panel.y + 2 * i, kShard.get());
+        Instance* s = horizontal ? instance_create(panel.x + 2 * i, panel.y + 2, obj<objShard>())
+                                 : instance_create(panel.x + 2, panel.y + 2 * i, obj<objShard>());
         if (!s) break;
         const double base = horizontal ? 260 : (panel.x < door.x ? 170 : -10);
         s->direction = base + random(20);

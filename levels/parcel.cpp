@@ -4,6 +4,7 @@
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/room_controller_parts.hpp"
+#include "enemies/enemies.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -16,8 +17,6 @@ VM_REGISTER(objBox)
 VM_REGISTER(objTransitioner)
 
 namespace {
-const LateType kEnemy("objEnemy");
-const LateType kKnockedOut("objKnockedOut");
 const LateType kBoss("objBoss");
 }  // namespace
 
@@ -50,7 +49,7 @@ void objTransitioner::create() {
 }
 
 void objTransitioner::step() {
-    const bool shut = instance_exists(kEnemy.get()) || instance_exists(kKnockedOut.get()) ||
+    const bool shut = instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
                       instance_exists(kBoss.get());
     visible = !shut;
     if (shut || used == 1) return;

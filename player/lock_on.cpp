@@ -29,8 +29,11 @@ Id scrInstanceNearestExt(double x, double y, std::span<Instance* const> candidat
     return best;
 }
 
+namespace {
+const LateType hideM16("objEHideM16"), boss("objBoss"), panther("objPanther"), misc("objMiscEnemy");
+}  // namespace
+
 std::vector<Instance*> lockOnCandidates() {
-    static const LateType hideM16("objEHideM16"), boss("objBoss"), panther("objPanther"), misc("objMiscEnemy");
     std::vector<Instance*> out;
     for (ObjectType k : {obj<objEnemy>(), obj<objEnemyIdle>(), hideM16.get(), boss.get(), panther.get(), misc.get()})
         if (k.valid())

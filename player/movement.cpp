@@ -7,6 +7,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "levels/elevator.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
 #include "progression/mask_menu.hpp"
@@ -17,7 +18,6 @@ using namespace vm;
 
 namespace {
 
-const LateType kElevator("objElevator");
 const LateType kBiker("objPlayerBiker");
 const LateType kShadowH("objShadowH");
 const LateType kShadowV("objShadowV");
@@ -88,8 +88,8 @@ void moveAxis(objPlayer& self, bool horizontal) {
 void walk(objPlayer& self, const AxisInput& h, const AxisInput& vert) {
     if (instance_exists(obj<objMaskMenu>()) || instance_exists(obj<objPhoneConversation>())) return;
     if (self.persistent)
-        for (Instance* e : world().all(kElevator.get()))
-            if (pl::numField(*e, "touch", 0) == 1) return;
+        for (objElevator* e : world().all<objElevator>())
+            if (e->touch == 1) return;
     topSpeed(self);
     accelerate(self.myxspeed, h, self.myspeed);
     accelerate(self.myyspeed, vert, self.myspeed);

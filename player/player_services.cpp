@@ -7,12 +7,12 @@
 #include "engine/draw.hpp"
 #include "engine/world.hpp"
 #include "player/player.hpp"
+#include "story/story.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
 
 namespace {
-const LateType kStoryPlayer("objPlayerMouseHouse");
 }
 
 void scrLockInEffectInit(objEffector& self) {
@@ -36,7 +36,7 @@ void scrLockInEffectStep(objEffector& self) {
 
 // The carried body as it stands; its legs, light, throwable and mask come with the player's own drawing.
 void scrDrawPlayer() {
-    if (!instance_exists(obj<objPlayerMouse>()) && !instance_exists(kStoryPlayer.get())) return;
+    if (!instance_exists(obj<objPlayerMouse>()) && !instance_exists(obj<objPlayerMouseHouse>())) return;
     const View& v = world().views()[0];
     const double vx = world().views_enabled() ? v.x : 0, vy = world().views_enabled() ? v.y : 0;
     for (objPlayer* p : world().all<objPlayer>()) {

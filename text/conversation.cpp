@@ -8,6 +8,7 @@
 
 #include "core/globals.hpp"
 #include "core/lights.hpp"
+#include "levels/objectives.hpp"
 #include "core/core.hpp"
 #include "core/room_controller.hpp"
 #include "core/room_controller_parts.hpp"
@@ -28,7 +29,6 @@ VM_REGISTER(objPhoneConversation)
 namespace {
 
 // The police files, which the talks on the police station's top floor make takeable.
-const LateType kFiles("objFiles");
 
 // The pages of one language, by block header ("rmSequence1 objAnsweringMachine", "rmTutorial 0 keyboard").
 struct PageFile {
@@ -158,7 +158,7 @@ void applyEffect(ConvEffect effect) {
         case ConvEffect::Package: global.package = 1; break;
         case ConvEffect::Done: global.done = 1; break;
         case ConvEffect::Files:
-            for (Instance* f : world().all(kFiles.get())) setRealField(*f, "on", 1);
+            for (objFiles* f : world().all<objFiles>()) f->on = 1;
             break;
         case ConvEffect::LightCyan: light(c_aqua); break;
         case ConvEffect::LightYellow: light(c_yellow); break;
