@@ -92,6 +92,7 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objShell",
     "objSubwayKnockedOut",
     "objSwat",
+    "objTeleporter",
     "objThrowingKnife",
     "objThrowingWeapon",
     "objTitle",
