@@ -65,7 +65,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objMCStompKill",
     "objMiscEnemy",
     "objOldman",
-    "objPVomit",
     "objPWater",
     "objPanther",
     "objPantherBite",

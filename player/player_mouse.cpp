@@ -20,6 +20,7 @@
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "player/scripted_actions.hpp"
 #include "player/player_services.hpp"
 #include "velmora_assets.hpp"
 
@@ -39,7 +40,6 @@ const LateType kFatmanTelephone("objFatmanTelephone");
 const LateType kFatmanShit("objFatmanShit");
 const LateType kDumpster("objDumpster");
 const LateType kCar("objPlayerCarEnter");
-const LateType kVomit("objPVomit");
 
 constexpr int kKeyShift = 16;
 
@@ -272,10 +272,8 @@ void objPlayerMouse::alarmEvent(int n) {
     objPlayer::alarmEvent(n);
     if (n != 2 || place_meeting(x, y, kCar.get())) return;
     // The hobo's finish turns the stomach.
-    if (Instance* v = pl::makeLate(kVomit, x, y)) {
-        v->image_angle = dir;
-        instance_destroy();
-    }
+    world().create<objPVomit>(x, y)->image_angle = dir;
+    instance_destroy();
 }
 
 void objPlayerMouse::roomEnd() {
