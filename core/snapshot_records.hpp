@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object.hpp"
+#include "engine/room_file.hpp"
 #include "engine/value.hpp"
 
 namespace snapshot {
@@ -23,8 +24,9 @@ inline constexpr int kRecordedAlarms = 9;  // alarm0 to alarm8
 // that the three files of one snapshot share.
 std::string writeRecords(const std::vector<const vm::Instance*>& instances, const std::string& saveId = {});
 
-// The largest magnitude a recorded number may have: beyond it no field of the game means anything.
-inline constexpr double kMaxRecordedNumber = 1e15;
+// The largest magnitude a recorded number may have, as in a room file: beyond it no field of the game means
+// anything, and below it every cast to a whole number is defined.
+inline constexpr double kMaxRecordedNumber = vm::kMaxFileNumber;
 
 // Reads JSON text into the handler as the library's parser does (the same texts accepted, the same events),
 // faster; false when the text is not JSON or the handler stops.

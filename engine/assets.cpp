@@ -114,6 +114,12 @@ SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j, std::ve
     s.frames = whole("frames", 1, 1, kMaxSpriteFrames);
     s.width = whole("w", 16, 1, kMaxSpriteSide);
     s.height = whole("h", 16, 1, kMaxSpriteSide);
+    // Every frame is painted at start: the strip must stay a size that can be held.
+    if (static_cast<long long>(s.frames) * s.width * s.height > kMaxSpritePixels) {
+        problem("frames x w x h is more than " + std::to_string(kMaxSpritePixels) + " pixels");
+        s.frames = 1;
+        s.width = s.height = 16;
+    }
     s.xorigin = s.width / 2.0;
     s.yorigin = s.height / 2.0;
     if (auto it = j.find("ox"); it != j.end()) s.xorigin = real(*it, "ox", s.xorigin);

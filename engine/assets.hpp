@@ -94,6 +94,7 @@ std::optional<nlohmann::json> readAssetLists(const std::filesystem::path& folder
                                              std::map<std::string, std::filesystem::path>* sources = nullptr);
 inline constexpr int kMaxSpriteSide = 4096;
 inline constexpr int kMaxSpriteFrames = 1024;
+inline constexpr long long kMaxSpritePixels = 1 << 24;  // frames x width x height
 // Reads a sprite entry of a sprite list. A field of the wrong type or range keeps its default and is
 // described in `problems` ("sprName: what is wrong").
 SpriteInfo parseSprite(const std::string& name, const nlohmann::json& j, std::vector<std::string>* problems = nullptr);

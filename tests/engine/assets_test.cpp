@@ -46,7 +46,8 @@ struct DataDir {
 };
 
 TEST(Assets, AWrongTypeIsReportedWithItsFileAndTheSpriteKeepsItsPlace) {
-    DataDir data(R"({"sprA": {"frames": "16", "w": 8}, "sprB": {"frames": 2, "w": 1e9, "mask": "all", "shape": 3}})",
+    DataDir data(R"({"sprA": {"frames": "16", "w": 8}, "sprB": {"frames": 2, "w": 1e9, "mask": "all", "shape": 3},
+                    "sprC": {"frames": 1024, "w": 4096, "h": 4096}})",
                  "rmA\n../../outside\nrmB\n");
     Assets a;
     const std::string errors = data.load(a);
@@ -54,10 +55,11 @@ TEST(Assets, AWrongTypeIsReportedWithItsFileAndTheSpriteKeepsItsPlace) {
     for (const std::string& want : {file + ": sprA: frames must be a whole number from 1 to 1024, got \"16\"",
                                     file + ": sprB: w must be a whole number from 1 to 4096, got 1000000000.0",
                                     file + ": sprB: mask must be [left, top, right, bottom]", file + ": sprB: shape must be",
+                                    file + ": sprC: frames x w x h is more than 16777216 pixels",
                                     std::string("fonts.json: Font0: size has the wrong type or range"),
                                     std::string("\"../../outside\" is not a room name")})
         EXPECT_NE(errors.find(want), std::string::npos) << want << "\n" << errors;
-    ASSERT_EQ(a.sprites().size(), 2u);
+    ASSERT_EQ(a.sprites().size(), 3u);
     EXPECT_EQ(a.sprite(a.findSprite("sprA"))->frames, 1);
     EXPECT_EQ(a.sprite(a.findSprite("sprA"))->width, 8);
     EXPECT_EQ(a.sprite(a.findSprite("sprB"))->frames, 2);
