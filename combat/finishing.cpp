@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "enemies/enemies.hpp"
@@ -15,9 +16,6 @@
 using namespace vm;
 
 namespace {
-
-const LateType kDog("objDogPatrol");
-const LateType kEnemyFat("objEnemyFat");
 
 bool carriesBag(SpriteId s) { return s == sprPWalkBag || s == sprPAttackBag; }
 
@@ -229,7 +227,7 @@ bool scrThroatEnemy(objPlayer& self) {
     objEnemy* victim = nullptr;
     for (objEnemy* e : world().all<objEnemy>()) {
         if (!e->alive()) continue;
-        if (e->isKind(kDog.get()) || e->isKind(kEnemyFat.get()) || scrIsPolice(e->object_index())) continue;
+        if (e->isKind(obj<objDogPatrol>()) || e->isKind(obj<objEnemyFat>()) || scrIsPolice(e->object_index())) continue;
         if (e->place_meeting(e->x - dx, e->y - dy, obj<objPlayer>())) {
             victim = e;
             break;

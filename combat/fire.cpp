@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "enemies/enemies.hpp"
@@ -25,8 +26,6 @@ VM_REGISTER(objPoliceHat)
 
 namespace {
 
-const LateType kBurningGuy("objBurningGuy");
-const LateType kEnemyFat("objEnemyFat");
 const LateType kVan("objVan");
 
 constexpr int kCyan = 16776960, kWhite = 16777215, kYellow = 65535, kOrange = 4235519, kRed = 255,
@@ -63,9 +62,8 @@ void boil(objPWater& self, objEnemy& e) {
 }
 
 // A burning runner in the place of whoever walked into the fire.
-Instance* setAblaze(const LateType& kind, const Instance& victim, double direction) {
-    Instance* b = world().create(kind.get(), victim.x, victim.y);
-    if (!b) throw std::logic_error(std::string(kind.name()) + " is not built");
+Instance* setAblaze(ObjectType kind, const Instance& victim, double direction) {
+    Instance* b = world().create(kind, victim.x, victim.y);
     b->direction = direction;
     return b;
 }
@@ -151,8 +149,8 @@ void objBottleExplosion::step() {
         flame(x + lengthdir_x(r, d), y + lengthdir_y(r, d), d, r * 0.025 + random(1), 0);
     }
     for (objEnemy* e : world().all<objEnemy>()) {
-        if (!e->alive() || e->isKind(kEnemyFat.get()) || !place_meeting(x, y, e)) continue;
-        setAblaze(kBurningGuy, *e, e->direction);
+        if (!e->alive() || e->isKind(obj<objEnemyFat>()) || !place_meeting(x, y, e)) continue;
+        setAblaze(obj<objBurningGuy>(), *e, e->direction);
         e->instance_destroy();
     }
     for (objPlayerMouse* p : world().all<objPlayerMouse>()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
@@ -26,9 +27,6 @@ VM_REGISTER(objBrokenBottle)
 namespace {
 
 const LateType kBiker("objPlayerBiker");
-const LateType kEmployee("objEmployee");
-const LateType kDog("objDogPatrol");
-const LateType kEnemyFat("objEnemyFat");
 
 constexpr int kScissors = 0, kBottle = 1, kCan = 2, kBrick = 3, kStar = 4, kHammer = 5, kDart = 6;
 
@@ -277,7 +275,7 @@ void objThrowingKnife::step() {
         mask_index = noSprite;
         for (objEnemy* e : world().all<objEnemy>()) {
             if (!e->alive() || !alive()) continue;
-            if (e->isKind(kDog.get()) || e->isKind(kEnemyFat.get())) continue;
+            if (e->isKind(obj<objDogPatrol>()) || e->isKind(obj<objEnemyFat>())) continue;
             if (!place_meeting(x, y, e)) continue;
             scrKnifeThrowHits(*e, *this);
             addBonus("Projectile Kill");
@@ -289,7 +287,7 @@ void objThrowingKnife::step() {
     mask_index = sprWeaponMask;
     if (!alive()) return;
     // The civilian and the second character are kinds of other owners, met here by name.
-    if (Instance* c = instance_place(x, y, kEmployee.get())) {
+    if (Instance* c = instance_place(x, y, obj<objEmployee>())) {
         knifeKillsCivilian(*this, *c);
         return;
     }

@@ -188,7 +188,6 @@ void scrShatterGlass(const Instance& projectile, Instance& panel, bool sound) {
 // ---- the cut kill
 
 namespace {
-const LateType throwingWeapon("objThrowingWeapon"), throwingKnife("objThrowingKnife");
 }  // namespace
 
 void scrKnifeThrowHits(objEnemy& victim, Instance& projectile) {
@@ -219,8 +218,8 @@ void scrKnifeThrowHits(objEnemy& victim, Instance& projectile) {
     }
     scrIdleGetEnemy(victim);
     double pose = 5;
-    if (projectile.isKind(throwingWeapon.get()) && std::floor(projectile.image_index) == 0) pose = 7;
-    else if (projectile.isKind(throwingKnife.get())) pose = 11;
+    if (projectile.isKind(obj<objThrowingWeapon>()) && std::floor(projectile.image_index) == 0) pose = 7;
+    else if (projectile.isKind(obj<objThrowingKnife>())) pose = 11;
     makeCorpse(victim.x, victim.y, sprEBackCut, pose + std::round(random(1)), d, d, 1.5 + random(1));
     const bool armed = victim.sprite_index != sprEWalkUnarmed && victim.sprite_index != sprEGiveUp;
     if (armed) {

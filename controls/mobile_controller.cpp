@@ -1,6 +1,8 @@
 #include <array>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
+#include "core/startup.hpp"
 #include "controls/controls.hpp"
 #include "controls/touch_controls.hpp"
 #include "core/core.hpp"
@@ -30,8 +32,6 @@ VM_REGISTER(object852)
 namespace {
 
 const LateType kPicture("objPicture");
-const LateType kTitle("objTitle");
-const LateType kHideM16("objEHideM16");
 const LateType kBoss("objBoss");
 const LateType kPanther("objPanther");
 const LateType kMiscEnemy("objMiscEnemy");
@@ -80,7 +80,7 @@ void developmentKeys() {
         for (objEnemy* e : world().all<objEnemy>()) instance_create(e->x, e->y, obj<objBullet>());
     }
     if (keyboard_check_pressed(kDigit4)) {
-        for (Instance* t : world().all(kTitle.get())) t->instance_destroy();
+        for (Instance* t : world().all(obj<objTitle>())) t->instance_destroy();
         game_restart();
     }
 }
@@ -157,7 +157,7 @@ void obj_mobilecontroller::autoAim() {
         if (g.controller_connected == 0) e.enemy = kNoTarget;
         return;
     }
-    const std::array<ObjectType, 6> kinds{obj<objEnemy>(), obj<objEnemyIdle>(), kHideM16.get(),
+    const std::array<ObjectType, 6> kinds{obj<objEnemy>(), obj<objEnemyIdle>(), obj<objEHideM16>(),
                                           kBoss.get(),     kPanther.get(),      kMiscEnemy.get()};
     std::array<Instance*, 6> nearest{};
     bool any = false;

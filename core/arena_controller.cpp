@@ -1,4 +1,5 @@
 #include "core/core.hpp"
+#include "combat/combat.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
@@ -20,10 +21,8 @@ namespace {
 
 constexpr int kKeyEnter = 13, kKeyShift = 16, kKeyEscape = 27, kKeyR = 82;
 
-const LateType kEnemyBash("objEnemyBash");
-
 bool arenaClear() {
-    return !instance_exists(obj<objEnemy>()) && !instance_exists(kEnemyBash.get()) &&
+    return !instance_exists(obj<objEnemy>()) && !instance_exists(obj<objEnemyBash>()) &&
            !instance_exists(obj<objKnockedOut>());
 }
 

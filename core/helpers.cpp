@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/core.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/walls.hpp"
@@ -14,7 +15,6 @@ namespace {
 
 // The movement obstacles. The two lists differ on purpose: brick walls only ever become solid, the seated
 // fat men only ever become non-solid.
-const LateType kFatmanEating("objFatmanEating"), kFatmanTelephone("objFatmanTelephone");
 std::array<ObjectType, 8> solidOn() {
     return {obj<objWallSoftH>(),   obj<objWallSoftV>(),   obj<objGlassPanelH>(),       obj<objGlassPanelV>(),
             obj<objWallBrickH>(),  obj<objWallBrickV>(),  obj<objGlassPanelHBroken>(), obj<objGlassPanelVBroken>()};
@@ -22,7 +22,7 @@ std::array<ObjectType, 8> solidOn() {
 std::array<ObjectType, 8> solidOff() {
     return {obj<objWallSoftH>(),         obj<objWallSoftV>(),         obj<objGlassPanelH>(),
             obj<objGlassPanelV>(),       obj<objGlassPanelHBroken>(), obj<objGlassPanelVBroken>(),
-            kFatmanEating.get(),         kFatmanTelephone.get()};
+            obj<objFatmanEating>(),         obj<objFatmanTelephone>()};
 }
 
 void setSolid(const std::array<ObjectType, 8>& types, bool solid) {

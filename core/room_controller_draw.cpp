@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kKeyShift = 16;
 constexpr int kStreetTitleFont = 7;
-
-const LateType kShieldWalker("objPlayerShieldMouse");
 const LateType kBiker("objPlayerBiker");
 const LateType kWindow("objWindowV");
 const LateType kBackground("objBackgroundColor");
@@ -70,7 +68,7 @@ void objEffector::placeAimPoint() {
         if (checkbutton(0, getid(9)) >= 1) {
             ax = p->x + 0.009 * rx;
             ay = p->y - 0.006 * ry;
-        } else if (instance_exists(kShieldWalker.get())) {
+        } else if (instance_exists(obj<objPlayerShieldMouse>())) {
             double d = p->dir;
             const double mx = p->myxspeed, my = p->myyspeed;
             if (std::hypot(rx, ry) > 12000) d = point_direction(0, 0, rx, -ry);

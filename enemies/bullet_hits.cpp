@@ -85,7 +85,6 @@ void scoreGunKill(double x, double y, double kill, double bold) {
 
 namespace {
 
-using enemies::chance;
 using enemies::raiseBonusTime;
 using enemies::Shot;
 

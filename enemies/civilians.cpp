@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "levels/objectives.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
@@ -30,8 +31,6 @@ VM_REGISTER(objFatmanTelephone)
 VM_REGISTER(objFatmanShit)
 
 namespace {
-
-const LateType kBriefcase("objBriefcase");
 
 // Whether the player's mask, carried `reach` px along his aim, or at his own place, overlaps `target`.
 bool struck(const objPlayer& p, const Instance& target, double reach) {
@@ -103,7 +102,7 @@ void passengerDies(objESubwayStatic& s, const objPlayer& p, Blow blow) {
     sound_play(sndDoorHit);
     sound_play(sndHit);
     if (s.sprite_index == sprESubwayBriefcase) {
-        if (const ObjectType kind = kBriefcase.get(); kind.valid()) {
+        if (const ObjectType kind = obj<objBriefcase>(); kind.valid()) {
             const double side = double(s.direction) - 90;
             Instance* b = world().create(kind, s.x + lengthdir_x(6, side), s.y + lengthdir_y(6, side));
             b->direction = side;

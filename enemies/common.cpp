@@ -1,5 +1,7 @@
 #include "enemies/common.hpp"
 
+#include "core/core.hpp"
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -72,9 +74,8 @@ void raiseBonusTime(double atLeast) {
     if (global.bonustime < atLeast) global.bonustime = atLeast;
 }
 
-bool chance(double n) { return random(n) < 1; }
 
-bool bulletKills(int bullets, double energie) { return bullets > 1 || chance(2) || energie < 0; }
+bool bulletKills(int bullets, double energie) { return bullets > 1 || randomBelowOne(2) || energie < 0; }
 
 double randomFrame(const Instance& self) {
     const int frames = sprite_get_number(self.sprite_index);

@@ -21,8 +21,6 @@ objPlayer* player();
 inline const LateType kPolice("objPolice");
 inline const LateType kChief("objChief");
 inline const LateType kFurniture("objFurniture");
-inline const LateType kPoliceHat("objPoliceHat");
-inline const LateType kShell("objShell");
 
 // The sight walk of scrLook; a dog's own look also stops at an intact glass panel, as blocked.
 int sightWalk(vm::Instance& self, double tx, double ty, double step, bool intactGlassBlocks);
@@ -45,7 +43,6 @@ void bloodMist(double x, double y, double dir);
 // The exposure bonus name of a multiplier: "Exposure" at 2 up to "Severe Exposure" above 4; none at 1.
 void addExposureBonus(double factor);
 void raiseBonusTime(double atLeast);
-bool chance(double n);  // 1 in n
 double roundTo10(double a);
 
 // ---- a bullet hit, in the pieces every kind's own handler is made of

@@ -21,8 +21,6 @@ VM_REGISTER(objBurningGuy)
 namespace {
 
 // Made by the executions and the fire, owned by the combat objects.
-const LateType kSnap("objPAttackSnap");
-const LateType kFlameParticle("objFlameParticle");
 const LateType kDeadBurning("objDeadBurning");
 
 void setNumber(Instance& i, std::string_view field, double v) {
@@ -36,8 +34,7 @@ bool finishHeld() { return checkbutton(0, getid(11)) >= 1 || keyboard_check(vk::
 
 // The player lets go of what he holds, and the neck snap takes the crawler's and the player's place.
 void finish(objECrawl& c, objPlayerMouse& p) {
-    const ObjectType snap = kSnap.get();
-    if (!snap.valid()) return;  // no finisher to play: the crawler crawls on
+    const ObjectType snap = obj<objPAttackSnap>();
     const bool bag = p.sprite_index == sprPWalkBag || p.sprite_index == sprPAttackBag;
     if (p.sprite_index != sprPWalkUnarmed && p.sprite_index != sprPWalkBag) {
         throwWeapon(p.x + lengthdir_x(8, p.dir - 90), p.y + lengthdir_y(8, p.dir - 90),
@@ -56,7 +53,7 @@ void finish(objECrawl& c, objPlayerMouse& p) {
 }
 
 void flame(const Instance& at) {
-    const ObjectType kind = kFlameParticle.get();
+    const ObjectType kind = obj<objFlameParticle>();
     if (!kind.valid()) return;
     Instance* f = world().create(kind, at.x, at.y);
     f->direction = random(360);
@@ -114,7 +111,7 @@ void objBurningGuy::alarmEvent(int n) {
 }
 
 void objBurningGuy::step() {
-    if (enemies::chance(20)) diradd = -4 + random(8);
+    if (randomBelowOne(20)) diradd = -4 + random(8);
     scrMoveSolidOn();
     if (!place_free(x + 4 * double(hspeed), y)) hspeed = -double(hspeed);
     if (!place_free(x, y + double(vspeed))) vspeed = -double(vspeed);

@@ -24,8 +24,6 @@ VM_REGISTER(objDogBite)
 
 namespace {
 
-const LateType kShieldWalker("objPlayerShieldMouse");
-
 enum Sight { kClear = 0, kBlocked = 1, kGlass = 2 };
 
 void unawareAgain(objWalker& s) {
@@ -36,7 +34,7 @@ void unawareAgain(objWalker& s) {
 
 void bite(objDogPatrol& dog, objPlayer& p) {
     global.my_id = dog.id;
-    if (p.isKind(kShieldWalker.get())) scrPlayerShieldDieDogBite(dog);
+    if (p.isKind(obj<objPlayerShieldMouse>())) scrPlayerShieldDieDogBite(dog);
     else scrPlayerDieDogBite(dog);
     dog.instance_destroy();
 }

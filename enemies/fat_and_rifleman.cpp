@@ -122,7 +122,7 @@ void objEnemyFat::step() {
         }
         wait = 4 - hits;
         blood -= 1 + 0.25 * hits;
-        if (enemies::chance(4)) world().create<objBloodSplat>(x - 8 + random(16), y - 8 + random(16));
+        if (randomBelowOne(4)) world().create<objBloodSplat>(x - 8 + random(16), y - 8 + random(16));
         if (blood <= 0 || hits > 6) {
             die();
             scrMoveSolidOff();

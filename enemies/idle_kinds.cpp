@@ -196,7 +196,7 @@ void objEnemyIdlePee::alarmEvent(int n) { objEnemy::alarmEvent(n); }
 void objEnemyIdlePee::step() { idleStep(*this, kPee); }
 void objEnemyIdlePee::animationEnd() {
     if (sprite_index == sprEIdlePee) {
-        if (enemies::chance(5)) sprite_index = sprEIdlePeeStop;
+        if (randomBelowOne(5)) sprite_index = sprEIdlePeeStop;
     } else if (sprite_index == sprEIdlePeeStop) {
         sprite_index = sprEIdlePee;
     }

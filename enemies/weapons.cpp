@@ -93,7 +93,7 @@ void scrEnemyShoot(objWalker& self) {
         }
     }
     if (g->shell.valid()) {
-        if (ObjectType shellKind = enemies::kShell.get(); shellKind.valid()) {
+        if (ObjectType shellKind = obj<objShell>(); shellKind.valid()) {
             const double v = self.image_yscale;
             const double sa = a - g->shellTurn * v;
             Instance* s = w.create(shellKind, self.x + lengthdir_x(g->shellReach, sa),
@@ -122,7 +122,7 @@ void scrEnemyDieMelee(objEnemy& self, Instance& killer, double hits) {
     makeCorpse(self.x, self.y, police ? sprPoliceBackBlunt : sprEBackBlunt, std::floor(4 + random(10)), pdir, pdir,
                1.5 + random(1));
     if (police) {
-        if (ObjectType hat = enemies::kPoliceHat.get(); hat.valid()) {
+        if (ObjectType hat = obj<objPoliceHat>(); hat.valid()) {
             Instance* h = w.create(hat, self.x, self.y);
             h->direction = pdir - 10 + random(20);
             h->speed = 1 + random(2);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -23,9 +24,6 @@ VM_REGISTER(objDestroyedDoor)
 VM_REGISTER(objDoorDebris)
 
 namespace {
-
-const LateType kDogPatrol("objDogPatrol");
-const LateType kEnemyFat("objEnemyFat");
 
 const DoorSlamRule& slamCell() {
     static const DoorSlamRule r{.bodyWhenPositive = 75,
@@ -67,7 +65,7 @@ const DoorSlamRule& objCellDoor::slamRule() const { return slamCell(); }
 
 bool objCellDoor::isHeavy(const Instance& e) const {
     // The inspector is slammed here like anyone else.
-    return e.isExactly(kDogPatrol.get()) || e.isExactly(kEnemyFat.get());
+    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>());
 }
 
 void scrXboxPrisonDoor(objCellDoor& self) {

@@ -1,4 +1,5 @@
 #include "levels/doors.hpp"
+#include "enemies/kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@ VM_REGISTER(objDoorH_solid)
 namespace {
 
 const LateType kFurniture("objFurniture");
-const LateType kDogPatrol("objDogPatrol");
-const LateType kEnemyFat("objEnemyFat");
 const LateType kInspector("objInspector");
 const LateType kSwat("objSwat");
 const LateType kJanitorFlee("objJanitorFlee");
@@ -222,7 +221,7 @@ const DoorSlamRule& objDoorH2::slamRule() const { return slamH2(); }
 const DoorSlamRule& objDoorV2::slamRule() const { return slamV2(); }
 
 bool objDoorV::isHeavy(const Instance& e) const {
-    return e.isExactly(kDogPatrol.get()) || e.isExactly(kEnemyFat.get()) || e.isExactly(kInspector.get());
+    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(kInspector.get());
 }
 
 int doorPushSign(const Instance& door, const DoorPushRule& rule, double px, double py) {

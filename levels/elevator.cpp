@@ -1,4 +1,5 @@
 #include "levels/elevator.hpp"
+#include "enemies/kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,6 @@ const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBossgun("objBossgun");
 const LateType kCarEnter("objPlayerCarEnter");
 const LateType kBike("objMCBike");
-const LateType kFatmanEating("objFatmanEating");
-const LateType kFatmanTelephone("objFatmanTelephone");
-const LateType kFatmanShit("objFatmanShit");
 
 bool anyPlayer() {
     return instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>()) ||
@@ -50,20 +48,19 @@ bool hostilesLeft() {
 bool vehicleHere() { return instance_exists(kCarEnter.get()) || instance_exists(kBike.get()); }
 
 // Whether a fat man of the kind still shows one of the named poses; the poses belong to their owner.
-bool showsPose(const LateType& kind, std::initializer_list<std::string_view> poses) {
-    if (!kind.get().valid()) return false;
-    for (Instance* i : world().all(kind.get()))
+bool showsPose(ObjectType kind, std::initializer_list<std::string_view> poses) {
+    for (Instance* i : world().all(kind))
         for (std::string_view p : poses)
             if (SpriteId s = assets().findSprite(p); s.valid() && i->sprite_index == s) return true;
     return false;
 }
 bool hotelEntranceBusy() {
     return room() == rmHotelEntrance &&
-           (showsPose(kFatmanEating, {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
-            showsPose(kFatmanTelephone, {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"}));
+           (showsPose(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
+            showsPose(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"}));
 }
 bool hotelSuiteBusy() {
-    return room() == rmHotelSuite && showsPose(kFatmanShit, {"sprFatmanShit", "sprFatmanShitGiveUp"});
+    return room() == rmHotelSuite && showsPose(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
 }
 
 // The carried player's fields, on whatever player kind stands on the pad.

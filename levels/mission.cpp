@@ -1,4 +1,5 @@
 #include "levels/mission.hpp"
+#include "enemies/kinds.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -20,10 +21,7 @@
 using namespace vm;
 
 namespace {
-
-const LateType kEHideM16("objEHideM16");
 const LateType kDumpster("objDumpster");
-const LateType kFatmanShit("objFatmanShit");
 const LateType kTeleporter("objTeleporter");
 const LateType kBoss("objBoss");
 const LateType kBossgun("objBossgun");
@@ -31,7 +29,7 @@ const LateType kBossPhone("objBossPhone");
 
 int enemies() { return instance_number(obj<objEnemy>()); }
 int knockedOut() { return instance_number(obj<objKnockedOut>()); }
-int riflemen() { return instance_number(kEHideM16.get()); }
+int riflemen() { return instance_number(obj<objEHideM16>()); }
 bool bulletsFlying() { return instance_exists(obj<objEBullet>()); }
 
 double num(const Instance& inst, std::string_view field) {
@@ -74,8 +72,8 @@ void multiRoom(const objEffector& self, std::initializer_list<RoomId> rooms) {
 bool targetDown() {
     const SpriteId die = assets().findSprite("sprFatmanShitDie");
     const SpriteId head = assets().findSprite("sprFatmanShitDecapitated");
-    if (!kFatmanShit.get().valid()) return false;
-    for (Instance* f : world().all(kFatmanShit.get()))
+    if (!obj<objFatmanShit>().valid()) return false;
+    for (Instance* f : world().all(obj<objFatmanShit>()))
         if ((die.valid() && f->sprite_index == die) || (head.valid() && f->sprite_index == head)) return true;
     return false;
 }

@@ -1,4 +1,6 @@
 #include "levels/objectives.hpp"
+#include "enemies/kinds.hpp"
+#include "levels/mission.hpp"
 
 #include <cmath>
 
@@ -28,12 +30,7 @@ VM_REGISTER(objSecretSewer)
 VM_REGISTER(objSecretSewerShadow)
 
 namespace {
-
-const LateType kCheckpoint("objCheckpoint");
 const LateType kTrainshake("objTrainshake");
-const LateType kGoToCar("objGoToCar");
-const LateType kSubwayStatic("objESubwayStatic");
-const LateType kSubwayKnockedOut("objSubwayKnockedOut");
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kOpenGrate("objPlayerOpenGrate");
 const LateType kClimbDown("objPlayerClimbDown");
@@ -79,7 +76,7 @@ void takeBriefcase(objBriefcase& self, objPlayer& p) {
     if (holdsWeapon(p))
         throwWeapon(p.x, p.y, scrCurrentWeaponExt(p, p.sprite_index), p.ammo, random(360), 2 + random(1));
     p.sprite_index = sprPWalkBag;
-    if (Instance* c = kCheckpoint.get().valid() ? instance_create(p.x, p.y, kCheckpoint.get()) : nullptr)
+    if (Instance* c = obj<objCheckpoint>().valid() ? instance_create(p.x, p.y, obj<objCheckpoint>()) : nullptr)
         setText(*c, "text", "STAGE CLEAR");
     self.instance_destroy();
     global.done = 1;
@@ -89,7 +86,7 @@ void takeBriefcase(objBriefcase& self, objPlayer& p) {
 bool takeFiles(objFiles& self) {
     if (!instance_exists(obj<objPlayer>()) || self.on != 1 || !inReach(self)) return false;
     self.instance_destroy();
-    if (kGoToCar.get().valid()) instance_create(self.x, self.y, kGoToCar.get());
+    if (obj<objGoToCar>().valid()) instance_create(self.x, self.y, obj<objGoToCar>());
     sound_play(sndPickupWeapon);
     return true;
 }
@@ -144,7 +141,7 @@ void scrXboxBag(objBriefcase& self) {
 }
 
 void objBriefcase::draw() {
-    const bool floorClear = !instance_exists(kSubwayStatic.get()) && !instance_exists(kSubwayKnockedOut.get()) &&
+    const bool floorClear = !instance_exists(obj<objESubwayStatic>()) && !instance_exists(obj<objSubwayKnockedOut>()) &&
                             !instance_exists(obj<objEnemy>());
     drawGlint(*this, dir, floorClear ? -12 : 0, 0);
     dir += 4;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
@@ -27,7 +28,6 @@ VM_REGISTER(objPlayerDeadBurning)
 namespace {
 
 const LateType kBiker("objPlayerBiker");
-const LateType kDogBite("objDogBite");
 const LateType kPantherBite("objPantherBite");
 
 enum class Wound { Blunt, Cut, Electric, Unknown };
@@ -169,7 +169,7 @@ void dieBitten(objPlayer& p, const Instance& killer, Biter biter) {
     d.mask = !biker;
     d.helmet = biker;
     headGear(p, d);
-    if (Instance* a = pl::makeLate(biter == Biter::Panther ? kPantherBite : kDogBite, c->x, c->y)) {
+    if (Instance* a = biter == Biter::Panther ? pl::makeLate(kPantherBite, c->x, c->y) : world().create(obj<objDogBite>(), c->x, c->y)) {
         a->image_angle = c->image_angle;
         pl::setIdField(*a, "master", c->id);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
@@ -23,12 +24,7 @@
 using namespace vm;
 
 namespace {
-
-const LateType kEnemyFat("objEnemyFat");
 const LateType kInspector("objInspector");
-const LateType kDog("objDogPatrol");
-const LateType kCrawler("objECrawl");
-const LateType kPoliceHat("objPoliceHat");
 
 enum class Weapon { Blunt, Knife, HeavyBlade, BrokenCue, NightStick, None };
 
@@ -141,7 +137,7 @@ void severedPart(const objDeadBody& c, double e) {
 // The corpse by victim and weapon, with its sounds, gore, hat and severed part.
 void dress(objDeadBody& c, objEnemy& e, objPlayerMouse& p, Weapon w, double e_dir) {
     const double gx = e.x, gy = e.y, away = e_dir - 180;
-    if (e.isKind(kDog.get())) {
+    if (e.isKind(obj<objDogPatrol>())) {
         SteamIncStat("Dogs", 1);
         if (w == Weapon::Blunt) {
             pl::play(sndHit);
@@ -177,7 +173,7 @@ void dress(objDeadBody& c, objEnemy& e, objPlayerMouse& p, Weapon w, double e_di
         const int f = static_cast<int>(c.image_index);
         gore = Gore::Bash;
         gruesome = back ? (f == 2 || f == 6) : (f == 2 || f == 3 || f == 4);
-        if (Instance* hat = pl::makeLate(kPoliceHat, gx, gy)) {
+        if (Instance* hat = world().create(obj<objPoliceHat>(), gx, gy)) {
             hat->direction = e_dir - 10 + random(20);
             hat->speed = 1 + random(2);
         }
@@ -212,7 +208,7 @@ void dress(objDeadBody& c, objEnemy& e, objPlayerMouse& p, Weapon w, double e_di
 }
 
 bool unarmedForDrop(const objEnemy& e) {
-    return unarmedForScore(e) || e.sprite_index == sprEGiveUp || e.isKind(kDog.get());
+    return unarmedForScore(e) || e.sprite_index == sprEGiveUp || e.isKind(obj<objDogPatrol>());
 }
 
 void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
@@ -228,7 +224,7 @@ void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
     c->image_angle = e_dir;
     // A blunt victim may crawl on, when the crawler fits where the corpse fell.
     if (c->sprite_index == sprEBackBlunt && irandom(10) == 0)
-        if (Instance* crawler = pl::makeLate(kCrawler, c->x, c->y)) {
+        if (Instance* crawler = world().create(obj<objECrawl>(), c->x, c->y)) {
             crawler->direction = c->direction;
             crawler->image_angle = c->direction;
             if (!crawler->place_free(crawler->x, crawler->y)) crawler->instance_destroy();
@@ -295,7 +291,7 @@ void putBack(objPlayerMouse& p) {
 bool pl::meleeHits(objPlayerMouse& p) {
     if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {
         for (objEnemy* e : probe(p, 4)) {
-            if (!e->alive() || e->isKind(kEnemyFat.get()) || e->isKind(kInspector.get()) || blocked(*e, p)) continue;
+            if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(kInspector.get()) || blocked(*e, p)) continue;
             kill(*e, p, w);
         }
         putBack(p);

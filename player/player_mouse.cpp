@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "levels/mission.hpp"
+#include "enemies/kinds.hpp"
 #include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -28,16 +30,10 @@ using namespace vm;
 
 namespace {
 
-const LateType kECrawl("objECrawl");
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBoss("objBoss");
-const LateType kEHideM16("objEHideM16");
 const LateType kVan("objVan");
-const LateType kCheckpoint("objCheckpoint");
 const LateType kBackground("objBackgroundColor");
-const LateType kFatmanEating("objFatmanEating");
-const LateType kFatmanTelephone("objFatmanTelephone");
-const LateType kFatmanShit("objFatmanShit");
 const LateType kDumpster("objDumpster");
 const LateType kCar("objPlayerCarEnter");
 
@@ -49,8 +45,8 @@ double tilt(double px, double py) {
     return -(0.00625 * point_distance(cx, cy, px, py)) * geo::dsin(2 * point_direction(cx, cy, px, py));
 }
 
-bool shows(const LateType& kind, std::initializer_list<std::string_view> sprites) {
-    for (Instance* i : world().all(kind.get()))
+bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
+    for (Instance* i : world().all(kind))
         for (std::string_view s : sprites)
             if (pl::isSprite(i->sprite_index, s)) return true;
     return false;
@@ -59,9 +55,9 @@ bool shows(const LateType& kind, std::initializer_list<std::string_view> sprites
 // A seated fat man of the two hotel rooms still holds the room.
 bool fatManWaits() {
     if (room() == rmHotelEntrance)
-        return shows(kFatmanEating, {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
-               shows(kFatmanTelephone, {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
-    if (room() == rmHotelSuite) return shows(kFatmanShit, {"sprFatmanShit", "sprFatmanShitGiveUp"});
+        return shows(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
+               shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
+    if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
     return false;
 }
 
@@ -71,14 +67,15 @@ void stageClear(objPlayerMouse& self) {
         self.clear = 1;
     int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
                    instance_number(obj<objEBullet>());
-    for (const LateType* k : {&kECrawl, &kMiscEnemy, &kBoss, &kEHideM16}) hostiles += instance_number(k->get());
+    hostiles += instance_number(obj<objECrawl>()) + instance_number(obj<objEHideM16>());
+    for (const LateType* k : {&kMiscEnemy, &kBoss}) hostiles += instance_number(k->get());
     if (hostiles > 0) {
         self.clear = 0;
         return;
     }
     if (fatManWaits() || self.clear != 0 || global.done != 0) return;
     self.clear = 1;
-    if (Instance* b = pl::makeLate(kCheckpoint, self.x, self.y)) pl::setTextField(*b, "text", "STAGE CLEAR");
+    world().create<objCheckpoint>(self.x, self.y)->text = "STAGE CLEAR";
 }
 
 void camera(objPlayerMouse& self) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "levels/mission.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
@@ -42,7 +43,6 @@ const LateType kDizzy("objDizzy");
 const LateType kFinalDialogue("objFinalDialogue");
 const LateType kFinalDialogue2("objFinalDialogue2");
 const LateType kLightingEngine("objLightingEngine");
-const LateType kGoToCar("objGoToCar");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
 
@@ -253,7 +253,7 @@ void objEffectorHouse::drawPanel(double w, double h) {
 
 void objEffectorHouse::drawBanners(double w, double h) {
     (void)w;
-    for (Instance* car : world().all(kGoToCar.get())) {
+    for (Instance* car : world().all(obj<objGoToCar>())) {
         double ammo = realField(*car, "ammoy", -32);
         const double d = realField(*car, "dir", 0);
         ammo = ammo < 36 ? ammo + 4 : 40;

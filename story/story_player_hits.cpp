@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "enemies/kinds.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "engine/audio.hpp"
@@ -20,8 +21,6 @@
 using namespace vm;
 
 namespace {
-
-const LateType kDog("objDogPatrol");
 
 // Bullets of `kind` that reached the story player: counted with its mask half as large again, each removed;
 // one hit may kill.
@@ -100,7 +99,7 @@ bool lethal(objPlayerMouseHouse& self, Blow blow) {
     for (Instance* i : self.instance_place_list(self.x, self.y, obj<objEnemy>())) {
         auto* e = static_cast<objEnemy*>(i);
         if (blocked(*e, self)) return false;
-        const bool dog = e->isKind(kDog.get());
+        const bool dog = e->isKind(obj<objDogPatrol>());
         const bool unarmed = e->sprite_index == sprEWalkUnarmed;
         const double pts = (unarmed ? 100 : 400) * global.factor;
         scorePopup(e->x, e->y, pts);
@@ -148,7 +147,7 @@ bool lethal(objPlayerMouseHouse& self, Blow blow) {
 bool knockDown(objPlayerMouseHouse& self) {
     for (Instance* i : self.instance_place_list(self.x, self.y, obj<objEnemy>())) {
         auto* e = static_cast<objEnemy*>(i);
-        if (e->isKind(kDog.get())) continue;
+        if (e->isKind(obj<objDogPatrol>())) continue;
         if (blocked(*e, self)) return false;
         audio_play_sound(sndDoorHit, 10, false);
         const double d = point_direction(self.lastx, self.lasty, e->x, e->y);

@@ -5,7 +5,7 @@
 
 #include "engine/geometry.hpp"
 #include "progression/score.hpp"
-#include "progression/used_items.hpp"
+#include "progression/progress_files.hpp"
 #include "tests/player/player_world.hpp"
 #include "velmora_assets.hpp"
 

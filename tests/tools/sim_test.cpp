@@ -44,7 +44,7 @@ TEST(Sim, RunsARoomHeadlessAndPrintsTheWorld) {
 // leave no enemy standing or lying in the room and the player alive.
 TEST(Sim, TheDevFloorTimelineClearsTheFloor) {
     int rc = 0;
-    std::string out = run(std::string("--room rmDevFloor --seed 23 --frames 220 --print 220 --timeline ") +
+    std::string out = run(std::string("--room rmDevFloor --seed 23 --frames 200 --print 200 --timeline ") +
                               VELMORA_TESTS_DIR + "/tools/data/dev_floor.timeline",
                           &rc);
     ASSERT_EQ(rc, 0) << out;
