@@ -149,9 +149,10 @@ TEST_F(Kinds, EachKindDiesToABulletAsItShould) {
         fresh();
         room("");
         Instance* victim = r.place(*this);
+        const Id victimId = victim->id;  // the pointer dies with the victim
         shoot(*victim, 0.5, 0);
         steps(2);
-        EXPECT_EQ(w().exists(victim->id), r.survives);
+        EXPECT_EQ(w().exists(victimId), r.survives);
         if (r.corpse.valid()) {
             EXPECT_EQ(corpses(r.corpse), 1);
         }
@@ -161,13 +162,13 @@ TEST_F(Kinds, EachKindDiesToABulletAsItShould) {
 TEST_F(Kinds, AnEnemyReArmedWithABatBecomesAMeleeManAndStrikes) {
     room("");
     auto* far = hero(600, 60);  // re-arming needs a player in the room
-    auto* e = enemy(200, 300, sprEWalkUnarmed);
+    const Id e = enemy(200, 300, sprEWalkUnarmed)->id;
     auto* bat = w().create<objWeapon>(260, 300);
     bat->image_index = 4;  // the bat
     bat->ammo = 0;
     bat->given = 1;
     steps(60);
-    ASSERT_FALSE(w().exists(e->id));
+    ASSERT_FALSE(w().exists(e));
     auto* melee = one<objEnemyMelee>();
     ASSERT_NE(melee, nullptr);
     EXPECT_EQ(melee->sprite_index, sprEWalkBat) << "the weapon it picked up, not one of its creation";
@@ -213,8 +214,9 @@ TEST_F(Kinds, AWokenGuardShowsTheRifleAndTheLockMovesToTheReplacement) {
     room("");
     hero(kHeroX, kHeroY);
     auto* idle = place<objEnemyIdleGuard>(240, kHeroY);
-    global.enemy = idle->id;
-    stepUntil([&] { return !w().exists(idle->id); }, 16);
+    const Id idleId = idle->id;
+    global.enemy = idleId;
+    stepUntil([&] { return !w().exists(idleId); }, 16);
     auto* e = one<objEnemy>();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->sprite_index, sprEWalkM16);
@@ -249,9 +251,10 @@ TEST_F(Kinds, ADogShotOnceScoresThreeHundredAndTwenty) {
     auto* dog = place<objDogPatrol>(100, 100);
     dog->energie = 0;
     dog->speed = 0;
+    const Id dogId = dog->id;
     shoot(*dog, 0);
     steps(1);
-    EXPECT_FALSE(w().exists(dog->id));
+    EXPECT_FALSE(w().exists(dogId));
     EXPECT_EQ(global.myscore, 320);
     EXPECT_EQ(global.killscore, 120);
     EXPECT_EQ(global.boldscore, 200);
@@ -292,27 +295,29 @@ TEST_F(Kinds, ADogThatBitComesBackAsANewDogAfterEating) {
 TEST_F(Kinds, TheFatManBleedsToDeathByHisWounds) {
     room("");
     auto* fat = place<objEnemyFat>(100, 100);
+    const Id fatId = fat->id;
     fat->speed = 0;
     shoot(*fat, 0);
     steps(1);
-    ASSERT_TRUE(w().exists(fat->id));
+    ASSERT_TRUE(w().exists(fatId));
     EXPECT_EQ(fat->hits, 1);
     steps(380);
-    ASSERT_TRUE(w().exists(fat->id));
+    ASSERT_TRUE(w().exists(fatId));
     EXPECT_NE(fat->sprite_index, sprEFatDie) << "still alive 380 frames after the hit";
     EXPECT_EQ(global.myscore, 0);
     steps(1);
     EXPECT_EQ(global.myscore, 670) << "scored the moment he dies";
-    stepUntil([&] { return !w().exists(fat->id); }, 60);
+    stepUntil([&] { return !w().exists(fatId); }, 60);
     EXPECT_EQ(corpses(sprEFatDead), 1);
 
     fresh();
     room("");
     auto* blasted = place<objEnemyFat>(100, 100);
+    const Id blastedId = blasted->id;
     blasted->speed = 1;
     for (int i = 0; i < 7; ++i) shoot(*blasted, 0);
     steps(2);
-    EXPECT_FALSE(w().exists(blasted->id)) << "moving, he leaves his corpse at once";
+    EXPECT_FALSE(w().exists(blastedId)) << "moving, he leaves his corpse at once";
     ASSERT_EQ(corpses(sprEFatDead), 1);
     EXPECT_LT(w().first<objDeadBody>()->image_index, 2) << "a shotgun corpse";
 
@@ -320,11 +325,12 @@ TEST_F(Kinds, TheFatManBleedsToDeathByHisWounds) {
     fresh();
     room("");
     auto* standing = place<objEnemyFat>(100, 100);
+    const Id standingId = standing->id;
     standing->hits = 7;
     standing->speed = 0;
     steps(1);
     EXPECT_EQ(standing->sprite_index, sprEFatDie);
-    stepUntil([&] { return !w().exists(standing->id); }, 60);
+    stepUntil([&] { return !w().exists(standingId); }, 60);
     ASSERT_EQ(corpses(sprEFatDead), 1);
     EXPECT_EQ(double(w().first<objDeadBody>()->speed) <= 0.5, true);
 }
@@ -355,9 +361,10 @@ TEST_F(Kinds, AWaiterDrawsOnSightFiresAndDiesToOneBullet) {
     steps(6);
     EXPECT_EQ(waiter->ammo, 27);
     global.factor = 1;
+    const Id waiterId = waiter->id;
     shoot(*waiter, 0);
     steps(1);
-    EXPECT_FALSE(w().exists(waiter->id));
+    EXPECT_FALSE(w().exists(waiterId));
     EXPECT_EQ(global.gunkill, 1);
     auto* uzi = one<objWeaponThrow>();
     ASSERT_NE(uzi, nullptr);
