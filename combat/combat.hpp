@@ -111,6 +111,9 @@ struct objWeaponThrow : vm::Instance {
     void draw() override;
 };
 
+// Turns a flying object back off a wall by the side it meets (both parts at a corner met head-on), from where
+// it stood before this frame's motion, keeping `keep` of its speed, with the wall sound.
+void bounceOffWall(vm::Instance& self, const vm::Instance& wall, double keep);
 // Above this speed a weapon in flight hurts.
 inline constexpr double kHurtingSpeed = 2.5;
 

@@ -111,18 +111,8 @@ bool meet(objThrowingWeapon& self, objEnemy& e) {
     }
 }
 
-// Back out of the wall and turned off it by the side it met, slowed to 0.3.
-void bounceOff(Instance& self, Instance& wall) {
-    self.x = self.xprevious;
-    self.y = self.yprevious;
-    const double h = self.hspeed, v = self.vspeed;
-    const bool side = self.place_meeting(self.x + h, self.y, &wall);
-    const bool face = self.place_meeting(self.x, self.y + v, &wall);
-    if (side || !face) self.hspeed = -h;
-    if (face || !side) self.vspeed = -v;
-    self.speed = double(self.speed) * 0.3;
-    sound_play(sndHitWall);
-}
+// Throwables keep less of their speed off a wall than weapons do.
+void bounceOff(Instance& self, Instance& wall) { bounceOffWall(self, wall, 0.3); }
 
 void glassBreaks(Instance& self, Instance& glass) {
     const bool horizontal = glass.is<objGlassPanelH>();

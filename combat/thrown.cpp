@@ -21,9 +21,7 @@ using namespace vm;
 
 VM_REGISTER(objWeaponThrow)
 
-namespace {
-
-void bounceOff(objWeaponThrow& self, Instance& wall) {
+void bounceOffWall(Instance& self, const Instance& wall, double keep) {
     // Back to where it stood before this frame's motion (the engine does so already for solid walls).
     self.x = self.xprevious;
     self.y = self.yprevious;
@@ -33,8 +31,14 @@ void bounceOff(objWeaponThrow& self, Instance& wall) {
     const bool face = self.place_meeting(self.x, self.y + v, &wall);
     if (side || !face) self.hspeed = -h;
     if (face || !side) self.vspeed = -v;
-    self.speed = double(self.speed) * 0.6;
+    self.speed = double(self.speed) * keep;
     sound_play(sndHitWall);
+}
+
+namespace {
+
+void bounceOff(objWeaponThrow& self, Instance& wall) {
+    bounceOffWall(self, wall, 0.6);
     self.bounce = 1;
 }
 // Open bars let a flying weapon through, as they let bullets.

@@ -129,6 +129,18 @@ void setFlag(std::vector<double>& flags, int i) {
 
 int count(double n) { return static_cast<int>(std::round(n)); }
 
+void shotCorpse(double x, double y, double dir, int bullets) {
+    auto* c = world().create<objPlayerDead>(x, y);
+    c->sprite_index = bullets > 1 ? sprPBackShotgun : sprPBackMachinegun;
+    c->image_index = 1 + irandom(3);
+    c->direction = dir;
+    c->speed = 1.5 + random(1) + 0.15 * bullets;
+    c->image_angle = dir;
+    auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, dir), y + lengthdir_y(24, dir));
+    m->direction = dir - 40 + random(80);
+    m->speed = 1.5 + random(1);
+}
+
 void bloodBurst(double x, double y, double dir, int small, int plain, int smokes, bool scalePlain) {
     World& w = world();
     const double px = x + lengthdir_x(8, dir), py = y + lengthdir_y(8, dir);

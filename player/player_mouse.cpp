@@ -227,15 +227,7 @@ void objPlayerMouse::hitByBullet(objEBullet& bullet) {
     image_yscale = sy;
     pl::bloodBurst(x, y, h, 2 * bullets, pl::count(1 + random(bullets)), bullets, true);
     if (bullets > 1 || random(2) < 1 || energie < 0) {
-        auto* c = world().create<objPlayerDead>(x, y);
-        c->sprite_index = bullets > 1 ? sprPBackShotgun : sprPBackMachinegun;
-        c->image_index = 1 + irandom(3);
-        c->direction = h;
-        c->speed = 1.5 + random(1) + 0.15 * bullets;
-        c->image_angle = h;
-        auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, h), y + lengthdir_y(24, h));
-        m->direction = h - 40 + random(80);
-        m->speed = 1.5 + random(1);
+        pl::shotCorpse(x, y, h, bullets);
         instance_destroy();
     }
 }

@@ -45,6 +45,9 @@ int count(double n);
 // it, `smokes` mist puffs around the point 16 px along it; each within 3 px of its point.
 void bloodBurst(double x, double y, double dir, int small, int plain, int smokes, bool scalePlain);
 
+// The body of a player shot along `dir` by `bullets` bullets, and his mask flying off ahead of it.
+void shotCorpse(double x, double y, double dir, int bullets);
+
 // The climb out through the hotel suite's window, for a player standing at its left side while it still
 // opens: the held weapon dropped, the climber made, the window opened. False when there is no such window.
 bool climbOutOfWindow(objPlayer& self);

@@ -241,15 +241,7 @@ void objPlayerShieldMouse::hitByBullet(objEBullet& bullet) {
         const double hd = h - 8 + random(16);
         makeCorpse(x + lengthdir_x(12, dir - 45), y + lengthdir_y(12, dir - 45), hs, 0, hd, hd,
                    1.5 + random(1) + 0.15 * caught);
-        auto* c = world().create<objPlayerDead>(x, y);
-        c->sprite_index = caught > 1 ? sprPBackShotgun : sprPBackMachinegun;
-        c->image_index = 1 + irandom(3);
-        c->direction = h;
-        c->speed = 1.5 + random(1) + 0.15 * caught;
-        c->image_angle = h;
-        auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, h), y + lengthdir_y(24, h));
-        m->direction = h - 40 + random(80);
-        m->speed = 1.5 + random(1);
+        pl::shotCorpse(x, y, h, caught);
         instance_destroy();
     }
 }
