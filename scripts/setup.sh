@@ -32,5 +32,11 @@ install "for the music" "$MUSIC_PACKAGES" --no-install-recommends ||
 
 BUILD_DIR="${VELMORA_BUILD:-build}"
 SANITIZE="${VELMORA_SANITIZE:-OFF}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$SANITIZE" >/dev/null
+# Release carries no debug information: with it, each of the thirty-odd test and benchmark programs, which
+# all hold the whole game, weighs 80 MB, and a small disk fills. For a debugger, configure a tree of your
+# own with -DCMAKE_BUILD_TYPE=RelWithDebInfo. The sanitizer tree keeps line tables, for its reports.
+if [ "$SANITIZE" = "ON" ]; then TYPE=RelWithDebInfo; else TYPE="${VELMORA_BUILD_TYPE:-Release}"; fi
+launcher=""
+command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$TYPE" -DVELMORA_SANITIZE="$SANITIZE" $launcher >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
