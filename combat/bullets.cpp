@@ -22,6 +22,24 @@ VM_REGISTER(objEBullet)
 VM_REGISTER(objHit)
 VM_REGISTER(objSmokeHit)
 
+std::vector<Instance*> bulletsInBody(Instance& body, ObjectType kind, bool turned) {
+    const double xs = body.image_xscale, ys = body.image_yscale;
+    body.image_xscale = xs * 1.5;
+    body.image_yscale = ys * 1.5;
+    std::vector<Instance*> hits = body.instance_place_list(body.x, body.y, kind);
+    body.image_xscale = xs;
+    body.image_yscale = ys;
+    for (Instance* b : hits) {
+        auto* m = world().create<objBloodSmoke>(b->x, b->y);
+        const double a = double(b->direction) - 170 + random(10);
+        m->direction = a;
+        m->speed = 1;
+        if (turned) m->image_angle = a;
+        m->image_xscale = m->image_yscale = 0.8 + random(0.2);
+    }
+    return hits;
+}
+
 namespace {
 
 enum class Debris { None, Back, Scattered };

@@ -247,6 +247,10 @@ struct objEBullet : vm::Instance {
     void endStep() override;
 };
 
+// The bullets of `kind` inside `body` grown by half (a burst that hits at once hits together), each blowing
+// a puff of blood mist back along its flight; the mist turns with the bullet when `turned`.
+std::vector<vm::Instance*> bulletsInBody(vm::Instance& body, vm::ObjectType kind, bool turned);
+
 // The flash and puff of an impact.
 struct objHit : vm::Instance {
     VM_CLASS(objHit, vm::Instance)

@@ -160,31 +160,23 @@ void shatter(objWeaponThrow& self, Instance& glass) { scrShatterGlass(self, glas
 
 void scrShatterGlass(const Instance& projectile, Instance& panel, bool sound) {
     World& w = world();
-    if (panel.is<objGlassPanelH>()) {
-        const bool down = double(projectile.vspeed) > 0;
-        static_cast<objGlassPanelH&>(panel).add = down ? 1 : -1;
-        for (int i = 0; i < 24; ++i) {
-            auto* s = w.create<objShard>(panel.x + 1.5 * i, panel.y);
-            s->direction = (down ? 270 : 90) - 8 + random(16);
-            s->speed = random(5);
-        }
-        auto* b = w.create<objGlassPanelHBroken>(panel.x, panel.y);
-        b->image_xscale = panel.image_xscale;
-        b->image_yscale = panel.image_yscale;
-        b->image_angle = panel.image_angle;
-    } else {
-        const bool right = double(projectile.hspeed) > 0;
-        if (panel.is<objGlassPanelV>()) static_cast<objGlassPanelV&>(panel).add = right ? 1 : -1;
-        for (int i = 0; i < 24; ++i) {
-            auto* s = w.create<objShard>(panel.x, panel.y + 1.5 * i);
-            s->direction = (right ? 0 : 180) - 8 + random(16);
-            s->speed = random(5);
-        }
-        auto* b = w.create<objGlassPanelVBroken>(panel.x, panel.y);
-        b->image_xscale = panel.image_xscale;
-        b->image_yscale = panel.image_yscale;
-        b->image_angle = panel.image_angle;
+    // A panel along x is crossed going up or down; any other along y, going left or right.
+    const bool alongX = panel.is<objGlassPanelH>();
+    const int side = double(alongX ? projectile.vspeed : projectile.hspeed) > 0 ? 1 : -1;
+    const double heading = alongX ? (side > 0 ? 270 : 90) : (side > 0 ? 0 : 180);
+    if (alongX) static_cast<objGlassPanelH&>(panel).add = side;
+    else if (panel.is<objGlassPanelV>()) static_cast<objGlassPanelV&>(panel).add = side;
+    for (int i = 0; i < 24; ++i) {
+        const double along = 1.5 * i;
+        auto* s = w.create<objShard>(panel.x + (alongX ? along : 0), panel.y + (alongX ? 0 : along));
+        s->direction = heading - 8 + random(16);
+        s->speed = random(5);
     }
+    Instance* b = alongX ? static_cast<Instance*>(w.create<objGlassPanelHBroken>(panel.x, panel.y))
+                         : w.create<objGlassPanelVBroken>(panel.x, panel.y);
+    b->image_xscale = panel.image_xscale;
+    b->image_yscale = panel.image_yscale;
+    b->image_angle = panel.image_angle;
     panel.instance_destroy();
     if (sound && !audio_is_playing(sndGlass1) && !audio_is_playing(sndGlass2)) sound_play(choose({sndGlass1, sndGlass2}));
 }

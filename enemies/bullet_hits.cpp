@@ -40,22 +40,9 @@ void warnOfShot(const Instance& victim, const Shot& s, bool allAlerted) {
 }
 
 int countBullets(Instance& self) {
-    const double xs = self.image_xscale, ys = self.image_yscale;
-    self.image_xscale = xs * 1.5;
-    self.image_yscale = ys * 1.5;
-    const std::vector<Instance*> hits = self.instance_place_list(self.x, self.y, obj<objBullet>());
-    self.image_xscale = xs;
-    self.image_yscale = ys;
-    for (Instance* i : hits) {
-        auto& b = static_cast<objBullet&>(*i);
-        auto* m = world().create<objBloodSmoke>(b.x, b.y);
-        const double a = double(b.direction) - 170 + random(10);
-        m->direction = a;
-        m->speed = 1;
-        m->image_angle = a;
-        m->image_xscale = m->image_yscale = 0.8 + random(0.2);
-        if (b.caliber == 0) b.instance_destroy();
-    }
+    const std::vector<Instance*> hits = bulletsInBody(self, obj<objBullet>(), true);
+    for (Instance* i : hits)
+        if (static_cast<objBullet&>(*i).caliber == 0) i->instance_destroy();
     return static_cast<int>(hits.size());
 }
 

@@ -76,7 +76,11 @@ void startRoute(objWalker& self, Path& path) { self.path_start(path, kRouteSpeed
 
 // ---- the looks
 
-void scrSearch(objWalker& self, double tx, double ty, double step) {
+namespace {
+
+// The unaware look of both gunmen and melee men; they differ only in what a sight through glass does.
+template <typename OnGlass>
+void searchLook(objWalker& self, double tx, double ty, double step, OnGlass onGlass) {
     if (!lookDue(self)) return;
     switch (unawareLook(self, tx, ty, step)) {
         case kClear:
@@ -84,8 +88,7 @@ void scrSearch(objWalker& self, double tx, double ty, double step) {
             else if (self.alert == 2 || self.alert == 3) self.alert = 1;
             break;
         case kGlass:
-            self.path_end();
-            self.alert = 2;
+            onGlass();
             break;
         default:
             pursue(self, tx, ty);
@@ -93,20 +96,21 @@ void scrSearch(objWalker& self, double tx, double ty, double step) {
     self.checkreload = 30;
 }
 
+}  // namespace
+
+// A gunman who sees the player through glass stops and holds his aim.
+void scrSearch(objWalker& self, double tx, double ty, double step) {
+    searchLook(self, tx, ty, step, [&] {
+        self.path_end();
+        self.alert = 2;
+    });
+}
+
+// A melee man cannot reach through glass: he is only alerted, and keeps any route he is on.
 void scrMeleeSearch(objWalker& self, double tx, double ty, double step) {
-    if (!lookDue(self)) return;
-    switch (unawareLook(self, tx, ty, step)) {
-        case kClear:
-            if (self.alert == 0 && self.alertwait < 0) self.alertwait = 15;
-            else if (self.alert == 2 || self.alert == 3) self.alert = 1;
-            break;
-        case kGlass:
-            if (self.alert == 0) self.alert = 2;
-            break;
-        default:
-            pursue(self, tx, ty);
-    }
-    self.checkreload = 30;
+    searchLook(self, tx, ty, step, [&] {
+        if (self.alert == 0) self.alert = 2;
+    });
 }
 
 void scrChargeSearch(objWalker& self, double tx, double ty, double step) {

@@ -208,23 +208,10 @@ void objPlayerMouse::hitByBullet(objEBullet& bullet) {
         if (!bullet.place_meeting(bullet.x, bullet.y, this)) return;
     }
     const double h = bullet.direction;
-    const double sx = image_xscale, sy = image_yscale;
-    image_xscale = 1.5 * sx;
-    image_yscale = 1.5 * sy;
     energie -= 1;
-    int bullets = 0;
-    for (Instance* b : instance_place_list(x, y, obj<objEBullet>())) {
-        auto* m = world().create<objBloodSmoke>(b->x, b->y);
-        m->direction = double(b->direction) - 170 + random(10);
-        m->speed = 1;
-        const double s = 0.8 + random(0.2);
-        m->image_xscale = s;
-        m->image_yscale = s;
-        b->instance_destroy();
-        ++bullets;
-    }
-    image_xscale = sx;
-    image_yscale = sy;
+    const std::vector<Instance*> hits = bulletsInBody(*this, obj<objEBullet>(), false);
+    for (Instance* b : hits) b->instance_destroy();
+    const int bullets = static_cast<int>(hits.size());
     pl::bloodBurst(x, y, h, 2 * bullets, pl::count(1 + random(bullets)), bullets, true);
     if (bullets > 1 || random(2) < 1 || energie < 0) {
         pl::shotCorpse(x, y, h, bullets);

@@ -210,23 +210,12 @@ void objPlayerShieldMouse::hitByBullet(objEBullet& bullet) {
         if (!bullet.place_meeting(bullet.x, bullet.y, this)) return;
     }
     const double h = bullet.direction;
-    const double sx = image_xscale, sy = image_yscale;
-    image_xscale = 1.5 * sx;
-    image_yscale = 1.5 * sy;
     energie -= 1;
     if (energie == 0) alarm[1] = 5;
-    int caught = 0;
-    for (Instance* b : instance_place_list(x, y, obj<objEBullet>())) {
-        auto* m = world().create<objBloodSmoke>(b->x, b->y);
-        m->direction = double(b->direction) - 170 + random(10);
-        m->speed = 1;
-        m->image_xscale = m->image_yscale = 0.8 + random(0.2);
-        b->instance_destroy();
-        ++caught;
-    }
+    const std::vector<Instance*> hits = bulletsInBody(*this, obj<objEBullet>(), false);
+    for (Instance* b : hits) b->instance_destroy();
+    const int caught = static_cast<int>(hits.size());
     bullets = caught;
-    image_xscale = sx;
-    image_yscale = sy;
     if (shotgunned == 1) return;
     if (caught > 4) {
         shotgunned = 1;
