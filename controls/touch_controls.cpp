@@ -10,7 +10,6 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
-#include "player/player.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -27,6 +26,9 @@ constexpr int kButtonHoldFrames = 6;
 enum StickAlarm { kClearTouch = 0, kWatchLoad = 1, kKnobReturn = 2, kIdleScale = 3 };
 
 ControlsGlobals& controls() { return global; }
+
+bool (*gPlayerDownTest)() = nullptr;
+bool playerDown() { return gPlayerDownTest && gPlayerDownTest(); }
 
 // A finger number held in a field, or -1 when it names none of fingers 0..3.
 int heldFinger(double field) {
@@ -242,7 +244,7 @@ void obj_mobile_stick::step() {
         image_xscale += (first_xscale - image_xscale) * 0.5;
         image_yscale += (first_yscale - image_yscale) * 0.5;
     }
-    if (heldFinger(finger) >= 0 && !instance_exists(obj<objPlayerDead>())) {
+    if (heldFinger(finger) >= 0 && !playerDown()) {
         image_xscale += (0.9 * first_xscale - image_xscale) * 0.1;
         image_yscale += (0.9 * first_yscale - image_yscale) * 0.1;
     }
@@ -356,3 +358,5 @@ void obj_mobile_stick::drawGui() {
     draw_set_alpha(1);
     draw_sprite_ext(sprite_index, image_index, _x, _y, image_xscale, image_yscale, image_angle, c_white, image_alpha);
 }
+
+void setTouchPlayerDownTest(bool (*test)()) { gPlayerDownTest = test; }

@@ -1,6 +1,6 @@
 // The touch controls: two on-screen sticks and six buttons drawn over the picture, which read up to four
-// fingers and write the touch flags that the virtual gamepad adds in; the run-long touch controller that
-// makes them; the button that switches them on; and the two link buttons.
+// fingers and write the touch flags that the virtual gamepad adds in. The run-long controller that makes
+// them is the game's own (core/touch_controller.hpp).
 #pragma once
 
 #include <string>
@@ -80,46 +80,9 @@ private:
     void letGo(int f);
 };
 
-// Lives for the whole run: sets up the language, the touch layout and the touch state at start, keeps the
-// gamepad path on, picks the auto-aim target, makes the touch controls in each room once they are switched
-// on, and records every room entered.
-struct obj_mobilecontroller : vm::Instance {
-    VM_CLASS(obj_mobilecontroller, vm::Instance)
-
-    void create() override;
-    void beginStep() override;
-    void step() override;
-    void roomStart() override;
-    void gameStart() override;
-    void draw() override;
-    // Fills the screen with black before anything is drawn.
-    void preDraw() override;
-
-private:
-    void autoAim();
-    void makeTouchControls();
-};
-
-// "ENABLE MOBILE TOUCH CONTROLLER": a press switches the touch controls on for the rest of the run.
-struct object853 : vm::Instance {
-    VM_CLASS(object853, vm::Instance)
-    void create() override;
-    void draw() override;
-    void mousePressed(int button) override;
-};
-
-// The two link buttons to the studio's pages. Each room start removes the first and moves the second to the
-// top-left corner.
-struct object851 : vm::Instance {
-    VM_CLASS(object851, vm::Instance)
-    void create() override;
-    void mousePressed(int button) override;
-};
-struct object852 : vm::Instance {
-    VM_CLASS(object852, vm::Instance)
-    void create() override;
-    void mousePressed(int button) override;
-};
+// Whether the player lies dead (a held stick then stops shrinking under its finger). The touch controls sit
+// below the player: the game's touch controller answers this for them.
+void setTouchPlayerDownTest(bool (*test)());
 
 // The touch controls read fingers 0..3.
 inline constexpr int kTouchFingers = 4;

@@ -5,6 +5,7 @@
 
 #include "controls/controls.hpp"
 #include "core/game_state.hpp"
+#include "core/touch_controller.hpp"
 #include "core/globals.hpp"
 #include "engine/backend/null/null_backend.hpp"
 #include "engine/input.hpp"

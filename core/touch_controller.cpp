@@ -5,6 +5,7 @@
 #include "core/startup.hpp"
 #include "controls/controls.hpp"
 #include "controls/touch_controls.hpp"
+#include "core/touch_controller.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
@@ -28,6 +29,9 @@ VM_REGISTER(obj_mobilecontroller)
 VM_REGISTER(object853)
 VM_REGISTER(object851)
 VM_REGISTER(object852)
+
+[[maybe_unused]] const bool kPlayerDownTest =
+    (setTouchPlayerDownTest([] { return instance_exists(obj<objPlayerDead>()); }), true);
 
 namespace {
 
