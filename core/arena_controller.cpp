@@ -43,6 +43,7 @@ void objEffectorInstant::step() {
 
 void objEffectorInstant::roomStart() {
     global.myscore = 0;
+    global.drawscore = 0;
     scrInitPathFinding();
 }
 

@@ -21,6 +21,7 @@
 
 struct Globals : CoreGlobals, ControlsGlobals, SnapshotGlobals, PlayerGlobals, ScoreGlobals, CombatGlobals,
                  EffectorGlobals, SurfaceGlobals, LevelGlobals, UsedItemGlobals, ProgressGlobals,
-                 PathGridGlobals, EnemyGlobals, TextGlobals, MusicGlobals, StoreGlobals, MenuGlobals {};
+                 PathGridGlobals, EnemyGlobals, TextGlobals, MusicGlobals, StoreGlobals, MenuGlobals,
+                 ChapterEndGlobals {};
 
 extern Globals global;

@@ -39,6 +39,7 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objFurniture",
     "objGirlfriend",
     "objHobo",
+    "objHoboKnockedOut",
     "objInspector",
     "objJanitorFlee",
     "objLetterFound",

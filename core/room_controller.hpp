@@ -36,9 +36,13 @@ struct objEffector : vm::Instance {
     double brus = 0;
     // Working fields of the heads-up display, which runs in the controller's name.
     double ammoy = -32, dir = 0, update = 0, showfinished = 0;
+    std::string scorestring, ammostring, finishstring;
+    double finish = 0, showammo = 0, maxammo = 0;
+    int color1 = 0, color2 = 0;
     VM_FIELDS(fade, amount, next, nextroom, newsong, song, restart, action, blackx, bamount, leveltitle, levelshow,
               uzisnd, PRESS_LATCH_FIELDS, c_cursor, bm_cursor, hasPlayedSFX, width, height, sprite, phonecolor1,
-              phonecolor2, brus, ammoy, dir, update, showfinished)
+              phonecolor2, brus, ammoy, dir, update, showfinished, scorestring, ammostring, finishstring, finish,
+              showammo, maxammo, color1, color2)
 
     void create() override;
     void step() override;

@@ -1,4 +1,5 @@
-// The score family that every kill writes, and the points popup that shows a kill's points.
+// The score family that every kill writes, its two resets, the points popup that shows a kill's points, and
+// the two sub-scores worked out when a chapter ends.
 #pragma once
 
 #include <string>
@@ -6,12 +7,14 @@
 #include "engine/object.hpp"
 #include "progression/score_globals.hpp"
 
-// The points popup: a plus sign, the points and "pts". It grows, then shrinks while it falls, and is gone.
+// The points popup: it rises while it grows for about fifty frames, then shrinks and drops, and is gone.
 struct objScore : vm::Instance {
     VM_CLASS(objScore, vm::Instance)
-    std::string text;
-    double grow = 1;  // 1 while growing, 0 once it shrinks
-    VM_FIELDS(text, grow)
+    std::string text;  // "#" breaks the line
+    double scale = 0.6;
+    double done = 0;  // 0 growing, 1 shrinking and falling
+    double dir = 0;   // colour cycle and wobble
+    VM_FIELDS(text, scale, done, dir)
     void create() override;
     void step() override;
     void draw() override;
@@ -28,5 +31,13 @@ void recordKillPlace(double x, double y);
 void scoreKill(double x, double y, double points, double killPart, double boldPart);
 // Appends a bonus label ("Execution") to the level's bonus list.
 void addBonus(const std::string& label);
-// The score reset of a new run (a new game, the chapter select, the controls screen).
+
+// The reset of a new run (a new game, the chapter select, the controls screen).
 void scrInitScore();
+// The reset between chapters, when the last score screen hands over to the next chapter. The bullet-kill
+// count, the bare-hands flag, the weapon pick-ups and the last chapter number carry on.
+void scrResetScore();
+// Adds 500 for every weapon kind picked up in the run (weapon indexes 0 to 34) to the flexibility score.
+void scrCountFlexibilityScore();
+// Adds twice the whole-pixel distance of every recorded kill from their mean place to the mobility score.
+void scrCountMobilityScore();

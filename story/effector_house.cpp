@@ -18,6 +18,7 @@
 #include "core/vignette.hpp"
 #include "engine/audio.hpp"
 #include "engine/draw.hpp"
+#include "progression/hud.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/parcel.hpp"
@@ -371,6 +372,7 @@ void objEffectorHouse::draw() {
     drawPanel(v.w, v.h);
     drawStreetTitle();
     drawBanners(v.w, v.h);
+    scrStoryDrawAmmo(*this);
     fadeStep(v.w, v.h);
     scrDrawPlayer();
     drawDateCard(v.w, v.h);
