@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/globals.hpp"
+#include "progression/screen_parts.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -78,11 +79,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-const std::string& ui(std::size_t i) {
-    static const std::string none;
-    return i < global.localiz.size() ? global.localiz[i] : none;
-}
-
 constexpr std::string_view kGrades[16] = {"",  "F-", "F",  "F+", "D-", "D",  "D+", "C-",
                                           "C", "C+", "B-", "B",  "B+", "A-", "A",  "A+"};
 
@@ -97,8 +93,8 @@ std::size_t occurrences(std::string_view text, std::string_view what) {
 
 const ChapterRow& chapterRow(int index) { return rows().at(static_cast<std::size_t>(index)); }
 
-std::string chapterSelectLabel(int index) { return ui(static_cast<std::size_t>(138 + index)); }
-std::string chapterCardLabel(int index) { return ui(static_cast<std::size_t>(160 + index)); }
+std::string chapterSelectLabel(int index) { return screens::ui(static_cast<std::size_t>(138 + index)); }
+std::string chapterCardLabel(int index) { return screens::ui(static_cast<std::size_t>(160 + index)); }
 
 std::optional<int> chapterOfKey(RoomId key) {
     for (int i = 0; i < kChapterCount; ++i)

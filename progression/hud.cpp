@@ -15,6 +15,7 @@
 #include "engine/world.hpp"
 #include "player/player.hpp"
 #include "progression/score.hpp"
+#include "progression/screen_parts.hpp"
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
@@ -30,16 +31,8 @@ const LateType kBoss("objBoss");
 
 constexpr int kDarkRed = 128;
 
-const std::string& ui(std::size_t i) {
-    static const std::string none;
-    return i < global.localiz.size() ? global.localiz[i] : none;
-}
-
-std::string number(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
-}
+using screens::number;
+using screens::ui;
 
 struct ViewSize {
     double w, h;

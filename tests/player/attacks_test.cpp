@@ -3,6 +3,7 @@
 
 #include "engine/geometry.hpp"
 #include "levels/doors.hpp"
+#include "progression/hud.hpp"
 #include "progression/mask_menu.hpp"
 #include "tests/player/player_world.hpp"
 #include "velmora_assets.hpp"
@@ -36,11 +37,13 @@ TEST_F(Attacks, HeldFireShootsAsOftenAsEachGunsReloadAllows) {
         {sprPWalkMagnum, 17, 3},      {sprPWalkShotgun, 61, 3},      {sprPWalkDoubleBarrel, 2, 1},
     };
     for (const Case& c : cases) {
-        objPlayerMouse* p = start(c.gun, 50);
+        // A full magazine: the display holds the rounds to it.
+        const double full = magazineCapacity(c.gun);
+        objPlayerMouse* p = start(c.gun, full);
         trigger(true);
         steps(c.frames);
         trigger(false);
-        EXPECT_EQ(50 - p->ammo, c.shots) << assets().name(c.gun);
+        EXPECT_EQ(full - p->ammo, c.shots) << assets().name(c.gun);
         steps(40);
         EXPECT_EQ(p->sprite_index, c.gun) << "back to the walking pose";
     }

@@ -32,7 +32,8 @@ TEST_F(MeleeHits, APunchKnocksAnArmedEnemyDownForBonusPointsAndThrowsItsGun) {
     auto* e = target(132, 200, sprEWalkM16);
     e->ammo = 17;
     const Id struck = e->id;
-    global.combotime = 50;
+    global.combo = 1;  // a combo runs: the display counts its timer down every frame
+    global.combotime = 10;
     swing();
     EXPECT_FALSE(exists(struck));
     auto* k = one<objKnockedOut>();
@@ -44,8 +45,8 @@ TEST_F(MeleeHits, APunchKnocksAnArmedEnemyDownForBonusPointsAndThrowsItsGun) {
     EXPECT_EQ(global.myscore, 600);
     EXPECT_EQ(global.boldscore, 600);
     EXPECT_EQ(global.killscore, 0);
-    EXPECT_EQ(global.combo, 0);
-    EXPECT_EQ(global.combotime, 150) << "100 more";
+    EXPECT_EQ(global.combo, 1) << "a knockdown is no kill";
+    EXPECT_EQ(global.combotime, 109) << "100 more, less the display's frame";
     EXPECT_EQ(global.kills, 1);
     auto* gun = one<objWeaponThrow>();
     ASSERT_NE(gun, nullptr);

@@ -7,6 +7,7 @@
 #include "core/room_controller.hpp"
 #include "core/store_platform.hpp"
 #include "enemies/enemies.hpp"
+#include "player/player.hpp"
 #include "engine/world.hpp"
 #include "progression/chapter_table.hpp"
 #include "progression/progress_files.hpp"
@@ -93,7 +94,8 @@ TEST(Grades, ThresholdsInFifteenths) {
     EXPECT_EQ(gradeFor(15001, 15000), "A+");
     // 18000 times eleven fifteenths as a double falls a hair short of 13200.
     EXPECT_EQ(gradeFor(13200, 18000), "B");
-    EXPECT_EQ(gradeFor(12000, 18000), "B-");
+    EXPECT_EQ(gradeFor(12000, 18000), "C+");  // exactly ten fifteenths
+    EXPECT_EQ(gradeFor(12001, 18000), "B-");
 }
 
 std::string joined(const std::vector<std::pair<std::string, int>>& entries) {
@@ -188,7 +190,7 @@ TEST_F(Screens, WeaponUnlocksOfARunningTotal) {
         {90000, 20000, 1, 1, 100000, false},
         {740000, 20000, 14, 1, 750000, false},
         {740000, 100000, 15, 1, 800000, false},  // fifteen open: only one more
-        {800000, 90000, 16, 0, 800000, true},
+        {800000, 90000, 16, 0, 850000, true},  // the line is hidden then
     };
     for (const Case& c : cases) {
         global.newgun.assign(17, 0.0);
@@ -325,21 +327,22 @@ namespace {
 
 using namespace vm;
 
-// A floor of twelve men, each killed in turn within one combo, then the whole road of screens after it.
+// A floor of twelve men, killed one a frame before they can draw, then the whole road of screens after it.
 TEST_F(Screens, AChaptersEndFromTheLastKillToTheUnlocks) {
     global.sequence = rmSequence6;  // FULL HOUSE: maximum 60000, mask 6
     global.totalscore = 30000;
     std::string layout = "size 640 480\nat 320 240 objPlayerMouse\nat 0 0 objEffector\n";
     for (int i = 0; i < 12; ++i)
         layout += "at " + std::to_string(40 + 48 * i) + " " + std::to_string(i % 2 ? 60 : 420) + " objEnemy\n";
-    load("rmScreensFloor", layout);
+    load("rmHouse2Upstairs", layout);  // a floor that ends its level once clear
     steps(2);
     for (objEnemy* e : w().all<objEnemy>()) {
         scoreKill(e->x, e->y, 600, 200, 400);
         e->instance_destroy();
-        steps(10);
+        steps(1);
     }
-    steps(130);  // the combo ends and pays out
+    ASSERT_EQ(count<objPlayer>(), 1);
+    steps(200);  // the combo ends and pays out, and the counter rolls up to it
     EXPECT_EQ(global.comboscore, 19200);
     EXPECT_EQ(global.done, 1);
     EXPECT_EQ(global.drawscore, global.myscore);

@@ -7,6 +7,7 @@
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/store_platform.hpp"
+#include "enemies/enemies.hpp"
 #include "player/player.hpp"
 #include "progression/hud.hpp"
 #include "progression/score.hpp"
