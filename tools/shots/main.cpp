@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +16,8 @@
 #include "core/compiled_assets.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
+#include "engine/globals.hpp"
+#include "engine/room_file.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
 
@@ -22,12 +25,14 @@ int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
     long seed = 1;
     std::set<long> at;
+    std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
+        else if (a == "--set") sets.push_back(argv[i + 1]);
         else if (a == "--shoot") {
             std::stringstream ss(argv[i + 1]);
             std::string item;
@@ -35,7 +40,7 @@ int main(int argc, char** argv) {
         }
     }
     if (at.empty()) {
-        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR\n");
+        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -53,6 +58,17 @@ int main(int argc, char** argv) {
         if (!r.valid()) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());
             return 1;
+        }
+        // A value is written as in a room file, as the kind the global already holds.
+        for (const std::string& kv : sets) {
+            const auto eq = kv.find('=');
+            const std::string name = kv.substr(0, eq);
+            const auto old = eq == std::string::npos ? std::nullopt : vm::globals().get(name);
+            const auto v = old ? vm::parseValueText(vm::kindOf(*old), kv.substr(eq + 1)) : std::nullopt;
+            if (!v || !vm::globals().set(name, *v)) {
+                std::fprintf(stderr, "shots: cannot set %s\n", kv.c_str());
+                return 2;
+            }
         }
         w.start(r);
         for (long f = 1; f <= *at.rbegin(); ++f) {
