@@ -20,6 +20,7 @@
 #include "engine/room_file.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
+#include "text/language.hpp"
 
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());
             return 1;
         }
+        // The interface texts of the saved language, as the start-up screens load them.
+        UpdateLang();
         // A value is written as in a room file, as the kind the global already holds.
         for (const std::string& kv : sets) {
             const auto eq = kv.find('=');
