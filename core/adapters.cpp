@@ -24,6 +24,36 @@ vm::ObjectType LateType::get() const {
     return info_ ? info_->handle() : ObjectType{};
 }
 
+namespace {
+std::vector<std::string_view>& recordedFieldNames() {
+    static std::vector<std::string_view> names;
+    return names;
+}
+}  // namespace
+
+LateField::LateField(std::string_view name) : name_(name) { recordedFieldNames().push_back(name); }
+
+const std::vector<std::string_view>& lateFieldNames() { return recordedFieldNames(); }
+
+bool LateField::on(const Instance& inst) const { return inst.typeInfo().findField(name_) != nullptr; }
+
+std::optional<Value> LateField::value(const Instance& inst) const {
+    const FieldInfo* f = inst.typeInfo().findField(name_);
+    if (!f) return std::nullopt;
+    return f->get(&inst);
+}
+
+double LateField::get(const Instance& inst, double fallback) const {
+    const std::optional<Value> v = value(inst);
+    const double* d = v ? std::get_if<double>(&*v) : nullptr;
+    return d ? *d : fallback;
+}
+
+bool LateField::set(Instance& inst, const Value& v) const {
+    const FieldInfo* f = inst.typeInfo().findField(name_);
+    return f && setField(*f, &inst, v);
+}
+
 void custom_room_goto(RoomId room) { room_goto(room); }
 
 void sound_play(SoundId sound) { audio_play_sound(sound, 10, false); }

@@ -3,6 +3,7 @@
 // the execution camera).
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,31 @@ private:
 };
 // Every name a LateType was made with so far in this program.
 const std::vector<std::string_view>& lateTypeNames();
+
+// A field reached by its name, on an instance whose kind has no type to use here: a kind still to come, or
+// any of the kinds that carry such a field. Every name is recorded, and a test fails for each one that no
+// built kind has and that is not on the list of fields still to come (core/fields_to_come.hpp), so a
+// misspelt or renamed field is caught. Make them at namespace scope, where the test sees them, from string
+// literals.
+class LateField {
+public:
+    explicit LateField(std::string_view name);
+    std::string_view name() const { return name_; }
+    // Whether the instance's kind has the field.
+    bool on(const vm::Instance& inst) const;
+    // The field's value, or nothing where the kind lacks it.
+    std::optional<vm::Value> value(const vm::Instance& inst) const;
+    // The field's number, or `fallback` where the kind lacks it or it holds no number.
+    double get(const vm::Instance& inst, double fallback = 0) const;
+    // Sets the field; false where the kind lacks it or the value does not fit it.
+    bool set(vm::Instance& inst, const vm::Value& v) const;
+    bool set(vm::Instance& inst, double v) const { return set(inst, vm::Value(v)); }
+
+private:
+    std::string_view name_;
+};
+// Every name a LateField was made with so far in this program.
+const std::vector<std::string_view>& lateFieldNames();
 
 // The two chance tests of the game, named for what they compute. round(random(n)) == 2 holds one time in n
 // for n of 3 or more (one in four for n = 2); random(n) < 1 holds one time in n for any n of 1 or more.

@@ -54,17 +54,6 @@ ViewRect viewRect() {
     return {v.x, v.y, v.w, v.h, v.angle};
 }
 
-bool setRealField(Instance& inst, std::string_view name, double value) {
-    const FieldInfo* f = inst.typeInfo().findField(name);
-    return f && setField(*f, static_cast<Instance*>(&inst), value);
-}
-
-double realField(const Instance& inst, std::string_view name, double fallback) {
-    const FieldInfo* f = inst.typeInfo().findField(name);
-    if (!f || f->kind != ValueKind::Real) return fallback;
-    return std::get<double>(f->get(static_cast<const Instance*>(&inst)));
-}
-
 // ---- creation
 
 void objEffector::initFields() {
@@ -138,6 +127,9 @@ void objEffector::step() {
         case FadeStep::Ended: endOfFade(); break;
         case FadeStep::In: break;
     }
+    const View& view = world().views()[0];
+    vlastx = view.x;
+    vlasty = view.y;
     shake();
     scrLockInEffectStep(*this);
 }

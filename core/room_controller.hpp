@@ -34,6 +34,7 @@ struct objEffector : vm::Instance {
     vm::SpriteId sprite;           // speaker portrait, drawn by the story controller
     int phonecolor1 = 0, phonecolor2 = 0;
     double brus = 0;
+    double vlastx = 0, vlasty = 0;  // the view's place before the screen shake, recorded every step
     // Working fields of the heads-up display, which runs in the controller's name.
     double ammoy = -32, dir = 0, update = 0, showfinished = 0;
     std::string scorestring, ammostring, finishstring;
@@ -41,8 +42,8 @@ struct objEffector : vm::Instance {
     int color1 = 0, color2 = 0;
     VM_FIELDS(fade, amount, next, nextroom, newsong, song, restart, action, blackx, bamount, leveltitle, levelshow,
               uzisnd, PRESS_LATCH_FIELDS, c_cursor, bm_cursor, hasPlayedSFX, width, height, sprite, phonecolor1,
-              phonecolor2, brus, ammoy, dir, update, showfinished, scorestring, ammostring, finishstring, finish,
-              showammo, maxammo, color1, color2)
+              phonecolor2, brus, vlastx, vlasty, ammoy, dir, update, showfinished, scorestring, ammostring,
+              finishstring, finish, showammo, maxammo, color1, color2)
 
     void create() override;
     void step() override;

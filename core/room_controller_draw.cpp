@@ -20,6 +20,9 @@ using namespace vm;
 
 namespace {
 
+const LateField kDir("dir");
+const LateField kSurf("surf");
+
 constexpr int kKeyShift = 16;
 constexpr int kStreetTitleFont = 7;
 const LateType kBiker("objPlayerBiker");
@@ -163,18 +166,18 @@ void objEffector::draw() {
         for (Instance* w : world().all(kWindow.get()))
             if (w->x == 480 && w->y == 256 && w->sprite_index != assets().findSprite("sprWindowSill")) {
                 Instance* bg = world().nth(kBackground.get(), 0);
-                const double d = bg ? realField(*bg, "dir", 0) : 0;
+                const double d = bg ? kDir.get(*bg, 0) : 0;
                 draw_sprite_ext(sprArrow, 0, w->x - 12 + 3 * geo::dcos(32 * d), w->y + 16, 1, 1, 90, c_white, 1);
             }
     drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
     for (Instance* disco : world().all(kDiscoLights.get())) {
         vm::d3d_set_projection_ortho(0, 0, v.w, v.h, 0);
-        const int surf = static_cast<int>(realField(*disco, "surf", -1));
+        const int surf = static_cast<int>(kSurf.get(*disco, -1));
         if (surface_exists(surf)) {
             vm::draw_set_blend_mode(bm_subtract);
             draw_surface(surf, 0, 0);
         } else {
-            setRealField(*disco, "surf", surface_create(static_cast<int>(v.w), static_cast<int>(v.h)));
+            kSurf.set(*disco, surface_create(static_cast<int>(v.w), static_cast<int>(v.h)));
         }
         vm::draw_set_blend_mode(bm_normal);
     }

@@ -11,6 +11,3 @@ struct ViewRect {
 };
 ViewRect viewRect();
 
-// Fields that only some player kinds carry, read and written by name.
-double realField(const vm::Instance& inst, std::string_view name, double fallback);
-bool setRealField(vm::Instance& inst, std::string_view name, double value);

@@ -20,12 +20,10 @@ VM_REGISTER(objBurningGuy)
 
 namespace {
 
+const LateField kBag("bag");
+
 // Made by the executions and the fire, owned by the combat objects.
 const LateType kDeadBurning("objDeadBurning");
-
-void setNumber(Instance& i, std::string_view field, double v) {
-    if (const FieldInfo* f = i.typeInfo().findField(field)) setField(*f, &i, Value(v));
-}
 
 // The crawl cycle pushes on frames strictly inside 0 to 3 and 5 to 9, and above 12.
 bool pushing(double f) { return (f > 0 && f < 3) || (f > 5 && f < 9) || f > 12; }
@@ -46,7 +44,7 @@ void finish(objECrawl& c, objPlayerMouse& p) {
         e->maskindex = p.maskindex;
         e->maskon = 1;
     }
-    setNumber(*s, "bag", bag ? 1 : 0);
+    kBag.set(*s, bag ? 1 : 0);
     s->image_angle = c.image_angle;
     p.instance_destroy();
     c.instance_destroy();

@@ -25,9 +25,9 @@ struct Candidate {
     double length;
 };
 
-void wake(objEnemy& e) {
-    if (const FieldInfo* on = e.typeInfo().findField("on")) setField(*on, static_cast<Instance*>(&e), Value(1.0));
-}
+const LateField kOn("on");
+
+void wake(objEnemy& e) { kOn.set(e, 1); }
 
 }  // namespace
 

@@ -26,6 +26,13 @@ VM_REGISTER(objBikerClimbUp)
 
 namespace {
 
+const LateField kAddx("addx");
+const LateField kAddy("addy");
+const LateField kLegindex("legindex");
+const LateField kMove("move");
+const LateField kMovex("movex");
+const LateField kMovey("movey");
+
 const LateType kBiker("objPlayerBiker");
 const LateType kStoryBiker("objPlayerBikerHouse");
 const LateType kBoss("objBoss");
@@ -63,25 +70,16 @@ bool hotelSuiteBusy() {
     return room() == rmHotelSuite && showsPose(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
 }
 
-// The carried player's fields, on whatever player kind stands on the pad.
-void setNum(Instance& inst, std::string_view name, double v) {
-    if (const FieldInfo* f = inst.typeInfo().findField(name)) setField(*f, &inst, Value(v));
-}
-double num(const Instance& inst, std::string_view name) {
-    const FieldInfo* f = inst.typeInfo().findField(name);
-    if (!f || f->kind != ValueKind::Real) return 0;
-    return std::get<double>(f->get(&inst));
-}
 
 void hold(objElevator& self, Instance& p, double legStep) {
     self.touch = 1;
-    setNum(p, "addx", 0);
-    setNum(p, "addy", 0);
+    kAddx.set(p, 0);
+    kAddy.set(p, 0);
     if (std::abs(p.x - self.x) > 2) p.x += p.x < self.x ? 2 : -2;
     if (std::abs(p.y - self.y) > 2) p.y += p.y < self.y ? 2 : -2;
     if (!(std::abs(p.x - self.x) < 2 && std::abs(p.y - self.y) < 2)) {
         p.image_index += 0.15;
-        setNum(p, "legindex", num(p, "legindex") + legStep);
+        kLegindex.set(p, kLegindex.get(p) + legStep);
     }
     p.persistent = true;
     if (self.wait > 0) {
@@ -91,9 +89,9 @@ void hold(objElevator& self, Instance& p, double legStep) {
     self.index = std::max(0.0, self.index - 0.5);
     auto* fx = world().first<objEffector>();
     if (!fx || fx->fade != 0) return;
-    setNum(p, "movex", self.movex);
-    setNum(p, "movey", self.movey);
-    if (self.movex != 0 || self.movey != 0) setNum(p, "move", 1);
+    kMovex.set(p, self.movex);
+    kMovey.set(p, self.movey);
+    if (self.movex != 0 || self.movey != 0) kMove.set(p, 1);
     fx->next = 1;
     fx->fade = 1;
     fx->nextroom = self.nextroom;

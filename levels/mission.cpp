@@ -32,18 +32,14 @@ int knockedOut() { return instance_number(obj<objKnockedOut>()); }
 int riflemen() { return instance_number(obj<objEHideM16>()); }
 bool bulletsFlying() { return instance_exists(obj<objEBullet>()); }
 
-double num(const Instance& inst, std::string_view field) {
-    const FieldInfo* f = inst.typeInfo().findField(field);
-    if (!f || f->kind != ValueKind::Real) return 0;
-    return std::get<double>(f->get(&inst));
-}
-void setNum(Instance& inst, std::string_view field, double v) {
-    if (const FieldInfo* f = inst.typeInfo().findField(field)) setField(*f, &inst, Value(v));
-}
-bool anyWith(const LateType& kind, std::string_view field, double value) {
+const LateField kNextRoom("nextroom");
+const LateField kOn("on");
+const LateField kTalked("talked");
+
+bool anyWith(const LateType& kind, const LateField& field, double value) {
     if (!kind.get().valid()) return false;
     for (Instance* i : world().all(kind.get()))
-        if (num(*i, field) == value) return true;
+        if (field.get(*i) == value) return true;
     return false;
 }
 
@@ -88,8 +84,9 @@ void buildingFloor(int n) {
     const RoomId below = world().room_previous(room());
     const SpriteId gray = assets().findSprite("sprArrowGray"), go = assets().findSprite("sprGoArrow");
     for (Instance* t : world().all(kTeleporter.get())) {
-        const FieldInfo* f = t->typeInfo().findField("nextroom");
-        if (!f || f->kind != ValueKind::Room || std::get<RoomId>(f->get(t)) != below) continue;
+        const std::optional<Value> next = kNextRoom.value(*t);
+        const RoomId* r = next ? std::get_if<RoomId>(&*next) : nullptr;
+        if (!r || *r != below) continue;
         const SpriteId s = *flags[n] == 0 ? gray : go;
         if (s.valid()) t->sprite_index = s;
     }
@@ -101,12 +98,12 @@ void mansionHall(const objEffector& self) {
         if (d->solid) d->solid = false;
     if (!kBossPhone.get().valid()) return;
     for (Instance* p : world().all(kBossPhone.get()))
-        if (num(*p, "on") == 0) {
-            setNum(*p, "on", 1);
+        if (kOn.get(*p) == 0) {
+            kOn.set(*p, 1);
             if (SoundId s = assets().findSound("sndPhoneCall"); s.valid()) audio_play_sound(s, 10, true);
         }
     // Latched on done, so the banner and its music start once.
-    if (!instance_exists(kBossgun.get()) && anyWith(kBossPhone, "talked", 1) && global.done == 0) complete(self);
+    if (!instance_exists(kBossgun.get()) && anyWith(kBossPhone, kTalked, 1) && global.done == 0) complete(self);
 }
 
 }  // namespace
@@ -124,7 +121,7 @@ void scrCheckMissionComplete(objEffector& self) {
         if (roomIsClear()) completeOnce(self);
     } else if (r == rmAlley) {
         // Only the standing count: the package must be in the dumpster.
-        if (anyWith(kDumpster, "on", 1) && enemies() == 0) completeOnce(self);
+        if (anyWith(kDumpster, kOn, 1) && enemies() == 0) completeOnce(self);
     } else if (r == rmHotelSuite) {
         if (roomIsClear() && targetDown()) completeOnce(self);
     } else if (r == rmPoliceHQFloor3) {

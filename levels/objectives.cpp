@@ -30,6 +30,8 @@ VM_REGISTER(objSecretSewer)
 VM_REGISTER(objSecretSewerShadow)
 
 namespace {
+
+const LateField kText("text");
 const LateType kTrainshake("objTrainshake");
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kOpenGrate("objPlayerOpenGrate");
@@ -64,10 +66,6 @@ void drawGlint(const Instance& item, double dir, double arrowDy, double arrowAng
         draw_sprite_ext(sprArrow, 0, item.x, item.y + arrowDy + 4 * geo::dcos(2 * dir), 1, 1, arrowAngle, c_white, 1);
 }
 
-void setText(Instance& inst, std::string_view field, const std::string& text) {
-    if (const FieldInfo* f = inst.typeInfo().findField(field)) setField(*f, &inst, Value(text));
-}
-
 bool holdsWeapon(const objPlayer& p) {
     return p.sprite_index != sprPWalkUnarmed && p.sprite_index != sprPAttackPunch && p.sprite_index != sprPAttackBash;
 }
@@ -77,7 +75,7 @@ void takeBriefcase(objBriefcase& self, objPlayer& p) {
         throwWeapon(p.x, p.y, scrCurrentWeaponExt(p, p.sprite_index), p.ammo, random(360), 2 + random(1));
     p.sprite_index = sprPWalkBag;
     if (Instance* c = obj<objCheckpoint>().valid() ? instance_create(p.x, p.y, obj<objCheckpoint>()) : nullptr)
-        setText(*c, "text", "STAGE CLEAR");
+        kText.set(*c, Value(std::string("STAGE CLEAR")));
     self.instance_destroy();
     global.done = 1;
     if (kTrainshake.get().valid()) instance_create(self.x, self.y, kTrainshake.get());

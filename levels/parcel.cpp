@@ -17,6 +17,9 @@ VM_REGISTER(objBox)
 VM_REGISTER(objTransitioner)
 
 namespace {
+
+const LateField kAddx("addx");
+const LateField kAddy("addy");
 const LateType kBoss("objBoss");
 }  // namespace
 
@@ -56,8 +59,8 @@ void objTransitioner::step() {
     for (objPlayer* p : world().all<objPlayer>()) {
         if (p->persistent || !place_meeting(x, y, p)) continue;
         p->persistent = true;
-        setRealField(*p, "addx", 3 * addx);
-        setRealField(*p, "addy", 3 * addy);
+        kAddx.set(*p, 3 * addx);
+        kAddy.set(*p, 3 * addy);
         for (objEffector* fx : world().all<objEffector>()) {
             fx->fade = 1;
             fx->next = 1;

@@ -27,6 +27,9 @@ VM_REGISTER(objPlayerDeadBurning)
 
 namespace {
 
+const LateField kAmmo("ammo");
+const LateField kMaster("master");
+
 const LateType kBiker("objPlayerBiker");
 const LateType kPantherBite("objPantherBite");
 
@@ -171,7 +174,7 @@ void dieBitten(objPlayer& p, const Instance& killer, Biter biter) {
     headGear(p, d);
     if (Instance* a = biter == Biter::Panther ? pl::makeLate(kPantherBite, c->x, c->y) : world().create(obj<objDogBite>(), c->x, c->y)) {
         a->image_angle = c->image_angle;
-        pl::setIdField(*a, "master", c->id);
+        kMaster.set(*a, c->id);
     }
     const bool empty = pl::anyOf(p.sprite_index, {sprPWalkUnarmed, sprPAttackPunch}) ||
                        pl::isSprite(p.sprite_index, "sprPAttackBash");
@@ -180,7 +183,7 @@ void dieBitten(objPlayer& p, const Instance& killer, Biter biter) {
     if (biter == Biter::ShieldDog) {
         objKnockedOut* k = hostage(p.x, p.y, p.dir, 2 + random(1));
         k->move_contact_solid(p.dir - 45, 12);
-        pl::setNumField(*k, "ammo", p.ammo);
+        kAmmo.set(*k, p.ammo);
     }
     p.instance_destroy();
 }

@@ -18,6 +18,8 @@ using namespace vm;
 
 namespace {
 
+const LateField kDizziness("dizziness");
+
 const LateType kBiker("objPlayerBiker");
 const LateType kShadowH("objShadowH");
 const LateType kShadowV("objShadowV");
@@ -107,8 +109,8 @@ void walk(objPlayer& self, const AxisInput& h, const AxisInput& vert) {
         const double s = std::abs(self.myxspeed) + std::abs(self.myyspeed);
         self.legindex += s * 0.1 * self.factor;
         for (Instance* d : world().all(kDizzy.get())) {
-            const double z = pl::numField(*d, "dizziness", 1);
-            if (z < 1) pl::setNumField(*d, "dizziness", z + 0.01);
+            const double z = kDizziness.get(*d, 1);
+            if (z < 1) kDizziness.set(*d, z + 0.01);
         }
         if (scrIsWalking(self.sprite_index)) self.image_index += s * 0.05;
     }

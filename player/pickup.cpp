@@ -20,6 +20,11 @@ using namespace vm;
 
 namespace {
 
+const LateField kText("text");
+
+const LateField kLetter("letter");
+const LateField kTaken("taken");
+
 const LateType kToken("objToken");
 const LateType kSecretMask("objSecretMask");
 const LateType kLetterFound("objLetterFound");
@@ -28,7 +33,7 @@ const LateType kLocustDead("objLocustDead");
 const LateType kWalrusDead("objWalrusDead");
 
 void banner(const Instance& at, const std::string& text) {
-    if (Instance* b = pl::makeLate(kLetterFound, at.x, at.y)) pl::setTextField(*b, "text", "\"" + text + "\"");
+    if (Instance* b = pl::makeLate(kLetterFound, at.x, at.y)) kText.set(*b, Value("\"" + text + "\""));
 }
 
 void awardMask(const Instance& at, int mask) {
@@ -43,7 +48,7 @@ void awardMask(const Instance& at, int mask) {
 bool takeLetters(objPlayer& self) {
     const std::vector<Instance*> touched = self.instance_place_list(self.x, self.y, kToken.get());
     for (Instance* t : touched) {
-        const int letter = static_cast<int>(pl::numField(*t, "letter", 0));
+        const int letter = static_cast<int>(kLetter.get(*t, 0));
         banner(*t, scrGetTokenLetter(letter));
         t->instance_destroy();
         pl::play(sndToken);
@@ -77,9 +82,9 @@ bool takeBossMasks(objPlayer& self) {
         Instance* body = self.instance_place(self.x + lengthdir_x(c.ahead, self.dir),
                                              self.y + lengthdir_y(c.ahead, self.dir), c.kind->get());
         if (!body) continue;
-        if (pl::numField(*body, "taken", 0) == 0) {
+        if (kTaken.get(*body, 0) == 0) {
             awardMask(*body, c.mask);
-            pl::setNumField(*body, "taken", 1);
+            kTaken.set(*body, 1);
         }
         return true;
     }

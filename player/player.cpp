@@ -57,25 +57,6 @@ Instance* makeLate(const LateType& t, double x, double y) {
     return k.valid() ? world().create(k, x, y) : nullptr;
 }
 
-double numField(const Instance& inst, std::string_view name, double fallback) {
-    const FieldInfo* f = inst.typeInfo().findField(name);
-    if (!f || f->kind != ValueKind::Real) return fallback;
-    return std::get<double>(f->get(static_cast<const Instance*>(&inst)));
-}
-
-namespace {
-bool setValue(Instance& inst, std::string_view name, const Value& v) {
-    const FieldInfo* f = inst.typeInfo().findField(name);
-    return f && setField(*f, static_cast<Instance*>(&inst), v);
-}
-}  // namespace
-
-bool setNumField(Instance& inst, std::string_view name, double value) { return setValue(inst, name, value); }
-bool setIdField(Instance& inst, std::string_view name, Id value) { return setValue(inst, name, value); }
-bool setTextField(Instance& inst, std::string_view name, const std::string& value) {
-    return setValue(inst, name, value);
-}
-
 double globalAt(std::string_view name, int i) {
     auto v = globals().get(name);
     if (!v || i < 0) return 0;

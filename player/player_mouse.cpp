@@ -30,6 +30,7 @@ using namespace vm;
 
 namespace {
 
+
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBoss("objBoss");
 const LateType kVan("objVan");
@@ -279,8 +280,8 @@ void objPlayerMouse::roomStart() {
         v.angle = tilt(x, y);
     }
     for (objEffector* e : world().all<objEffector>()) {
-        pl::setNumField(*e, "vlastx", v.x);
-        pl::setNumField(*e, "vlasty", v.y);
+        e->vlastx = v.x;
+        e->vlasty = v.y;
     }
 }
 

@@ -17,11 +17,6 @@ namespace pl {
 
 // An instance of a kind that may not be built yet: null while its owner has not registered it.
 vm::Instance* makeLate(const LateType& t, double x, double y);
-// Fields of kinds built elsewhere: the fallback, or false, while the kind has no such field.
-double numField(const vm::Instance& inst, std::string_view name, double fallback);
-bool setNumField(vm::Instance& inst, std::string_view name, double value);
-bool setIdField(vm::Instance& inst, std::string_view name, vm::Id value);
-bool setTextField(vm::Instance& inst, std::string_view name, const std::string& value);
 // Globals of families built elsewhere: entry `i` of a list global, and appending to one.
 double globalAt(std::string_view name, int i);
 void setGlobalAt(std::string_view name, int i, double value);

@@ -34,6 +34,9 @@ VM_REGISTER(objEffectorHouse)
 
 namespace {
 
+const LateField kAmmoy("ammoy");
+const LateField kDir("dir");
+
 constexpr int kKeyEscape = 27;
 constexpr int kKeyR = 82;
 constexpr int kDateFont = 7;
@@ -255,10 +258,10 @@ void objEffectorHouse::drawPanel(double w, double h) {
 void objEffectorHouse::drawBanners(double w, double h) {
     (void)w;
     for (Instance* car : world().all(obj<objGoToCar>())) {
-        double ammo = realField(*car, "ammoy", -32);
-        const double d = realField(*car, "dir", 0);
+        double ammo = kAmmoy.get(*car, -32);
+        const double d = kDir.get(*car, 0);
         ammo = ammo < 36 ? ammo + 4 : 40;
-        setRealField(*car, "ammoy", ammo);
+        kAmmoy.set(*car, ammo);
         const std::string t = interfaceText(35);
         custom_draw_set_font(kPageFont);
         const double tw = string_width(t);
@@ -270,7 +273,7 @@ void objEffectorHouse::drawBanners(double w, double h) {
         draw_text_transformed(18 + tw / 2 + geo::dcos(d), h - ammo - geo::dsin(d), t, 1, 1, 2 * geo::dcos(1.34 * d));
         draw_set_colour(merge_colour(c_white, 65535, 0.2 + 0.2 * geo::dcos(d)));
         const double d2 = d + 10;
-        setRealField(*car, "dir", d2);
+        kDir.set(*car, d2);
         draw_text_transformed(18 + tw / 2 - geo::dcos(d2), h - ammo + geo::dsin(d2), t, 1, 1,
                               2 * geo::dcos(1.34 * d2 - 10));
         draw_set_halign(fa_left);

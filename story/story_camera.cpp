@@ -16,6 +16,9 @@ using namespace vm;
 
 namespace {
 
+const LateField kActive("active");
+const LateField kState("state");
+
 const LateType kFocus("objFocus");
 const LateType kBoss4("objBoss4");
 const LateType kBossPhone("objBossPhone");
@@ -32,7 +35,7 @@ bool anyLit() {
     return false;
 }
 
-double state(const Instance& i) { return pl::numField(i, "state", 0); }
+double state(const Instance& i) { return kState.get(i, 0); }
 
 // A row of the speaker table: a figure of a kind built elsewhere, when it qualifies, and whether it is
 // framed 32 px higher.
@@ -61,7 +64,7 @@ const Speaker kSpeakers[] = {
 const Speaker kLateSpeakers[] = {
     {LateType("objHobo"), always, false},
     {LateType("objBoss2Crawl"), always, false},
-    {LateType("objGirlfriend"), [](const Instance& i) { return pl::numField(i, "active", 0) == 1; }, false},
+    {LateType("objGirlfriend"), [](const Instance& i) { return kActive.get(i, 0) == 1; }, false},
     {LateType("objBoss2"), always, false},
 };
 

@@ -27,6 +27,8 @@ VM_REGISTER(objPlayerMouseHouse)
 
 namespace {
 
+const LateField kText("text");
+
 const LateType kSecretMask("objSecretMask");
 const LateType kLetterFound("objLetterFound");
 const LateType kBackgroundClear("objBackgroundColorClear");
@@ -52,7 +54,7 @@ bool takeHiddenMasks(objPlayerMouseHouse& self, bool pointer) {
         pl::setGlobalNum("newmasks", pl::globalNum("newmasks", 0) + 1);
         pl::play(sndToken);
         if (Instance* b = pl::makeLate(kLetterFound, m->x, m->y))
-            pl::setTextField(*b, "text", "\"" + scrMaskGetName(mask) + "\"");
+            kText.set(*b, Value("\"" + scrMaskGetName(mask) + "\""));
         m->instance_destroy();
     }
     (void)pointer;  // the all-masks achievement check comes with the progression's own code

@@ -18,6 +18,8 @@ VM_REGISTER(objAssassinVHS)
 VM_REGISTER(objAssassinWait)
 
 namespace {
+
+const LateField kOn("on");
 const LateType kVHSTake("objVHSTake");
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
@@ -92,7 +94,7 @@ bool objAssassinVHS::sideTest(const objPlayer& p) const { return place_meeting(x
 // After the talk the video store's take-away is on, every frame with no conversation open.
 void objAssassinVHS::draw() {
     if (talked == 1 && !conversationOpen())
-        for (Instance* t : world().all(kVHSTake.get())) pl::setNumField(*t, "on", 1);
+        for (Instance* t : world().all(kVHSTake.get())) kOn.set(*t, 1);
     objAssassinBar::draw();
 }
 

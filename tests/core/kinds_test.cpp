@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core.hpp"
+#include "core/fields_to_come.hpp"
 #include "core/kinds_to_come.hpp"
 #include "engine/object.hpp"
 
@@ -26,6 +27,23 @@ TEST(KindNames, EveryNamedKindIsBuiltAndUsedByTypeOrStillToCome) {
     }
     for (std::string_view name : kKindsToCome)
         EXPECT_EQ(vm::findType(name), nullptr) << name << " is built now: take it off core/kinds_to_come.hpp";
+}
+
+bool carriedByABuiltKind(std::string_view field) {
+    const auto& types = vm::allTypes();
+    return std::any_of(types.begin(), types.end(), [&](const vm::TypeInfo* t) { return t->findField(field); });
+}
+
+TEST(FieldNames, EveryNamedFieldIsCarriedByABuiltKindOrStillToCome) {
+    for (std::string_view name : lateFieldNames()) {
+        const bool listed = std::find(std::begin(kFieldsToCome), std::end(kFieldsToCome), name) !=
+                            std::end(kFieldsToCome);
+        EXPECT_TRUE(carriedByABuiltKind(name) || listed)
+            << name << " is a field of no built kind and not on the list in core/fields_to_come.hpp";
+    }
+    for (std::string_view name : kFieldsToCome)
+        EXPECT_FALSE(carriedByABuiltKind(name))
+            << name << " is carried by a built kind now: take it off core/fields_to_come.hpp";
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The fields that the code already names (through LateField) but that no built kind carries yet: they
+// belong to kinds still to come. Whoever builds such a kind takes its fields off this list; a test fails
+// while a field on the list is carried by a built kind, and for a named field that no built kind carries and
+// that is not listed.
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view kFieldsToCome[] = {
+    "dizziness",  // the dizzy walker's sway
+    "letter",     // a letter token's place in the puzzle
+    "surf",       // the disco lights' picture
+    "taken",      // a masked boss's body, once its mask is taken
+};
