@@ -169,7 +169,7 @@ void scrDogStep(objEnemy& s) {
             s.alert = 1;
             s.alertwait = -1;
         }
-        enemies::walkAlongWalls(s);
+        enemies::walkAlongWalls(s, scrFollowWall);
     }
     s.image_speed = (s.path.running() ? s.path.speed : double(s.speed)) * 0.1;
     if (!p) {
