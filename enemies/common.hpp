@@ -84,6 +84,13 @@ double randomFrame(const vm::Instance& self);
 // The points of a gun kill of kill part `kill` and bonus part `bold`: (kill + bold) x factor.
 void scoreGunKill(double x, double y, double kill, double bold);
 
+// ---- dogs
+
+// The bite of a dog running into the player: he is eaten, and the dog gives way to the eating dog.
+void dogBite(objEnemy& dog, objPlayer& p);
+// A dog's bullet hit; the older dog earns no bonus names and no statistic.
+void dogShot(objEnemy& dog, objBullet& bullet, bool bonuses);
+
 // ---- the men bullets only wound
 
 // A hit counts the bullets into `hits` and sheds blood; a shot through a soft wall warns everyone in sight.

@@ -57,7 +57,7 @@ void sparks(double x, double y) {
         const double a = i * 360.0 / n;
         sp->direction = a;
         sp->image_angle = a;
-        sp->speed = 1.6 + 0.2 * dcos(i * 90.0);
+        sp->speed = 1.6 + 0.2 * geo::dcos(i * 90.0);
     }
     const int strays = static_cast<int>(8 + random(8));
     for (int i = 0; i < strays; ++i) {

@@ -411,3 +411,82 @@ void scrSwatFollowWall(objWalker& self);
 void scrSurrenderAll(vm::Instance& asker);
 // The enemies still to deal with: the family, surrendered ones included, and the bodies knocked down.
 int scrEnemyCount();
+
+// ---- the older kinds: each runs its whole behaviour in its own step, on the older looks and walks, with
+// no re-engage delay, no pursuit and no search sprites
+
+// The older random walker: a new gun and full rounds at every room start, a bullet handler of its own.
+struct objEnemyOld : objEnemy {
+    VM_CLASS(objEnemyOld, objEnemy)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void roomStart() override;
+    void draw() override;
+};
+// Seeks a wall on its right and follows it until its first head-on wall or alert; then walks straight.
+struct objEnemyMobileOld : objEnemy {
+    VM_CLASS(objEnemyMobileOld, objEnemy)
+    void create() override;
+    void alarmEvent(int) override {}
+    void step() override;
+    void draw() override;
+};
+// Walks straight and turns left at walls until it is back on an axis.
+struct objEnemyPatrolOld : objEnemy {
+    VM_CLASS(objEnemyPatrolOld, objEnemy)
+    void create() override;
+    void alarmEvent(int) override {}
+    void step() override;
+    void draw() override;
+};
+// Stands at its post and walks back to it after every walk.
+struct objEnemyStationaryOld : objEnemy {
+    VM_CLASS(objEnemyStationaryOld, objEnemy)
+    void create() override;
+    void alarmEvent(int n) override;
+    void step() override;
+    void draw() override;
+};
+// The older melee walker and guard: a swing kills only 16 px ahead while it runs; every room start hands
+// them a new melee weapon.
+struct objEnemyMeleeOld : objEnemy {
+    VM_CLASS(objEnemyMeleeOld, objEnemy)
+    void create() override;
+    void alarmEvent(int) override {}
+    void step() override;
+    void animationEnd() override;
+    void roomStart() override;
+    void draw() override;
+};
+struct objEnemyMeleeStationaryOld : objEnemy {
+    VM_CLASS(objEnemyMeleeStationaryOld, objEnemy)
+    void create() override;
+    void alarmEvent(int) override {}
+    void step() override;
+    void animationEnd() override;
+    void roomStart() override;
+    void draw() override;
+};
+// The older dog: it walks the walls on its left, barks when it first sees the player, and charges.
+struct objDogPatrolOld : objEnemy {
+    VM_CLASS(objDogPatrolOld, objEnemy)
+    double gotowall = 0;  // 1: straight on until a wall is ahead; 0: along the wall on the left
+    double add = 1;       // the sense an unfinished turn goes on in: +1 left, -1 right
+    VM_FIELDS(gotowall, add)
+    void create() override;
+    void alarmEvent(int) override {}
+    void step() override;
+    void roomStart() override;
+    void draw() override;
+};
+
+// The older look: every 31 frames, 220 px, the player on an open line engages, seen through glass or
+// furniture alerts; a blocked line ends the engagement with a walk.
+void scrSeePlayer(objWalker& self);
+// The guard's look: no glass state.
+void scrSeePlayerStationary(objWalker& self);
+void scrChasePlayer(objWalker& self);    // a walk to near the player
+void scrChaseWall(objWalker& self);      // a walk to near the chase point
+void scrReturnToStart(objWalker& self);  // a walk back to the post
+void scrDogChasePlayer(objWalker& self);

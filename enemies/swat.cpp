@@ -149,7 +149,7 @@ void objEGiveUp::create() {
     image_speed = 0;
 }
 
-void objEGiveUp::draw() { enemies::drawFigure(*this, {.heading = angle}); }
+void objEGiveUp::draw() { enemies::drawFigure(*this, {.legs = noSprite, .heading = angle}); }
 
 // ---- objSwat
 
@@ -412,7 +412,7 @@ void objLaser::create() {
 
 void objLaser::step() {
     if (on != 1) return;
-    if (stop != 1) x += 3 * dcos(ldir);
+    if (stop != 1) x += 3 * geo::dcos(ldir);
     ldir += 2;
     // The beam passes the windows and ends at the first wall above.
     y = start_y;
@@ -451,11 +451,11 @@ void objLaser::draw() {
     const double bottom = (world().views_enabled() ? v.y + v.h : world().room_height()) + 32;
     draw_set_blend_mode(bm_add);
     auto dim = [](int c) { return merge_colour(c, c_black, random(0.2)); };
-    draw_line_width_colour(x, y, x, bottom, 3, dim(merge_colour(c_red, c_white, 0.2 + 0.2 * dcos(dir - 180))),
-                           dim(merge_colour(c_red, c_white, 0.2 + 0.2 * dcos(dir))));
+    draw_line_width_colour(x, y, x, bottom, 3, dim(merge_colour(c_red, c_white, 0.2 + 0.2 * geo::dcos(dir - 180))),
+                           dim(merge_colour(c_red, c_white, 0.2 + 0.2 * geo::dcos(dir))));
     if (bottom > y)
-        draw_line_width_colour(x, y, x, bottom, 1, merge_colour(c_red, c_white, 0.3 + 0.3 * dcos(dir)),
-                               merge_colour(c_red, c_white, 0.3 + 0.3 * dcos(dir - 180)));
+        draw_line_width_colour(x, y, x, bottom, 1, merge_colour(c_red, c_white, 0.3 + 0.3 * geo::dcos(dir)),
+                               merge_colour(c_red, c_white, 0.3 + 0.3 * geo::dcos(dir - 180)));
     draw_set_blend_mode(bm_normal);
     dir += 8;
 }
