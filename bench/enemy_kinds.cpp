@@ -127,17 +127,22 @@ void sweepLitter(World& w) {
             i->instance_destroy();
 }
 
-void BM_AlertedKindsFrame(benchmark::State& state) {
-    const bool sweep = state.range(0) == 1;
-    World w({.dataDir = VELMORA_DATA_DIR,
-             .saveDir = std::filesystem::temp_directory_path() / "velmora-bench-enemy-kinds",
-             .seed = 11});
-    w.start(w.defineRoom("rmEnemyKindsBench", layout()));
+// The crowd's room with its path grid, and the player who cannot die, kept through every setting out.
+void enterRoom(World& w, const char* room) {
+    w.start(w.defineRoom(room, layout()));
     scrInitPathFinding();
     global.immortal = 1;
     auto* hero = w.create<objPlayer>(kHeroX, kHeroY);
     hero->sprite_index = sprPWalkUnarmed;
     hero->persistent = true;
+}
+
+void BM_AlertedKindsFrame(benchmark::State& state) {
+    const bool sweep = state.range(0) == 1;
+    World w({.dataDir = VELMORA_DATA_DIR,
+             .saveDir = std::filesystem::temp_directory_path() / "velmora-bench-enemy-kinds",
+             .seed = 11});
+    enterRoom(w, "rmEnemyKindsBench");
     int frame = 0;
     double alive = 0, windows = 0;
     for (auto _ : state) {
@@ -163,5 +168,37 @@ void BM_AlertedKindsFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(w.instanceCount());
 }
 BENCHMARK(BM_AlertedKindsFrame)->ArgName("swept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The raid at its height: the thirteen officers of a raid (the door officer, four waves of two, the van's
+// four) among the same crowd of 100, who give up in the first frame of each window and are then shot down;
+// every officer sweeps the family for men to surrender and looks for the nearest one to fire at, each frame.
+void BM_RaidFrame(benchmark::State& state) {
+    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = std::filesystem::temp_directory_path() / "velmora-bench-raid",
+             .seed = 13});
+    enterRoom(w, "rmRaidBench");
+    int frame = 0;
+    double standing = 0, windows = 0;
+    for (auto _ : state) {
+        if (frame++ % kWindow == 0) {
+            state.PauseTiming();
+            if (frame > 1) {
+                standing += instance_number(obj<objEGiveUp>());
+                windows += 1;
+            }
+            global.immortal = 1;
+            setOut(w);
+            for (int k = 0; k < 13; ++k) {
+                auto* o = w.create<objSwat>(64 + 64 * k, k % 2 ? 40 : 680);
+                o->direction = k % 2 ? 270 : 90;
+                o->diradd = k % 4 < 2 ? 1 : -1;
+            }
+            state.ResumeTiming();
+        }
+        w.step();
+    }
+    state.counters["gave_up_left_at_window_end"] = windows > 0 ? standing / windows : 0;
+    state.counters["instances"] = static_cast<double>(w.instanceCount());
+}
+BENCHMARK(BM_RaidFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/snapshot.hpp"
 #include "core/store_platform.hpp"
 #include "core/surfaces.hpp"
+#include "enemies/kinds.hpp"
 #include "enemies/path_grid.hpp"
 #include "engine/audio.hpp"
 #include "engine/draw.hpp"
@@ -35,7 +36,6 @@ constexpr int kKeyEscape = 27;
 // Drawn over the whole world: the wash and the overlays cover everything else in the room.
 constexpr double kControllerDepth = -1000;
 
-const LateType kSwat("objSwat");
 const LateType kBiker("objPlayerBiker");
 
 bool swatRoom() { return room() == rmSwatUpstairs || room() == rmSwatDownstairs; }
@@ -119,7 +119,7 @@ void objEffector::step() {
         case FadeStep::Out: {
             // The music fades with the picture when the run restarts, the song changes, or the player lies
             // dead in the raid.
-            const bool raidDeath = room() == rmSwatUpstairs && instance_exists(kSwat.get()) &&
+            const bool raidDeath = room() == rmSwatUpstairs && instance_exists(obj<objSwat>()) &&
                                    instance_exists(obj<objPlayerDead>());
             if (restart == 1 || newsong == 1 || raidDeath) sxeasy_setVolume(amount / 180);
             break;

@@ -25,27 +25,20 @@ namespace {
 SpriteId meleeRoll() { return choose({sprEWalkClub, sprEWalkPipe, sprEWalkKnife, sprEWalkBat}); }
 bool meleeWalk(SpriteId s) { return s == sprEWalkClub || s == sprEWalkPipe || s == sprEWalkKnife || s == sprEWalkBat; }
 
-bool swinging(const Instance& s) { return scrEnemyIsAttacking(s.sprite_index); }
+bool swinging(const Instance& s) { return enemies::meleeSwinging(s.sprite_index); }
 
 SpriteId walkOfSwing(SpriteId s) {
     if (s == sprEAttackClub) return sprEWalkClub;
     if (s == sprEAttackPipe) return sprEWalkPipe;
     if (s == sprEAttackBat) return sprEWalkBat;
     if (s == sprEAttackKnife) return sprEWalkKnife;
+    if (s == sprPoliceAttackNightStick) return sprPoliceWalkNightStick;
     return s;
 }
 
-// What every armed kind's creation sets once its behaviour initialiser has run.
-struct Arming {
-    void (*init)(objWalker&);
-    double reload = 13;
-    double speed = 1;
-    double imageSpeed = 0.1;
-    bool randomHeading = false;  // else as placed
-    bool angleTakesHeading = false;
-};
+}  // namespace
 
-void arm(objEnemy& s, const Arming& a) {
+void enemies::arm(objEnemy& s, const Arming& a) {
     if (!s.sprite_index.valid()) s.sprite_index = sprEWalkM16;
     s.mask_index = sprMask;
     a.init(s);
@@ -65,6 +58,8 @@ void arm(objEnemy& s, const Arming& a) {
     s.lastsprite = s.sprite_index;
 }
 
+namespace {
+
 void walkingAnimation(Instance& s) { s.image_speed = double(s.speed) * 0.1; }
 
 // On a route: the animation speed, and the route ended at its last point (always, or only while unaware).
@@ -79,7 +74,7 @@ void forgetPlayer(objWalker& s) {
 }
 
 // While engaged, touching the player (at the body or 8 px ahead) kills him with the weapon's swing sprite.
-void contactStrike(objEnemy& s) {
+void contactStrike(objEnemy& s, bool stops) {
     if (s.alert != 1) return;
     objPlayer* p = enemies::player();
     if (!p) return;
@@ -89,11 +84,14 @@ void contactStrike(objEnemy& s) {
     s.sprite_index = scrGetAttack(scrStopSearch(s.sprite_index));
     global.my_id = s.id;
     scrPlayerDieMelee(s);
-    s.speed = 0;
+    if (stops) s.speed = 0;
 }
 
-// A swing that ends gives the weapon back, the next one from the other side; then a search that ends.
-void meleeAnimationEnd(objEnemy& s) {
+}  // namespace
+
+bool enemies::meleeSwinging(SpriteId s) { return scrEnemyIsAttacking(s) || s == sprPoliceAttackNightStick; }
+
+void enemies::meleeAnimationEnd(objEnemy& s) {
     if (swinging(s)) {
         s.sprite_index = walkOfSwing(s.sprite_index);
         s.image_speed = 0;
@@ -102,26 +100,28 @@ void meleeAnimationEnd(objEnemy& s) {
     s.objEnemy::animationEnd();
 }
 
-void meleeDraw(objEnemy& s) {
+void enemies::meleeDraw(objEnemy& s, SpriteId legs) {
     static const SpriteId placeholder = assets().findSprite("sprite0");
     if (placeholder.valid() && s.sprite_index == placeholder) s.sprite_index = s.lastsprite;
     if (s.light > 0) s.light -= 1;
-    enemies::drawFigure(s, {.legs = scrIsSearching(s.sprite_index) ? noSprite : sprELegs,
+    enemies::drawFigure(s, {.legs = scrIsSearching(s.sprite_index) ? noSprite : legs,
                             .heading = s.direction,
                             .light = s.light});
     s.lastsprite = s.sprite_index;
 }
 
-void gunmanDraw(objEnemy& s) {
+void enemies::gunmanDraw(objEnemy& s, SpriteId legs) {
     if (s.shake > 0) s.shake -= 0.5;
     if (s.light > 0) s.light -= 1;
-    enemies::drawFigure(s, {.legs = scrIsSearching(s.sprite_index) ? noSprite : sprELegs,
+    enemies::drawFigure(s, {.legs = scrIsSearching(s.sprite_index) ? noSprite : legs,
                             .heading = s.direction,
                             .jitter = s.shake,
                             .light = s.light});
 }
 
-}  // namespace
+using enemies::arm;
+using enemies::gunmanDraw;
+using enemies::meleeDraw;
 
 // ---- objEnemyMelee
 
@@ -131,27 +131,29 @@ void objEnemyMelee::create() {
     arm(*this, {.init = scrEMeleeInit, .reload = 0});
 }
 
-void objEnemyMelee::step() {
-    enemies::roomEdgeBounce(*this);
+void enemies::meleeWalkerStep(objEnemy& s, Behaviour behave, bool stopsOnStrike) {
+    enemies::roomEdgeBounce(s);
     scrMoveSolidOn();
-    if (reload > 0) reload -= 1;
-    addExposure(*this);
-    if (path.running()) {
-        if (!swinging(*this)) image_speed = 0.2;
-        if (path.position >= 1 && alert == 0) path_end();
+    if (s.reload > 0) s.reload -= 1;
+    addExposure(s);
+    if (s.path.running()) {
+        if (!swinging(s)) s.image_speed = 0.2;
+        if (s.path.position >= 1 && s.alert == 0) s.path_end();
     } else {
-        if (!swinging(*this)) walkingAnimation(*this);
-        enemies::stuckEscape(*this);
+        if (!swinging(s)) walkingAnimation(s);
+        enemies::stuckEscape(s);
     }
-    scrEMeleeStep(*this);
-    if (!alive()) return;  // re-armed into someone else
+    behave(s);
+    if (!s.alive()) return;  // re-armed into someone else
     scrMoveSolidOff();
-    angle = direction;
-    contactStrike(*this);
+    s.angle = s.direction;
+    contactStrike(s, stopsOnStrike);
 }
 
-void objEnemyMelee::animationEnd() { meleeAnimationEnd(*this); }
-void objEnemyMelee::draw() { meleeDraw(*this); }
+void objEnemyMelee::step() { enemies::meleeWalkerStep(*this, scrEMeleeStep, true); }
+
+void objEnemyMelee::animationEnd() { enemies::meleeAnimationEnd(*this); }
+void objEnemyMelee::draw() { meleeDraw(*this, sprELegs); }
 
 // ---- objEnemyMeleeStationary
 
@@ -161,32 +163,34 @@ void objEnemyMeleeStationary::create() {
     arm(*this, {.init = scrEMeleeStationaryInit, .reload = 0, .speed = 0, .imageSpeed = 0, .randomHeading = true});
 }
 
-void objEnemyMeleeStationary::step() {
+void enemies::meleeGuardStep(objEnemy& s, Behaviour behave, bool stopsOnStrike) {
     scrMoveSolidOn();
-    if (reload > 0) reload -= 1;
-    addExposure(*this);
-    if (path.running()) {
-        image_speed = std::max(image_speed, 0.2);
-        if (path.position >= 1 && alert == 0) path_end();
-    } else if (!swinging(*this)) {
-        walkingAnimation(*this);
+    if (s.reload > 0) s.reload -= 1;
+    addExposure(s);
+    if (s.path.running()) {
+        s.image_speed = std::max(s.image_speed, 0.2);
+        if (s.path.position >= 1 && s.alert == 0) s.path_end();
+    } else if (!swinging(s)) {
+        walkingAnimation(s);
     }
-    angle = direction;
-    contactStrike(*this);
-    if (!alive()) return;
-    scrEMeleeStationaryStep(*this);
-    if (!alive()) return;
+    s.angle = s.direction;
+    contactStrike(s, stopsOnStrike);
+    if (!s.alive()) return;
+    behave(s);
+    if (!s.alive()) return;
     scrMoveSolidOff();
 }
 
-void objEnemyMeleeStationary::animationEnd() { meleeAnimationEnd(*this); }
+void objEnemyMeleeStationary::step() { enemies::meleeGuardStep(*this, scrEMeleeStationaryStep, true); }
+
+void objEnemyMeleeStationary::animationEnd() { enemies::meleeAnimationEnd(*this); }
 
 void objEnemyMeleeStationary::roomStart() {
     sprite_index = meleeRoll();
     ammo = 0;
 }
 
-void objEnemyMeleeStationary::draw() { meleeDraw(*this); }
+void objEnemyMeleeStationary::draw() { meleeDraw(*this, sprELegs); }
 
 // ---- objEnemyMobile
 
@@ -207,33 +211,35 @@ void objEnemyMobile::step() {
     if (!enemies::player()) forgetPlayer(*this);
 }
 
-void objEnemyMobile::draw() { gunmanDraw(*this); }
+void objEnemyMobile::draw() { gunmanDraw(*this, sprELegs); }
 
 // ---- objEnemyPatrol
 
 void objEnemyPatrol::create() { arm(*this, {.init = scrEPatrolInit, .angleTakesHeading = true}); }
 
-void objEnemyPatrol::step() {
+void enemies::patrolStep(objEnemy& s, Behaviour behave) {
     scrMoveSolidOn();
-    addExposure(*this);
-    if (path.running()) {
-        image_speed = 0.1;
-        if (path.position >= 1) {
-            path_end();
-            direction = enemies::roundTo10(direction);
+    addExposure(s);
+    if (s.path.running()) {
+        s.image_speed = 0.1;
+        if (s.path.position >= 1) {
+            s.path_end();
+            s.direction = enemies::roundTo10(s.direction);
         }
     } else {
-        walkingAnimation(*this);
-        enemies::stuckEscape(*this);
+        walkingAnimation(s);
+        enemies::stuckEscape(s);
     }
-    scrEPatrolStep(*this);
-    if (!alive()) return;
+    behave(s);
+    if (!s.alive()) return;
     scrMoveSolidOff();
-    if (!enemies::player()) forgetPlayer(*this);
+    if (!enemies::player()) forgetPlayer(s);
 }
 
+void objEnemyPatrol::step() { enemies::patrolStep(*this, scrEPatrolStep); }
+
 void objEnemyPatrol::animationEnd() { objEnemy::animationEnd(); }
-void objEnemyPatrol::draw() { gunmanDraw(*this); }
+void objEnemyPatrol::draw() { gunmanDraw(*this, sprELegs); }
 
 // ---- objEnemyStationary
 
@@ -243,41 +249,46 @@ void objEnemyStationary::create() {
     alarm[0] = 120 + random(120);
 }
 
-void objEnemyStationary::alarmEvent(int n) {
-    if (n != 0) return;
-    if (path.running() || alert == 1) {
-        alarm[0] = 5;
+void enemies::quarterTurn(objEnemy& s) {
+    if (s.path.running() || s.alert == 1) {
+        s.alarm[0] = 5;
         return;
     }
-    alarm[0] = 120 + random(120);
+    s.alarm[0] = 120 + random(120);
     // Turns the mask only: the drawing follows the heading.
-    image_angle = choose({0.0, 90.0, 180.0, 270.0});
+    s.image_angle = choose({0.0, 90.0, 180.0, 270.0});
 }
 
-void objEnemyStationary::step() {
-    addExposure(*this);
+void objEnemyStationary::alarmEvent(int n) {
+    if (n == 0) enemies::quarterTurn(*this);
+}
+
+void enemies::stationaryStep(objEnemy& s, Behaviour behave, SpriteId unarmed, Behaviour rearm) {
+    addExposure(s);
     scrMoveSolidOn();
-    if (sprite_index == sprEWalkUnarmed) {
-        scrGoGetWeapon(*this);
-        if (!alive()) return;
+    if (s.sprite_index == unarmed) {
+        rearm(s);
+        if (!s.alive()) return;
         scrMoveSolidOn();
     }
-    enemies::bounceAhead(*this, 3);
-    if (path.running()) routeStep(*this, 0.2, false);
-    else walkingAnimation(*this);
+    enemies::bounceAhead(s, 3);
+    if (s.path.running()) routeStep(s, 0.2, false);
+    else walkingAnimation(s);
     scrMoveSolidOff();
     if (!enemies::player()) {
-        alert = 0;
-        speed = 0;
+        s.alert = 0;
+        s.speed = 0;
         return;
     }
-    scrEStaticStep(*this);
-    if (alive()) scrMoveSolidOff();
+    behave(s);
+    if (s.alive()) scrMoveSolidOff();
 }
+
+void objEnemyStationary::step() { enemies::stationaryStep(*this, scrEStaticStep, sprEWalkUnarmed, scrGoGetWeapon); }
 
 void objEnemyStationary::animationEnd() { objEnemy::animationEnd(); }
 
 void objEnemyStationary::draw() {
     angle = direction;
-    gunmanDraw(*this);
+    gunmanDraw(*this, sprELegs);
 }

@@ -19,7 +19,9 @@ VM_REGISTER(objEnemyIdle)
 namespace {
 
 double coin() { return choose({0.0, 1.0}); }
-bool unarmed(const Instance& self) { return self.sprite_index == sprEWalkUnarmed; }
+bool unarmed(const Instance& self) {
+    return self.sprite_index == sprEWalkUnarmed || self.sprite_index == sprPoliceWalkUnarmed;
+}
 
 }  // namespace
 
@@ -45,30 +47,34 @@ void scrERandomInit(objEnemy& self) {
     self.alertwait = -1;
 }
 
-void objEnemy::create() {
-    if (!sprite_index.valid()) sprite_index = sprEWalkM16;
-    mask_index = sprMask;
-    scrERandomInit(*this);
-    image_speed = 0;
-    image_index = enemies::randomFrame(*this);
-    angle = random(360);
-    direction = angle;
-    speed = coin();
-    if (room() == rmTutorial) {
-        image_index = 0;
-        speed = 0;
-        if (const objPlayer* p = enemies::player()) direction = point_direction(x, y, p->x, p->y);
+void enemies::randomWalkerCreate(objEnemy& self, bool police) {
+    if (!self.sprite_index.valid()) self.sprite_index = police ? sprPoliceWalkM16 : sprEWalkM16;
+    self.mask_index = sprMask;
+    scrERandomInit(self);
+    self.image_speed = 0;
+    self.image_index = enemies::randomFrame(self);
+    self.angle = random(360);
+    self.direction = self.angle;
+    self.speed = coin();
+    if (!police && room() == rmTutorial) {
+        self.image_index = 0;
+        self.speed = 0;
+        if (const objPlayer* p = enemies::player()) self.direction = point_direction(self.x, self.y, p->x, p->y);
     }
-    image_speed = double(speed) * 0.1;
-    alarm[0] = 60 + random(60);
-    energie = coin();
-    checkreload = std::floor(random(30));
-    ammo = 24;
-    alert = 0;
-    reload = 13;
-    light = 0;
-    weaponfind = 0;
-    shake = 0;
+    self.image_speed = double(self.speed) * 0.1;
+    self.alarm[0] = 60 + random(60);
+    self.energie = coin();
+    self.checkreload = std::floor(random(30));
+    self.ammo = 24;
+    self.alert = 0;
+    self.reload = 13;
+    self.light = 0;
+    self.weaponfind = 0;
+    self.shake = 0;
+}
+
+void objEnemy::create() {
+    enemies::randomWalkerCreate(*this, false);
     if (is<objEnemyIdle>()) return;
     if (sprite_index == sprEWalkM16) sprite_index = choose({sprEWalkM16, sprEWalkShotgun, sprEWalkDoubleBarrel});
     if (sprite_index == sprEWalkShotgun) ammo = 6;
@@ -77,54 +83,70 @@ void objEnemy::create() {
     if (global.maskindex == 10) ammo = std::ceil(ammo * 1.33);
 }
 
-void objEnemy::alarmEvent(int n) {
-    if (n != 0 || room() == rmTutorial) return;
-    if (path.running() || scrIsSearching(sprite_index) || alert == 1) {
-        alarm[0] = 5;
+void enemies::wander(objEnemy& self, bool police) {
+    if (!police && room() == rmTutorial) return;
+    // The police walker also waits while alerted.
+    if (self.path.running() || scrIsSearching(self.sprite_index) || self.alert == 1 || (police && self.alert == 2)) {
+        self.alarm[0] = 5;
         return;
     }
-    alarm[0] = 60 + random(60);
-    angle = random(360);
-    speed = coin();
-    image_speed = double(speed) * 0.1;
-    direction = angle;
-    if (double(speed) == 0) image_index = 0;
+    self.alarm[0] = 60 + random(60);
+    self.angle = random(360);
+    self.speed = coin();
+    self.image_speed = double(self.speed) * 0.1;
+    self.direction = self.angle;
+    if (double(self.speed) == 0) self.image_index = 0;
 }
 
-void objEnemy::step() {
-    enemies::roomEdgeBounce(*this);
-    addExposure(*this);
+void objEnemy::alarmEvent(int n) {
+    if (n == 0) enemies::wander(*this, false);
+}
+
+void enemies::randomWalkerStep(objEnemy& self, const RandomWalker& k) {
+    if (k.edgeBounce) enemies::roomEdgeBounce(self);
+    addExposure(self);
     scrMoveSolidOn();
-    if (unarmed(*this)) {
-        scrGoGetWeapon(*this);
-        if (!alive()) return;  // it has picked up a weapon and is someone else now
+    if (self.sprite_index == k.unarmed) {
+        k.rearm(self);
+        if (!self.alive()) return;  // it has picked up a weapon and is someone else now
         scrMoveSolidOn();
     }
-    enemies::bounceAhead(*this, 3);
-    if (path.running()) {
-        image_speed = 0.2;
-        if (path.position >= 1) path_end();
+    enemies::bounceAhead(self, 3);
+    if (self.path.running()) {
+        self.image_speed = 0.2;
+        if (self.path.position >= 1) self.path_end();
     } else {
-        image_speed = double(speed) * 0.1;
+        self.image_speed = double(self.speed) * 0.1;
     }
     scrMoveSolidOff();
     if (!enemies::player()) {
-        alert = 0;
-        speed = 0;
+        self.alert = 0;
+        self.speed = 0;
         return;
     }
-    scrERandomStep(*this);
+    k.behave(self);
 }
 
-void scrERandomStep(objEnemy& self) {
+void objEnemy::step() {
+    enemies::randomWalkerStep(*this, {.edgeBounce = true, .unarmed = sprEWalkUnarmed, .rearm = scrGoGetWeapon,
+                                      .behave = scrERandomStep});
+}
+
+void enemies::randomBehaviour(objEnemy& self, const RandomWalker& k) {
     const objPlayer* p = enemies::player();
     if (!p) return;
     const double px = p->x, py = p->y;
+    // The police walker sets its route's animation last, after everything else of the frame.
+    auto routeAnimation = [&self] {
+        if (self.path.running()) self.image_speed = self.path.speed * 0.1;
+    };
     self.image_speed = double(self.speed) * 0.1;
-    if (unarmed(self)) {
+    if (self.sprite_index == k.unarmed) {
         scrBounce(self);
-        scrGoGetWeapon(self);
-        if (self.alive()) scrMoveSolidOff();
+        k.rearm(self);
+        if (!self.alive()) return;
+        scrMoveSolidOff();
+        if (k.routeAnimationLast) routeAnimation();
         return;
     }
     if (self.alert == 0) {
@@ -141,15 +163,21 @@ void scrERandomStep(objEnemy& self) {
             self.speed = 0;
             // A look may have left the movement obstacles on; they never stay on past an enemy's step.
             scrMoveSolidOff();
+            if (k.routeAnimationLast) routeAnimation();
             return;
         }
         if (self.path.position >= 1) self.path_end();
     }
-    if (self.path.running()) self.image_speed = self.path.speed * 0.1;
+    if (!k.routeAnimationLast) routeAnimation();
     if (self.alert == 1) scrCharge(self, px, py, 10, 4);
     if (self.alert == 2) scrAim(self, px, py);
     if (self.alert == 3) scrMeleeChaseSearch(self, px, py, 4);
     scrMoveSolidOff();
+    if (k.routeAnimationLast) routeAnimation();
+}
+
+void scrERandomStep(objEnemy& self) {
+    enemies::randomBehaviour(self, {.unarmed = sprEWalkUnarmed, .rearm = scrGoGetWeapon});
 }
 
 void objEnemy::animationEnd() {

@@ -7,6 +7,7 @@
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "enemies/common.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -54,18 +55,23 @@ struct Kind {
     bool setsAngle = true;       // angle takes the heading
     SpriteId disarmed;           // the sprite that means no weapon; none for a kind never disarmed
     bool disarmedForgets = false;  // a disarmed enemy drops to unaware
-    bool hobo = false;           // re-arms the hobo's way, swings the hobo's bat
-    bool fat = false;            // swings its own blow
+    void (*rearm)(objWalker&) = scrGoGetWeapon;
+    SpriteId swingSprite;        // a blow of its own (none: the weapon's swing)
+    double swingSpeed = 1;
     Look look = Look::Gun;
     bool countsFirst = false;    // counts the re-engage delay before testing it
     double searchSpeed = 0.2;    // animation speed of the search
     bool searchWalks = false;    // keeps walking its patrol while searching
     bool swingAnimation = false; // an unaware man standing in a swing plays it at full speed
     bool gunAnimation = false;   // animation speed from speed, then from the route
+    bool movingAnimation = false;  // animation speed from speed while moving, then from the route
+    bool routeAnimationLast = false;  // the route's animation set at the very end instead
     bool meleeAnimation = false; // animation speed set last, from speed while moving, then from the route
     void (*idle)(objWalker&) = nullptr;
     void (*noPlayer)(objWalker&) = nullptr;
     Fight fight = Fight::Gun;
+    bool alertedChases = false;   // an alerted gunman runs a route to the player instead of aiming
+    bool pursuesAsMelee = false;  // a pursuing gunman searches as the melee men do
     double reach = 18;
     bool tinted = false;
 };
@@ -86,9 +92,9 @@ void swing(objWalker& s, const Kind& k, const objPlayer& p) {
     }
     if (point_distance(s.x, s.y, p.x, p.y) >= k.reach) return;
     sound_play(choose({sndSwing1, sndSwing2}));
-    if (k.fat) {
-        s.sprite_index = sprEFatAttack;
-        s.image_speed = 0.5;
+    if (k.swingSprite.valid()) {
+        s.sprite_index = k.swingSprite;
+        s.image_speed = k.swingSpeed;
     } else {
         s.sprite_index = scrGetAttack(scrStopSearch(s.sprite_index));
         s.image_speed = 1;
@@ -118,14 +124,15 @@ void engageDelay(objWalker& s, const Kind& k) {
 void kindStep(objWalker& s, const Kind& k) {
     if (k.tinted) s.image_blend = make_colour_hsv(random(255), random(255), 255);
     if (k.gunAnimation) s.image_speed = double(s.speed) * 0.1;
+    if (k.movingAnimation && double(s.speed) > 0) s.image_speed = double(s.speed) * 0.1;
     if (k.setsAngle) s.angle = s.direction;
+    const bool routeAfterUnaware = (k.gunAnimation || k.movingAnimation) && !k.routeAnimationLast;
     const objPlayer* p = enemies::player();
     if (k.disarmed.valid() && s.sprite_index == k.disarmed) {
         if (k.disarmedForgets) s.alert = 0;
-        if (k.hobo) scrHoboGetWeapon(s);
-        else scrGoGetWeapon(s);
+        k.rearm(s);
         if (!s.alive()) return;
-        if (k.gunAnimation) gunAnimationFromRoute(s);
+        if (routeAfterUnaware || k.routeAnimationLast) gunAnimationFromRoute(s);
         if (k.meleeAnimation) meleeAnimation(s);
         return;
     }
@@ -143,7 +150,7 @@ void kindStep(objWalker& s, const Kind& k) {
         if (k.swingAnimation && scrEnemyIsAttacking(s.sprite_index)) s.image_speed = 1;
         if (k.idle) k.idle(s);
     }
-    if (k.gunAnimation) gunAnimationFromRoute(s);
+    if (routeAfterUnaware) gunAnimationFromRoute(s);
     if (!p) {
         if (k.noPlayer) k.noPlayer(s);
         return;
@@ -158,7 +165,7 @@ void kindStep(objWalker& s, const Kind& k) {
         }
     }
     if (s.alert == 2) {
-        if (k.fight == Fight::Gun) {
+        if (k.fight == Fight::Gun && !k.alertedChases) {
             scrAim(s, px, py);
         } else {
             scrChase(s, s.my_path, px, py);
@@ -166,10 +173,11 @@ void kindStep(objWalker& s, const Kind& k) {
         }
     }
     if (s.alert == 3) {
-        if (k.fight == Fight::Gun) scrChaseSearch(s, px, py, 4);
+        if (k.fight == Fight::Gun && !k.pursuesAsMelee) scrChaseSearch(s, px, py, 4);
         else scrMeleeChaseSearch(s, px, py, 4);
     }
     if (k.meleeAnimation) meleeAnimation(s);
+    if (k.routeAnimationLast) gunAnimationFromRoute(s);
 }
 
 // ---- idle behaviours and the resets without a player
@@ -198,7 +206,7 @@ void guardIdle(objWalker& s) {
 
 }  // namespace
 
-void enemies::walkAlongWalls(objWalker& s) {
+void enemies::walkAlongWalls(objWalker& s, void (*follow)(objWalker&)) {
     if (s.findwall == 0) {
         if (double(s.speed) == 0) {
             s.speed = 1;
@@ -206,7 +214,7 @@ void enemies::walkAlongWalls(objWalker& s) {
             s.findwall = 1;
             s.turn = 0;
         }
-        scrFollowWall(s);
+        follow(s);
         return;
     }
     s.speed = 1;
@@ -218,7 +226,8 @@ void enemies::walkAlongWalls(objWalker& s) {
 
 namespace {
 
-void wallIdle(objWalker& s) { enemies::walkAlongWalls(s); }
+void wallIdle(objWalker& s) { enemies::walkAlongWalls(s, scrFollowWall); }
+void swatWallIdle(objWalker& s) { enemies::walkAlongWalls(s, scrSwatFollowWall); }
 
 void unaware(objWalker& s) { s.alert = 0; }
 void patrolNoPlayer(objWalker& s) {
@@ -261,7 +270,7 @@ Kind meleeWalkerKind() {
 Kind guardKind(bool hobo) {
     Kind k;
     k.disarmed = hobo ? sprHoboWalk : sprEWalkUnarmed;
-    k.hobo = hobo;
+    if (hobo) k.rearm = scrHoboGetWeapon;
     k.look = Look::Melee;
     k.countsFirst = true;
     k.searchSpeed = 0.15;
@@ -305,7 +314,8 @@ const Kind kHobo = guardKind(true);
 const Kind kFat = [] {
     Kind k;
     k.setsAngle = false;
-    k.fat = true;
+    k.swingSprite = sprEFatAttack;
+    k.swingSpeed = 0.5;
     k.look = Look::Melee;  // looks as the melee men do, but tests its delay before counting, as the gunmen
     k.gunAnimation = true;
     k.idle = walkPatrolIdle;
@@ -315,7 +325,89 @@ const Kind kFat = [] {
     return k;
 }();
 
+// ---- the police twins and the inspector
+
+// The standing officer walks back to his post only once his last route has run to its end.
+void policeStaticIdle(objWalker& s) {
+    if (distanceToPost(s) > 4 && s.path.position >= 1) {
+        s.path_end();
+        scrReturn(s, s.my_path);
+    }
+}
+
+const Kind kPolicePatrol = [] {
+    Kind k;
+    k.disarmed = sprPoliceWalkUnarmed;
+    k.rearm = scrPoliceGetWeapon;
+    k.look = Look::Melee;
+    k.countsFirst = true;
+    k.searchWalks = true;
+    k.movingAnimation = true;
+    k.idle = walkPatrolIdle;
+    k.noPlayer = unaware;
+    k.alertedChases = true;
+    k.pursuesAsMelee = true;
+    return k;
+}();
+const Kind kPolicePatrol2 = [] {
+    Kind k = patrolKind(false);
+    k.disarmed = sprPoliceWalkUnarmed;
+    k.rearm = scrPoliceGetWeapon;
+    return k;
+}();
+const Kind kPoliceStatic = [] {
+    Kind k = kStatic;
+    k.disarmed = sprPoliceWalkUnarmed;
+    k.rearm = scrPoliceGetWeapon;
+    k.routeAnimationLast = true;
+    k.idle = policeStaticIdle;
+    k.pursuesAsMelee = true;
+    return k;
+}();
+const Kind kPoliceMelee = [] {
+    Kind k = kMelee;
+    k.disarmed = sprPoliceWalkUnarmed;
+    k.rearm = scrPoliceGetWeapon;
+    k.meleeAnimation = false;
+    k.movingAnimation = true;
+    k.noPlayer = unaware;  // the re-engage delay is kept
+    return k;
+}();
+const Kind kPoliceGuard = [] {
+    Kind k = kGuard;
+    k.disarmed = sprPoliceWalkUnarmed;
+    k.rearm = scrPoliceGetWeapon;
+    k.meleeAnimation = false;
+    k.gunAnimation = true;
+    return k;
+}();
+const Kind kSwat = [] {
+    Kind k = kMobile;
+    k.disarmed = {};
+    k.idle = swatWallIdle;
+    return k;
+}();
+const Kind kInspector = [] {
+    Kind k = kFat;
+    k.swingSprite = sprPInspectorAttack;
+    k.swingSpeed = 1;
+    return k;
+}();
+
 }  // namespace
+
+void scrPolicePatrolInit(objWalker& s) { scrEPatrolInit(s); }
+void scrPoliceStaticInit(objWalker& s) { scrEStaticInit(s); }
+void scrPoliceMeleeInit(objWalker& s) { init(s, 15, 1, 1, true); }
+void scrPoliceMeleeStationaryInit(objWalker& s) { init(s, 15, 0, 0, true); }
+void scrPInspectorInit(objWalker& s) { init(s, 15, 1, 1, true); }
+void scrPolicePatrolStep(objWalker& s) { kindStep(s, kPolicePatrol); }
+void scrPolicePatrolStep2(objWalker& s) { kindStep(s, kPolicePatrol2); }
+void scrPoliceStaticStep(objWalker& s) { kindStep(s, kPoliceStatic); }
+void scrPoliceMeleeStep(objWalker& s) { kindStep(s, kPoliceMelee); }
+void scrPoliceMeleeStationaryStep(objWalker& s) { kindStep(s, kPoliceGuard); }
+void scrPInspectorStep(objWalker& s) { kindStep(s, kInspector); }
+void enemies::swatBehaviour(objWalker& s) { kindStep(s, kSwat); }
 
 void scrEPatrolInit(objWalker& s) { init(s, 15, 1, 1, true); }
 void scrEStaticInit(objWalker& s) {

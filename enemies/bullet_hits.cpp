@@ -75,9 +75,10 @@ namespace {
 using enemies::raiseBonusTime;
 using enemies::Shot;
 
-void gore(const objDeadBody& c, const Shot& s) {
-    const double back = s.dir - 180;
-    const SpriteId sp = c.sprite_index;
+}  // namespace
+
+void enemies::shotgunGore(const objDeadBody& c, const Shot& s, bool back) {
+    const double away = s.dir - 180;
     const int f = static_cast<int>(c.image_index);
     const double h = c.image_angle, m = c.image_yscale < 0 ? -1 : 1;
     auto at = [&c](double dist, double ang, double& px, double& py) {
@@ -85,25 +86,27 @@ void gore(const objDeadBody& c, const Shot& s) {
         py = c.y + lengthdir_y(dist, ang);
     };
     double px = 0, py = 0;
-    if (sp == sprEBackShotgun) {
+    if (back) {
         if (f <= 1) {
-            scrGoreShotgun(c.x, c.y, back, false, 0, 0, 0, false, true);
+            scrGoreShotgun(c.x, c.y, away, false, 0, 0, 0, false, true);
         } else if (f == 2) {
             at(18, h + 20 * m, px, py);
-            scrGoreShotgun(c.x, c.y, back, true, px, py, h - 90 * m, false, false);
+            scrGoreShotgun(c.x, c.y, away, true, px, py, h - 90 * m, false, false);
         } else {
             at(23, h, px, py);
-            scrGoreShotgun(c.x, c.y, back, true, px, py, h, true, false);
+            scrGoreShotgun(c.x, c.y, away, true, px, py, h, true, false);
         }
-    } else if (sp == sprEFrontShotgun) {
+    } else {
         if (f == 3) {
             at(23, h, px, py);
-            scrGoreShotgun(c.x, c.y, back, true, px, py, h, true, false);
+            scrGoreShotgun(c.x, c.y, away, true, px, py, h, true, false);
         } else {
-            scrGoreShotgun(c.x, c.y, back, false, 0, 0, 0, false, f == 1);
+            scrGoreShotgun(c.x, c.y, away, false, 0, 0, 0, false, f == 1);
         }
     }
 }
+
+namespace {
 
 // The corpse of a bullet death, by the number of bullets in the body.
 void corpse(objEnemy& self, int bullets, const Shot& s) {
@@ -130,8 +133,8 @@ void corpse(objEnemy& self, int bullets, const Shot& s) {
         scrGoreShot(self.x, self.y, back, s.x, s.y, true);
     } else if (sp == sprEBackMachinegun || sp == sprEFrontMachinegun) {
         scrGoreShot(self.x, self.y, back, s.x, s.y, false);
-    } else {
-        gore(*c, s);
+    } else if (sp == sprEBackShotgun || sp == sprEFrontShotgun) {
+        enemies::shotgunGore(*c, s, sp == sprEBackShotgun);
     }
 }
 

@@ -291,19 +291,21 @@ void objSubwayKnockedOut::create() {
     reload = 100 + random(120);
 }
 
-void objSubwayKnockedOut::step() {
-    if (image_speed > 0) return;
+void enemies::lieOut(Instance& body, double& reload) {
+    if (body.image_speed > 0) return;
     scrMoveSolidOn();
-    if (!place_free(x, y)) {
-        move_outside_solid(double(direction) + 180, 8);
-        speed = 0;
+    if (!body.place_free(body.x, body.y)) {
+        body.move_outside_solid(double(body.direction) + 180, 8);
+        body.speed = 0;
     }
     scrMoveSolidOff();
-    if (double(speed) == 0) {
+    if (double(body.speed) == 0) {
         reload -= 1;
-        if (reload <= 0) image_speed = 0.35;
+        if (reload <= 0) body.image_speed = 0.35;
     }
 }
+
+void objSubwayKnockedOut::step() { enemies::lieOut(*this, reload); }
 
 void objSubwayKnockedOut::animationEnd() {
     auto* s = world().create<objESubwayStatic>(x, y);
@@ -315,10 +317,14 @@ void objSubwayKnockedOut::animationEnd() {
     instance_destroy();
 }
 
-void objSubwayKnockedOut::draw() {
-    draw_sprite_ext(sprite_index, image_index, x + 1, y + 1, image_xscale, image_yscale, angle, c_black, 0.5);
-    draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, angle, image_blend, image_alpha);
+void enemies::drawLying(const Instance& body, double angle) {
+    draw_sprite_ext(body.sprite_index, body.image_index, body.x + 1, body.y + 1, body.image_xscale, body.image_yscale,
+                    angle, c_black, 0.5);
+    draw_sprite_ext(body.sprite_index, body.image_index, body.x, body.y, body.image_xscale, body.image_yscale, angle,
+                    body.image_blend, body.image_alpha);
 }
+
+void objSubwayKnockedOut::draw() { enemies::drawLying(*this, angle); }
 
 // ---- the hotel targets
 

@@ -32,30 +32,38 @@ void unawareAgain(objWalker& s) {
     s.direction = enemies::roundTo10(s.direction);
 }
 
-void bite(objDogPatrol& dog, objPlayer& p) {
+}  // namespace
+
+void enemies::dogBite(objEnemy& dog, objPlayer& p) {
     global.my_id = dog.id;
     if (p.isKind(obj<objPlayerShieldMouse>())) scrPlayerShieldDieDogBite(dog);
     else scrPlayerDieDogBite(dog);
     dog.instance_destroy();
 }
 
-void bulletHits(objDogPatrol& dog, objBullet& bullet) {
+void enemies::dogShot(objEnemy& dog, objBullet& bullet, bool bonuses) {
     const enemies::Shot s = enemies::readShot(bullet);
     global.my_id = dog.id;
     const int bullets = enemies::countBullets(dog);
     dog.energie -= 1 + s.caliber;
-    enemies::sharpShooter(s);
+    if (bonuses) enemies::sharpShooter(s);
     enemies::woundSpray(dog.x, dog.y, s.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
     if (!enemies::bulletKills(bullets, dog.energie)) return;  // it only bleeds
     const double F = global.factor;
     scoreKill(dog.x, dog.y, 100 + 20 * bullets + 200 * F, 100 + 20 * bullets, 200 * F);
-    enemies::raiseBonusTime(12 + 4 * F);
-    enemies::addExposureBonus(F);
+    if (bonuses) {
+        enemies::raiseBonusTime(12 + 4 * F);
+        enemies::addExposureBonus(F);
+    }
     makeCorpse(dog.x, dog.y, sprDogDeadShot, bullets > 1 ? 3 : choose({1.0, 2.0}), s.dir, s.dir,
                1.5 + random(1) + 0.15 * bullets);
-    SteamIncStat("Dogs", 1);
+    if (bonuses) SteamIncStat("Dogs", 1);
     dog.instance_destroy();
 }
+
+namespace {
+
+void bulletHits(objDogPatrol& dog, objBullet& bullet) { enemies::dogShot(dog, bullet, true); }
 
 [[maybe_unused]] const bool kBulletHandler = enemies::onBullet(bulletHits);
 
@@ -169,7 +177,7 @@ void scrDogStep(objEnemy& s) {
             s.alert = 1;
             s.alertwait = -1;
         }
-        enemies::walkAlongWalls(s);
+        enemies::walkAlongWalls(s, scrFollowWall);
     }
     s.image_speed = (s.path.running() ? s.path.speed : double(s.speed)) * 0.1;
     if (!p) {
@@ -211,7 +219,7 @@ void objDogPatrol::step() {
         enemies::stuckEscape(*this);
     }
     if (objPlayer* p = enemies::player(); p && double(speed) > 1 && place_meeting(x, y, p)) {
-        bite(*this, *p);
+        enemies::dogBite(*this, *p);
         scrMoveSolidOff();
         return;
     }

@@ -117,6 +117,10 @@ void scrBounce(vm::Instance& self);  // reverses the speed on a blocked axis
 
 // One frame of the enemy's gun: counts `reload` down, or fires by the walk sprite's row of the gun table.
 void scrEnemyShoot(objWalker& self);
+// A swat officer's rifle at an enemy: as the M16, with player bullets marked as his and no limit of rounds.
+void scrSwatShoot(objWalker& self);
+// Whether the walk sprite shows no weapon: unarmed, police unarmed, or surrendered.
+bool scrEnemyUnarmed(vm::SpriteId sprite);
 // The blunt death of `self` at the weapon `killer`, whose `hits` (the enemies it has struck in its flight,
 // this one included) raise the points: 300 + 500 x factor + 1000 x hits. The caller keeps the hit count.
 void scrEnemyDieMelee(objEnemy& self, vm::Instance& killer, double hits);

@@ -17,6 +17,7 @@
 
 using namespace vm;
 
+VM_REGISTER(objBleeder)
 VM_REGISTER(objEnemyFat)
 VM_REGISTER(objEHideM16)
 
@@ -24,11 +25,13 @@ namespace {
 
 double fatCorpseFrame(const objEnemyFat& s) { return s.shotgunned == 1 ? choose({0.0, 1.0}) : choose({2.0, 3.0}); }
 
-void fatBulletHits(objEnemyFat& s, objBullet& bullet) {
+}  // namespace
+
+void enemies::woundBleeder(objBleeder& s, objBullet& bullet, bool sneakyShotBonus) {
     const enemies::Shot shot = enemies::readShot(bullet);
     global.my_id = s.id;
     if (shot.passed) {
-        enemies::sneakyShot(shot);
+        if (sneakyShotBonus) enemies::sneakyShot(shot);
         enemies::warnOfShot(s, shot, true);
     }
     if (double(s.speed) > 0.2) s.speed -= 0.2;
@@ -38,6 +41,10 @@ void fatBulletHits(objEnemyFat& s, objBullet& bullet) {
     enemies::sharpShooter(shot);
     enemies::woundSpray(s.x, s.y, shot.dir, 2 * bullets, enemies::roundedCount(1, bullets), bullets);
 }
+
+namespace {
+
+void fatBulletHits(objEnemyFat& s, objBullet& bullet) { enemies::woundBleeder(s, bullet, true); }
 
 // Ducked more than three quarters, bullets pass him by; risen, the first one kills.
 void riflemanBulletHits(objEHideM16& s, objBullet& bullet) {
@@ -90,11 +97,28 @@ void objEnemyFat::create() {
     image_index = enemies::randomFrame(*this);
 }
 
-void objEnemyFat::die() {
+void enemies::scoreBleedOut(const objBleeder& s) {
     const double F = global.factor;
-    enemies::scoreGunKill(x, y, 500 + 20 * hits, 150);
+    enemies::scoreGunKill(s.x, s.y, 500 + 20 * s.hits, 150);
     enemies::raiseBonusTime(12 + 4 * F);
     enemies::addExposureBonus(F);
+}
+
+enemies::Beat enemies::bleedingBeat(objBleeder& s) {
+    if (s.hits <= 0) return Beat::Thinks;
+    // Wounded, he thinks only on his bleeding beats until four bullets have gone in.
+    if (s.wait > 0) {
+        s.wait -= 1;
+        return Beat::Waits;
+    }
+    s.wait = 4 - s.hits;
+    s.blood -= 1 + 0.25 * s.hits;
+    if (randomBelowOne(4)) world().create<objBloodSplat>(s.x - 8 + random(16), s.y - 8 + random(16));
+    return s.blood <= 0 || s.hits > 6 ? Beat::BledOut : Beat::Thinks;
+}
+
+void objEnemyFat::die() {
+    enemies::scoreBleedOut(*this);
     if (double(speed) > 0) {
         makeCorpse(x, y, sprEFatDead, fatCorpseFrame(*this), direction, direction, speed);
         instance_destroy();
@@ -113,21 +137,10 @@ void objEnemyFat::step() {
         return;
     }
     scrMoveSolidOn();
-    if (hits > 0) {
-        // Wounded, he thinks only on his bleeding beats until four bullets have gone in.
-        if (wait > 0) {
-            wait -= 1;
-            scrMoveSolidOff();
-            return;
-        }
-        wait = 4 - hits;
-        blood -= 1 + 0.25 * hits;
-        if (randomBelowOne(4)) world().create<objBloodSplat>(x - 8 + random(16), y - 8 + random(16));
-        if (blood <= 0 || hits > 6) {
-            die();
-            scrMoveSolidOff();
-            return;
-        }
+    if (const enemies::Beat beat = enemies::bleedingBeat(*this); beat != enemies::Beat::Thinks) {
+        if (beat == enemies::Beat::BledOut) die();
+        scrMoveSolidOff();
+        return;
     }
     if (reload > 0) reload -= 1;
     if (!path.running()) enemies::stuckEscape(*this);
@@ -159,11 +172,13 @@ void objEnemyFat::animationEnd() {
 
 void objEnemyFat::roomStart() { ammo = 0; }
 
-void objEnemyFat::draw() {
-    if (light > 0) light -= 1;
-    const bool legs = sprite_index != sprEFatDie && !scrIsSearching(sprite_index);
-    enemies::drawFigure(*this, {.legs = legs ? sprEFatLegs : noSprite, .heading = direction, .light = light});
+void enemies::drawBleeder(objBleeder& s, SpriteId dying) {
+    if (s.light > 0) s.light -= 1;
+    const bool legs = s.sprite_index != dying && !scrIsSearching(s.sprite_index);
+    enemies::drawFigure(s, {.legs = legs ? sprEFatLegs : noSprite, .heading = s.direction, .light = s.light});
 }
+
+void objEnemyFat::draw() { enemies::drawBleeder(*this, sprEFatDie); }
 
 // ---- objEHideM16
 

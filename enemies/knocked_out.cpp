@@ -6,6 +6,7 @@
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "enemies/common.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
@@ -19,9 +20,6 @@ using namespace vm;
 VM_REGISTER(objKnockedOut)
 
 namespace {
-
-const LateType kPoliceKinds[] = {LateType("objPoliceMelee"), LateType("objPoliceStationary"),
-                                 LateType("objPolicePatrol"), LateType("objPoliceMeleeStationary")};
 
 // The swings that kill a leaning body; fists, drills, axes, cues and night sticks do not.
 bool heavySwing(SpriteId s) {
@@ -102,8 +100,9 @@ ObjectType risesAs(ObjectType type) {
     // idle pose with no weapon and never wake.
     if (t.isKindOf(objEnemyIdle::type()) || type == obj<objEnemyMelee>() || type == obj<objEnemyMeleeStationary>())
         return obj<objEnemy>();
-    for (const LateType& k : kPoliceKinds)
-        if (type == k.get() && enemies::kPolice.get().valid()) return enemies::kPolice.get();
+    for (ObjectType k : {obj<objPoliceMelee>(), obj<objPoliceStationary>(), obj<objPolicePatrol>(),
+                         obj<objPoliceMeleeStationary>()})
+        if (type == k) return obj<objPolice>();
     return type;
 }
 

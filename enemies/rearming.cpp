@@ -4,6 +4,7 @@
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "enemies/common.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
@@ -21,12 +22,17 @@ const SpriteId kWalkOfWeapon[] = {sprEWalkM16,  sprEWalkShotgun, sprEWalkClub,  
                                   sprEWalkBat,  sprEWalkKnife,   sprEWalkDoubleBarrel, sprEWalkSilencer};
 bool isMelee(int frame) { return frame >= 2 && frame <= 5; }
 
+bool plainUsable(int frame) { return frame >= 0 && frame <= kLastEnemyWeapon; }
+// The police take up only their own three: the M16, the shotgun and the nightstick.
+constexpr int kNightStick = 16;
+bool policeUsable(int frame) { return frame == 0 || frame == 1 || frame == kNightStick; }
+
 // The nearest usable weapon in clear view (no wall, glass or door on the line), or none.
-objWeapon* scan(objWalker& self) {
+objWeapon* scan(objWalker& self, bool (*usable)(int)) {
     for (Id ranked : scrInstancesByDistance(self, obj<objWeapon>())) {
         // A weapon lying exactly where the enemy stands is not found; the farther ones still are.
         auto* w = world().find<objWeapon>(ranked);
-        if (!w || w->image_index < 0 || w->image_index >= kLastEnemyWeapon + 1) continue;
+        if (!w || w->image_index < 0 || !usable(static_cast<int>(w->image_index))) continue;
         if (scrCollisionLineExt(self, self.x, self.y, w->x, w->y, 4, obj<objSolid>(), obj<objShootThrough>(),
                                 obj<objDoorV>()) == 0)
             return w;
@@ -35,13 +41,13 @@ objWeapon* scan(objWalker& self) {
 }
 
 // Looking: the scan every 11th call; meanwhile a near player is faced and backed away from.
-void look(objWalker& self) {
+void look(objWalker& self, bool (*usable)(int)) {
     self.target = noone;
     if (self.checkreload > 0) {
         self.checkreload -= 1;
     } else {
         self.checkreload = 10;
-        if (objWeapon* w = scan(self)) {
+        if (objWeapon* w = scan(self, usable)) {
             self.target = w->id;
             self.weaponfind = 1;
         }
@@ -84,9 +90,9 @@ void go(objWalker& self, PickUp pickUp) {
 }
 
 template <class PickUp>
-void rearm(objWalker& self, PickUp pickUp) {
+void rearm(objWalker& self, PickUp pickUp, bool (*usable)(int) = plainUsable) {
     scrMoveSolidOn();
-    if (self.weaponfind == 0) look(self);
+    if (self.weaponfind == 0) look(self, usable);
     else go(self, pickUp);
     scrMoveSolidOff();
 }
@@ -107,6 +113,26 @@ void scrGoGetWeapon(objWalker& self) {
         self.instance_destroy();
         return false;
     });
+}
+
+void scrPoliceGetWeapon(objWalker& self) {
+    rearm(
+        self,
+        [&self](objWeapon& w) {
+            // A gun makes a random walker again, the nightstick a patrolling nightstick officer; unaware, with
+            // the weapon's rounds and no room-start roll.
+            const int frame = static_cast<int>(w.image_index);
+            objPolice* made = frame == kNightStick ? world().create<objPoliceMelee>(self.x, self.y)
+                                                   : world().create<objPolice>(self.x, self.y);
+            made->sprite_index = frame == kNightStick ? sprPoliceWalkNightStick
+                                 : frame == 0         ? sprPoliceWalkM16
+                                                      : sprPoliceWalkShotgun;
+            made->ammo = w.ammo;
+            w.instance_destroy();
+            self.instance_destroy();
+            return false;
+        },
+        policeUsable);
 }
 
 void scrFindWeapon(objWalker& self) { scrGoGetWeapon(self); }

@@ -9,6 +9,7 @@
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "enemies/common.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/walls.hpp"
@@ -57,15 +58,8 @@ const Gun* gunOf(SpriteId s) {
 
 bool noWeapon(SpriteId s) { return s == sprEWalkUnarmed || s == sprEGiveUp || s == sprPoliceWalkUnarmed; }
 
-}  // namespace
-
-void scrEnemyShoot(objWalker& self) {
-    const Gun* g = gunOf(self.sprite_index);
-    if (self.ammo <= 0 || !g) return;
-    if (self.reload > 0) {
-        self.reload -= 1;
-        return;
-    }
+// One shot of the gun; a swat officer's shot at an enemy is a player bullet marked as his, from further out.
+void fire(objWalker& self, const Gun* g, bool swat) {
     World& w = world();
     self.ammo -= 1;
     sound_play(g->sound);
@@ -83,9 +77,17 @@ void scrEnemyShoot(objWalker& self) {
             else puff->move_contact_solid(a, g->puffReach);
         }
     } else {
-        const double mx = self.x + lengthdir_x(g->muzzle, a), my = self.y + lengthdir_y(g->muzzle, a);
+        const double muzzle = swat ? 32 : g->muzzle;
+        const double mx = self.x + lengthdir_x(muzzle, a), my = self.y + lengthdir_y(muzzle, a);
         for (int i = 0; i < g->bullets; ++i) {
-            auto* b = w.create<objEBullet>(mx, my);
+            Instance* b = nullptr;
+            if (swat) {
+                auto* pb = w.create<objBullet>(mx, my);
+                pb->swat = 1;
+                b = pb;
+            } else {
+                b = w.create<objEBullet>(mx, my);
+            }
             const double d = a - g->spread + random(2 * g->spread);
             b->direction = d;
             b->speed = g->speed + (g->speedSpread > 0 ? random(g->speedSpread) : 0);
@@ -105,6 +107,26 @@ void scrEnemyShoot(objWalker& self) {
         }
     }
     self.mask_index = sprMask;
+}
+
+}  // namespace
+
+void scrEnemyShoot(objWalker& self) {
+    const Gun* g = gunOf(self.sprite_index);
+    if (self.ammo <= 0 || !g) return;
+    if (self.reload > 0) {
+        self.reload -= 1;
+        return;
+    }
+    fire(self, g, false);
+}
+
+void scrSwatShoot(objWalker& self) {
+    if (self.reload > 0) {
+        self.reload -= 1;
+        return;
+    }
+    fire(self, gunOf(sprSwatWalkM16), true);
 }
 
 void scrEnemyDieMelee(objEnemy& self, Instance& killer, double hits) {
@@ -157,11 +179,7 @@ SpriteId scrGetAttack(SpriteId s) {
 }
 
 namespace {
-const LateType boss1("objBoss1"), boss2("objBoss2"), immune[] = {
-    LateType("objChief"), LateType("objInspector"), LateType("objEGiveUp")};
-const LateType police[] = {LateType("objPolicePatrol"),     LateType("objPolice"),
-                           LateType("objPoliceStationary"), LateType("objPoliceMelee"),
-                           LateType("objPoliceMeleeStationary"), LateType("objInspector")};
+const LateType boss1("objBoss1"), boss2("objBoss2");
 }  // namespace
 
 bool scrCantGetHit(Instance& enemy, Instance& asker) {
@@ -173,17 +191,21 @@ bool scrCantGetHit(Instance& enemy, Instance& asker) {
         }
         return true;
     }
-    if (enemy.isExactly(obj<objDogPatrol>()) || enemy.isExactly(obj<objEnemyFat>())) return true;
-    for (const LateType& t : immune)
-        if (enemy.isExactly(t.get())) return true;
+    for (ObjectType t : {obj<objDogPatrol>(), obj<objEnemyFat>(), enemies::kChief.get(), obj<objInspector>(),
+                         obj<objEGiveUp>()})
+        if (enemy.isExactly(t)) return true;
     return false;
 }
 
 bool scrIsPolice(ObjectType kind) {
-    for (const LateType& t : police)
-        if (kind.valid() && kind == t.get()) return true;
+    if (!kind.valid()) return false;
+    for (ObjectType t : {obj<objPolicePatrol>(), obj<objPolice>(), obj<objPoliceStationary>(), obj<objPoliceMelee>(),
+                         obj<objPoliceMeleeStationary>(), obj<objInspector>()})
+        if (kind == t) return true;
     return false;
 }
+
+bool scrEnemyUnarmed(SpriteId s) { return noWeapon(s); }
 
 bool isIdlePose(SpriteId s) {
     return s == sprEIdlePeeStop || s == sprEIdlePee || s == sprEnemySit || s == sprEIdleSmoke || s == sprEStandGuard ||

@@ -1,5 +1,4 @@
 #include "levels/doors.hpp"
-#include "enemies/kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
+#include "enemies/kinds.hpp"
 #include "player/player.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
@@ -28,8 +28,6 @@ VM_REGISTER(objDoorH_solid)
 namespace {
 
 const LateType kFurniture("objFurniture");
-const LateType kInspector("objInspector");
-const LateType kSwat("objSwat");
 const LateType kJanitorFlee("objJanitorFlee");
 
 constexpr double kMaxAngle = 135;
@@ -122,9 +120,8 @@ void registerLateContacts() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (const ObjectType swat = kSwat.get(); swat.info)
-        register_collision(objDoorV::type(), *swat.info,
-                           [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchSwat(o); });
+    register_collision(objDoorV::type(), objSwat::type(),
+                       [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchSwat(o); });
     if (const ObjectType janitor = kJanitorFlee.get(); janitor.info)
         register_collision(objDoorV::type(), *janitor.info,
                            [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchJanitor(o); });
@@ -221,7 +218,7 @@ const DoorSlamRule& objDoorH2::slamRule() const { return slamH2(); }
 const DoorSlamRule& objDoorV2::slamRule() const { return slamV2(); }
 
 bool objDoorV::isHeavy(const Instance& e) const {
-    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(kInspector.get());
+    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(obj<objInspector>());
 }
 
 int doorPushSign(const Instance& door, const DoorPushRule& rule, double px, double py) {

@@ -24,7 +24,6 @@
 using namespace vm;
 
 namespace {
-const LateType kInspector("objInspector");
 
 enum class Weapon { Blunt, Knife, HeavyBlade, BrokenCue, NightStick, None };
 
@@ -291,7 +290,7 @@ void putBack(objPlayerMouse& p) {
 bool pl::meleeHits(objPlayerMouse& p) {
     if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {
         for (objEnemy* e : probe(p, 4)) {
-            if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(kInspector.get()) || blocked(*e, p)) continue;
+            if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(obj<objInspector>()) || blocked(*e, p)) continue;
             kill(*e, p, w);
         }
         putBack(p);

@@ -2,6 +2,7 @@
 // built over it, a bare player to look at, and enemies that hold still until a test moves them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "combat/combat.hpp"
@@ -51,6 +52,47 @@ protected:
         e->startx = x;
         e->starty = y;
         return e;
+    }
+};
+
+// The enemy kinds set out one by one: placing, shooting and counting them, and stepping to an outcome.
+class KindWorld : public EnemyWorld {
+public:
+    using EnemyWorld::one;
+    using EnemyWorld::w;
+    template <class T>
+    T* place(double x, double y, vm::SpriteId s = {}, double dir = 0) {
+        auto* e = w().create<T>(x, y);
+        if (s.valid()) e->sprite_index = s;
+        e->direction = dir;
+        return e;
+    }
+    objBullet* shoot(const vm::Instance& at, double caliber = 1, double dir = 0) {
+        auto* b = w().create<objBullet>(at.x, at.y);
+        b->startx = at.x - 40;
+        b->starty = at.y;
+        b->caliber = caliber;
+        b->direction = dir;
+        b->speed = 0;
+        return b;
+    }
+    template <class T>
+    int count() {
+        return vm::instance_number(vm::obj<T>());
+    }
+    bool playerDead() { return count<objPlayer>() == 0 && count<objPlayerDead>() == 1; }
+    // Steps until `done` holds or `limit` frames have passed; the frames taken.
+    int stepUntil(const std::function<bool()>& done, int limit) {
+        for (int f = 1; f <= limit; ++f) {
+            steps(1);
+            if (done()) return f;
+        }
+        return -1;
+    }
+    int corpses(vm::SpriteId s) {
+        int n = 0;
+        for (objDeadBody* c : w().all<objDeadBody>()) n += c->sprite_index == s;
+        return n;
     }
 };
 

@@ -14,49 +14,10 @@
 namespace {
 
 using namespace vm;
-using enemy_test::EnemyWorld;
 
 constexpr double kHeroX = 300, kHeroY = 300;
 
-class Kinds : public EnemyWorld {
-public:
-    using EnemyWorld::one;
-    using EnemyWorld::w;
-    template <class T>
-    T* place(double x, double y, SpriteId s = {}, double dir = 0) {
-        auto* e = w().create<T>(x, y);
-        if (s.valid()) e->sprite_index = s;
-        e->direction = dir;
-        return e;
-    }
-    objBullet* shoot(const Instance& at, double caliber = 1, double dir = 0) {
-        auto* b = w().create<objBullet>(at.x, at.y);
-        b->startx = at.x - 40;
-        b->starty = at.y;
-        b->caliber = caliber;
-        b->direction = dir;
-        b->speed = 0;
-        return b;
-    }
-    template <class T>
-    int count() {
-        return instance_number(obj<T>());
-    }
-    bool playerDead() { return count<objPlayer>() == 0 && count<objPlayerDead>() == 1; }
-    // Steps until `done` holds or `limit` frames have passed; the frames taken.
-    int stepUntil(const std::function<bool()>& done, int limit) {
-        for (int f = 1; f <= limit; ++f) {
-            steps(1);
-            if (done()) return f;
-        }
-        return -1;
-    }
-    int corpses(SpriteId s) {
-        int n = 0;
-        for (objDeadBody* c : w().all<objDeadBody>()) n += c->sprite_index == s;
-        return n;
-    }
-};
+using Kinds = enemy_test::KindWorld;
 
 // Each kind placed 60 px from the player in an open room does first what it is there for.
 TEST_F(Kinds, EachKindDoesFirstWhatItIsFor) {
