@@ -17,11 +17,11 @@
 #include "levels/objectives.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
 namespace {
-const LateType kDumpster("objDumpster");
 const LateType kTeleporter("objTeleporter");
 const LateType kBoss("objBoss");
 const LateType kBossgun("objBossgun");
@@ -44,6 +44,12 @@ bool anyWith(const LateType& kind, std::string_view field, double value) {
     if (!kind.get().valid()) return false;
     for (Instance* i : world().all(kind.get()))
         if (num(*i, field) == value) return true;
+    return false;
+}
+
+bool parcelInDumpster() {
+    for (objDumpster* d : world().all<objDumpster>())
+        if (d->on == 1) return true;
     return false;
 }
 
@@ -124,7 +130,7 @@ void scrCheckMissionComplete(objEffector& self) {
         if (roomIsClear()) completeOnce(self);
     } else if (r == rmAlley) {
         // Only the standing count: the package must be in the dumpster.
-        if (anyWith(kDumpster, "on", 1) && enemies() == 0) completeOnce(self);
+        if (parcelInDumpster() && enemies() == 0) completeOnce(self);
     } else if (r == rmHotelSuite) {
         if (roomIsClear() && targetDown()) completeOnce(self);
     } else if (r == rmPoliceHQFloor3) {

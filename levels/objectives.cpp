@@ -18,6 +18,7 @@
 #include "levels/doors.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
@@ -30,7 +31,6 @@ VM_REGISTER(objSecretSewer)
 VM_REGISTER(objSecretSewerShadow)
 
 namespace {
-const LateType kTrainshake("objTrainshake");
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kOpenGrate("objPlayerOpenGrate");
 const LateType kClimbDown("objPlayerClimbDown");
@@ -80,7 +80,7 @@ void takeBriefcase(objBriefcase& self, objPlayer& p) {
         setText(*c, "text", "STAGE CLEAR");
     self.instance_destroy();
     global.done = 1;
-    if (kTrainshake.get().valid()) instance_create(self.x, self.y, kTrainshake.get());
+    world().create<objTrainshake>(self.x, self.y);
 }
 
 bool takeFiles(objFiles& self) {
