@@ -1,6 +1,8 @@
 // Chapter and room-flow state of the levels.
 #pragma once
 
+#include <string>
+
 #include "engine/globals.hpp"
 #include "engine/value.hpp"
 
@@ -12,5 +14,14 @@ struct LevelGlobals {
     double locked = 0;     // 1 while the level's key or keycard still lies: the doors it opens stay shut
     // One flag a room of a level of several rooms: 1 once that room has been seen clear.
     double done1 = 0, done2 = 0, done3 = 0, done4 = 0;
-    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4)
+    // The chapter in play, written by its start room and read by the title card and the chain.
+    vm::RoomId level;         // the first level room, entered after the title card
+    std::string pretitle;     // the chapter label above the title
+    std::string title;        // the chapter title, as written
+    vm::RoomId interlude;     // where the road interlude leads
+    std::string song;         // the song the interlude starts on the way back from a shop; empty for none
+    // Where and how the player lay when the hospital dream ended.
+    double playerx = 0, playery = 0, playerangle = 0;
+    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4, level, pretitle,
+               title, interlude, song, playerx, playery, playerangle)
 };
