@@ -51,10 +51,10 @@ bool isShopRoom(vm::RoomId room);
 struct StartRoom {
     vm::RoomId room;
     int chapter = 0;          // chapter index, number minus 1
-    vm::RoomId level;         // first level room
+    vm::RoomId level{};       // first level room
     int label = 0;            // interface text of the chapter label
     const char* title = "";
-    vm::RoomId key;           // the chapter key it sets
+    vm::RoomId key{};         // the chapter key it sets
     bool keepsPhoneAndPackage = false, keepsPackage = false, keepsChapter = false;
     int date = -1;            // interface text of its date card; -1 for none
 };

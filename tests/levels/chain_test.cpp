@@ -124,6 +124,7 @@ protected:
                 EXPECT_TRUE(home && *home == global.sequence) << nameOf(at) << " leads home to the next key";
                 at = global.sequence;
                 if (at == rmPart) {
+                    saw(rmPart);
                     saw(global.nextlevel);
                     at = global.nextlevel;
                 }

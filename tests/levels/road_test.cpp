@@ -88,7 +88,9 @@ TEST_F(Road, OneChapterFromTheFlatThroughTheCarTitleCardAndFloorsToTheScoreScree
     steps(2);
     EXPECT_TRUE(save().exists(kRestartSlot)) << "taken two frames into the level";
 
-    // The floor: "STAGE CLEAR" once its last man is down, then the exit opens.
+    // The floor: "STAGE CLEAR" once its last man is down, then the exit opens. (The level's first room
+    // code opens the objective again; the flat's task had closed it.)
+    global.done = 0;
     int stageBanners = 0;
     Id last{};
     for (objTestTarget* t : w().all<objTestTarget>()) t->instance_destroy();

@@ -29,7 +29,9 @@ TEST_F(Transit, AnExitStaysShutWhileOneHostileIsLeftAndOpensOnAClearFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " with " + c.hostile);
         make();
-        room("at 0 0 objEffector\nat 600 240 " + std::string(c.kind) + " addx=1 nextroom=rmDevFloor movex=-40\n");
+        const bool teleporter = std::string(c.kind) == "objTeleporter";
+        room("at 0 0 objEffector\nat 600 240 " + std::string(c.kind) + " addx=1 nextroom=rmDevFloor" +
+             (teleporter ? " movex=-40\n" : "\n"));
         auto* exit = one<objTransitioner>();
         auto* p = at(300, 240);
         Instance* hostile = nullptr;
@@ -60,7 +62,6 @@ TEST_F(Transit, AnExitStaysShutWhileOneHostileIsLeftAndOpensOnAClearFloor) {
         EXPECT_TRUE(p->persistent) << "carried into the next room";
         EXPECT_EQ(p->addx, 3) << "walking on at 3 px a frame";
         EXPECT_EQ(exit->sprite_index, sprArrowGray);
-        const bool teleporter = std::string(c.kind) == "objTeleporter";
         EXPECT_EQ(p->movex, teleporter ? -40 : 0) << "a teleporter shifts him into the next layout";
         EXPECT_EQ(p->move, teleporter ? 1 : 0);
     }
