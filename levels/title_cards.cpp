@@ -76,14 +76,18 @@ void houseFrame(objHouse& h) {
     h.image_index = std::clamp(std::round(9 - 9 * h.x / room_width()), 0.0, 9.0);
 }
 
-// The card's title layer is drawn in outline: four black copies around, then its own colours.
-void drawOutlined(int surface) {
+// The card's title layer, turned by `angle` about the room's centre while the scenery stays level, in
+// outline: four black copies around, then its own colours.
+void drawOutlined(int surface, double angle) {
     if (!surface_exists(surface)) return;
-    draw_surface_ext(surface, 0, -1, 1, 1, 0, c_black, 1);
-    draw_surface_ext(surface, -1, 0, 1, 1, 0, c_black, 1);
-    draw_surface_ext(surface, 0, 1, 1, 1, 0, c_black, 1);
-    draw_surface_ext(surface, 1, 0, 1, 1, 0, c_black, 1);
-    draw_surface_ext(surface, 0, 0, 1, 1, 0, c_white, 1);
+    const double cx = room_width() / 2, cy = room_height() / 2;
+    const double len = point_distance(0, 0, cx, cy), d = point_direction(0, 0, cx, cy);
+    const double ox = cx - lengthdir_x(len, d + angle), oy = cy - lengthdir_y(len, d + angle);
+    draw_surface_ext(surface, ox, oy - 1, 1, 1, angle, c_black, 1);
+    draw_surface_ext(surface, ox - 1, oy, 1, 1, angle, c_black, 1);
+    draw_surface_ext(surface, ox, oy + 1, 1, 1, angle, c_black, 1);
+    draw_surface_ext(surface, ox + 1, oy, 1, 1, angle, c_black, 1);
+    draw_surface_ext(surface, ox, oy, 1, 1, angle, c_white, 1);
 }
 
 void outlinedText(double x, double y, const std::string& s, int colour) {
@@ -287,8 +291,7 @@ void objLevelTitle::draw() {
     palmx = palms.x;
     palmindex = palms.index;
 
-    drawOutlined(global.surf1);
-    world().views()[0].angle = -3 * geo::dsin(3.33 * dir);
+    drawOutlined(global.surf1, -3 * geo::dsin(3.33 * dir));
 
     draw_set_colour(c_black);
     draw_rectangle(0, 0, room_width(), 55, false);
