@@ -10,6 +10,7 @@
 #include "engine/backend.hpp"
 #include "engine/world.hpp"
 #include "progression/progress_files.hpp"
+#include "progression/score_screens.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -340,3 +341,12 @@ RoomId downstairsOf(RoomId start) {
     const RoomId below = assets().findRoom(std::string(assets().name(start)) + "Downstairs");
     return below.valid() ? below : world().room_next(start);
 }
+
+namespace {
+// The last score or unlock screen follows the chain; a key the chain does not know goes to the title menu
+// rather than leaving the screen with nowhere to go.
+[[maybe_unused]] const bool chainInstalled = [] {
+    setChapterSequence([](RoomId key, std::string& song) { return scrGetSequence(key, song).value_or(rmMenu); });
+    return true;
+}();
+}  // namespace

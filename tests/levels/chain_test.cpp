@@ -7,6 +7,7 @@
 #include "core/globals.hpp"
 #include "engine/assets.hpp"
 #include "levels/chapter_chain.hpp"
+#include "progression/score_screens.hpp"
 #include "text/language.hpp"
 #include "tests/player/player_world.hpp"
 #include "velmora_assets.hpp"
@@ -222,6 +223,11 @@ TEST_F(Chain, LevelEndsAndKeysOutsideTheChain) {
     EXPECT_EQ(fx->restart, 0);
     EXPECT_EQ(scrCarNextRoom(rmVexashow), rmMenu);
     EXPECT_EQ(fx->restart, 1) << "the bonus chapters restart the run";
+
+    global.sequence = rmSequence2;
+    std::string screens = "Rirovud.mp3";
+    EXPECT_EQ(nextChapterRoom(screens), rmPizzeria1) << "the score screens follow the chain";
+    EXPECT_EQ(global.sequence, rmSequence3);
 
     global.sequence = rmHotelSuite;
     std::string song = "Rirovud.mp3";
