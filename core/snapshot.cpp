@@ -13,7 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
-#include "levels/music_table.hpp"
+#include "levels/chapter_chain.hpp"
 
 using namespace vm;
 using nlohmann::json;

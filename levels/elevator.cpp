@@ -14,6 +14,7 @@
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
 #include "levels/objectives.hpp"
+#include "levels/car.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
@@ -38,8 +39,6 @@ const LateType kStoryBiker("objPlayerBikerHouse");
 const LateType kBoss("objBoss");
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBossgun("objBossgun");
-const LateType kCarEnter("objPlayerCarEnter");
-const LateType kBike("objMCBike");
 
 bool anyPlayer() {
     return instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>()) ||
@@ -52,7 +51,7 @@ bool hostilesLeft() {
            instance_exists(kBossgun.get());
 }
 
-bool vehicleHere() { return instance_exists(kCarEnter.get()) || instance_exists(kBike.get()); }
+bool vehicleHere() { return instance_exists(obj<objPlayerCarEnter>()) || instance_exists(obj<objMCBike>()); }
 
 // Whether a fat man of the kind still shows one of the named poses; the poses belong to their owner.
 bool showsPose(ObjectType kind, std::initializer_list<std::string_view> poses) {
@@ -160,7 +159,7 @@ void objElevator::draw() {
     draw_sprite_ext(sprite_index, index, x + 1, y + 1, image_xscale, image_yscale, image_angle, c_black, 0.5);
     draw_sprite_ext(sprite_index, index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
     if (hotelEntranceBusy()) return;
-    if (hostilesLeft() || (instance_exists(kCarEnter.get()) && global.done != 0)) return;
+    if (hostilesLeft() || (instance_exists(obj<objPlayerCarEnter>()) && global.done != 0)) return;
     const double r = 3 * geo::dcos(dir), d = image_angle - 90;
     draw_sprite_ext(sprArrow, index, x + lengthdir_x(r, d), y + lengthdir_y(r, d), image_xscale, image_yscale,
                     image_angle, image_blend, image_alpha);

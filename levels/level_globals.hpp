@@ -1,6 +1,8 @@
 // Chapter and room-flow state of the levels.
 #pragma once
 
+#include <string>
+
 #include "engine/globals.hpp"
 #include "engine/value.hpp"
 
@@ -14,6 +16,14 @@ struct LevelGlobals {
     double done1 = 0, done2 = 0, done3 = 0, done4 = 0;
     double opensound = 0;   // the subway doors' sound has played in this wave
     double alarmsound = 0;  // a metal detector's alarm is ringing
+    // The chapter in play, written by its start room and read by the title card and the chain.
+    vm::RoomId level;         // the first level room, entered after the title card
+    std::string pretitle;     // the chapter label above the title
+    std::string title;        // the chapter title, as written
+    vm::RoomId interlude;     // where the road interlude leads
+    std::string song;         // the song the interlude starts on the way back from a shop; empty for none
+    // Where and how the player lay when the hospital dream ended.
+    double playerx = 0, playery = 0, playerangle = 0;
     VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4, opensound,
-               alarmsound)
+               alarmsound, level, pretitle, title, interlude, song, playerx, playery, playerangle)
 };

@@ -15,6 +15,7 @@
 #include "enemies/enemies.hpp"
 #include "levels/doors.hpp"
 #include "levels/objectives.hpp"
+#include "levels/transit.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
 #include "levels/props.hpp"
@@ -22,7 +23,6 @@
 using namespace vm;
 
 namespace {
-const LateType kTeleporter("objTeleporter");
 const LateType kBoss("objBoss");
 const LateType kBossgun("objBossgun");
 const LateType kBossPhone("objBossPhone");
@@ -32,7 +32,6 @@ int knockedOut() { return instance_number(obj<objKnockedOut>()); }
 int riflemen() { return instance_number(obj<objEHideM16>()); }
 bool bulletsFlying() { return instance_exists(obj<objEBullet>()); }
 
-const LateField kNextRoom("nextroom");
 const LateField kOn("on");
 const LateField kTalked("talked");
 
@@ -86,16 +85,9 @@ void buildingFloor(int n) {
     double* flags[] = {&global.done1, &global.done2, &global.done3, &global.done4};
     if (!roomIsClear()) return;
     *flags[n - 1] = 1;
-    if (!kTeleporter.get().valid()) return;
     const RoomId below = world().room_previous(room());
-    const SpriteId gray = assets().findSprite("sprArrowGray"), go = assets().findSprite("sprGoArrow");
-    for (Instance* t : world().all(kTeleporter.get())) {
-        const std::optional<Value> next = kNextRoom.value(*t);
-        const RoomId* r = next ? std::get_if<RoomId>(&*next) : nullptr;
-        if (!r || *r != below) continue;
-        const SpriteId s = *flags[n] == 0 ? gray : go;
-        if (s.valid()) t->sprite_index = s;
-    }
+    for (objTeleporter* t : world().all<objTeleporter>())
+        if (t->nextroom == below) t->sprite_index = *flags[n] == 0 ? sprArrowGray : sprGoArrow;
 }
 
 void mansionHall(const objEffector& self) {

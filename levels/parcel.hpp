@@ -1,5 +1,4 @@
-// The parcel at the door of the first start room, and the walk-off exit. Both are the least the start rooms
-// need: the parcel box the story player opens and takes, and the exit strip that carries the player on.
+// The parcel at the door of the first start room, which the story player opens and takes.
 #pragma once
 
 #include "engine/object.hpp"
@@ -11,18 +10,5 @@ struct objBox : vm::Instance {
     double dir = 90;
     VM_FIELDS(dir)
     void create() override;
-    void draw() override;
-};
-
-// The walk-off exit: shut and hidden while hostiles remain; once open, the player who touches it is carried
-// into `nextroom`, walking three times (addx, addy) a frame while the controller fades out.
-struct objTransitioner : vm::Instance {
-    VM_CLASS(objTransitioner, vm::Instance)
-    double addx = 0, addy = 0;
-    vm::RoomId nextroom;
-    double used = 0;
-    VM_FIELDS(addx, addy, nextroom, used)
-    void create() override;
-    void step() override;
     void draw() override;
 };

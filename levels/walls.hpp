@@ -59,8 +59,10 @@ struct objGlassPanelVBroken : objShootThrough {
     void create() override;
 };
 
-// Bars: frame 0 and solid while shut, frame 1 and not solid once a scene opens them.
+// Bars: frame 0 and solid while shut, frame 1 and not solid once a scene opens them. A room entered after
+// the level is done shows them open.
 struct objGate : vm::Instance {
     VM_CLASS(objGate, vm::Instance)
     void create() override;
+    void roomStart() override;
 };

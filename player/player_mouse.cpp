@@ -22,6 +22,7 @@
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "levels/car.hpp"
 #include "player/scripted_actions.hpp"
 #include "player/player_services.hpp"
 #include "velmora_assets.hpp"
@@ -36,7 +37,6 @@ namespace {
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBoss("objBoss");
 const LateType kVan("objVan");
-const LateType kCar("objPlayerCarEnter");
 
 constexpr int kKeyShift = 16;
 
@@ -247,7 +247,7 @@ void objPlayerMouse::animationEnd() { scrPlayerAnimationEnd(*this); }
 
 void objPlayerMouse::alarmEvent(int n) {
     objPlayer::alarmEvent(n);
-    if (n != 2 || place_meeting(x, y, kCar.get())) return;
+    if (n != 2 || place_meeting(x, y, obj<objPlayerCarEnter>())) return;
     // The hobo's finish turns the stomach.
     world().create<objPVomit>(x, y)->image_angle = dir;
     instance_destroy();

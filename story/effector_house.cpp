@@ -21,6 +21,7 @@
 #include "progression/hud.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "levels/chapter_chain.hpp"
 #include "levels/parcel.hpp"
 #include "player/player_services.hpp"
 #include "progression/mask_menu.hpp"
@@ -49,17 +50,6 @@ const LateType kFinalDialogue2("objFinalDialogue2");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
 
-struct DateRoom {
-    RoomId room;
-    int text;
-};
-constexpr DateRoom kDateRooms[] = {
-    {rmSequence1, 40},  {rmSequence2, 41},  {rmSequence3, 42},        {rmSequence4, 43},   {rmSequence5, 44},
-    {rmSequence6, 45},  {rmSequence7, 46},  {rmSequence8, 47},        {rmSequence9, 48},   {rmSequence10, 49},
-    {rmSequence11, 50}, {rmSequence12, 51}, {rmSequence14, 53},       {rmHospitalTopFloor, 54},
-    {rmMCBar, 55},      {rmMCSequence2, 56}, {rmMCSequence3, 57},     {rmMCSequence4, 58},
-};
-
 std::string interfaceText(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < global.localiz.size() ? global.localiz[static_cast<std::size_t>(i)]
                                                                          : std::string();
@@ -82,12 +72,9 @@ void band(double w, double h, double b) {
 }  // namespace
 
 bool storyDateRoom(RoomId room, int* textIndex) {
-    for (const DateRoom& d : kDateRooms)
-        if (d.room == room) {
-            if (textIndex) *textIndex = d.text;
-            return true;
-        }
-    return false;
+    const int t = dateText(room);
+    if (t >= 0 && textIndex) *textIndex = t;
+    return t >= 0;
 }
 
 // ---- creation, step and room start
@@ -101,10 +88,8 @@ void objEffectorHouse::create() {
     show_date = 0;
     sprite = sprPhone;
     image_xscale = image_yscale = 1;
-    int t = 0;
-    if (storyDateRoom(room(), &t)) {
-        text = interfaceText(t);
-        show_date = 1;
+    if (storyDateRoom(room(), nullptr)) {
+        scrShowDate(room(), text, show_date);
         start = 1;
     } else {
         start = room() == rmSequence13Downstairs ? 1 : 0;

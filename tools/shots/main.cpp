@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     long seed = 1;
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
+    struct Placed {
+        std::string type;
+        double x, y;
+    };
+    std::vector<Placed> places;  // TYPE X Y: an instance made once the room has started
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -34,6 +39,10 @@ int main(int argc, char** argv) {
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
         else if (a == "--set") sets.push_back(argv[i + 1]);
+        else if (a == "--place" && i + 3 < argc) {
+            places.push_back({argv[i + 1], std::atof(argv[i + 2]), std::atof(argv[i + 3])});
+            i += 2;
+        }
         else if (a == "--shoot") {
             std::stringstream ss(argv[i + 1]);
             std::string item;
@@ -41,7 +50,8 @@ int main(int argc, char** argv) {
         }
     }
     if (at.empty()) {
-        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n");
+        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n"
+                     "             [--place TYPE X Y]...\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -74,6 +84,14 @@ int main(int argc, char** argv) {
             }
         }
         w.start(r);
+        for (const Placed& p : places) {
+            const vm::TypeInfo* t = vm::findType(p.type);
+            if (!t) {
+                std::fprintf(stderr, "shots: no kind %s\n", p.type.c_str());
+                return 2;
+            }
+            w.create(t->handle(), p.x, p.y);
+        }
         for (long f = 1; f <= *at.rbegin(); ++f) {
             timeline.apply(static_cast<std::uint64_t>(f), w.input());
             w.step();

@@ -1,0 +1,378 @@
+#include "levels/transit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/core.hpp"
+#include "core/globals.hpp"
+#include "core/room_controller.hpp"
+#include "core/room_controller_parts.hpp"
+#include "core/snapshot.hpp"
+#include "enemies/enemies.hpp"
+#include "enemies/kinds.hpp"
+#include "engine/draw.hpp"
+#include "engine/geometry.hpp"
+#include "engine/world.hpp"
+#include "levels/elevator.hpp"
+#include "levels/walls.hpp"
+#include "player/player.hpp"
+#include "story/story.hpp"
+#include "velmora_assets.hpp"
+
+using namespace vm;
+
+VM_REGISTER(objTransitioner)
+VM_REGISTER(objTeleporter)
+VM_REGISTER(objHorBarrier)
+VM_REGISTER(objVertBarrier)
+VM_REGISTER(objEmpty)
+VM_REGISTER(objLadder)
+VM_REGISTER(objManhole)
+
+namespace {
+
+const LateType kBoss("objBoss");
+const LateType kTrain("objTrain");
+const LateType kSwat("objSwat");
+const LateType kBiker("objPlayerBiker");
+const LateType kBikerHouse("objPlayerBikerHouse");
+const LateType kPlayerClimbUp("objPlayerClimbUp");
+
+bool hostilesLeft(bool subwayPassengers) {
+    return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
+           instance_exists(kBoss.get()) || instance_exists(obj<objEHideM16>()) ||
+           (subwayPassengers && instance_exists(obj<objESubwayStatic>()));
+}
+
+// The four player kinds that walk through exits.
+bool usesExits(const Instance& p) {
+    return p.isKind(obj<objPlayerMouse>()) || p.isKind(obj<objPlayerMouseHouse>()) ||
+           (kBiker.get().valid() && p.isKind(kBiker.get())) || (kBikerHouse.get().valid() && p.isKind(kBikerHouse.get()));
+}
+
+void shut(objTransitioner& self, const Instance& player) {
+    self.solid = !self.place_meeting(self.x, self.y, &player);
+    self.visible = false;
+}
+void open(objTransitioner& self, const Instance& player) {
+    self.solid = false;
+    if (player.persistent) {
+        if (!self.place_meeting(self.x, self.y, &player)) {
+            self.visible = true;
+            self.solid = true;
+        }
+    } else {
+        self.visible = true;
+    }
+}
+
+void requestRoom(RoomId to) {
+    for (objEffector* fx : world().all<objEffector>()) {
+        fx->next = 1;
+        fx->fade = 1;
+        fx->nextroom = to;
+    }
+}
+void grayArrowsTo(RoomId to) {
+    for (objTransitioner* t : world().all<objTransitioner>())
+        if (t->nextroom == to) t->sprite_index = sprArrowGray;
+}
+bool fading() {
+    const objEffector* fx = world().first<objEffector>();
+    return fx && fx->fade != 0;
+}
+
+// The player of one of the four kinds touching the exit, if any.
+Instance* userOf(const objTransitioner& self) {
+    for (objPlayer* p : world().all<objPlayer>())
+        if (usesExits(*p) && self.place_meeting(self.x, self.y, p)) return p;
+    return nullptr;
+}
+
+// The arrow's frame by the way out: a non-zero addy decides.
+int arrowFrame(double addx, double addy) {
+    int frame = 0;
+    if (addx == 1) frame = 0;
+    if (addx == -1) frame = 2;
+    if (addy == 1) frame = 3;
+    if (addy == -1) frame = 1;
+    return frame;
+}
+
+void drawArrow(objTransitioner& self) {
+    self.dir += 8;
+    if (self.sprite_index == sprGoArrow) {
+        draw_sprite_ext(sprGoArrow, arrowFrame(self.addx, self.addy),
+                        self.x + 3 * std::abs(self.addx) * geo::dcos(self.dir),
+                        self.y - 3 * std::abs(self.addy) * geo::dsin(self.dir), 1, 1, 0, c_white, 1);
+        return;
+    }
+    const double frame = self.dir / 16, bob = 4 * geo::dcos(self.dir);
+    if (self.addx != 0)
+        draw_sprite_ext(self.sprite_index, frame, self.x + bob, self.y, 1, 1, self.addx < 0 ? -90 : 90, c_white, 1);
+    if (self.addy != 0)
+        draw_sprite_ext(self.sprite_index, frame, self.x, self.y + bob, 1, 1, self.addy > 0 ? 0 : 180, c_white, 1);
+}
+
+}  // namespace
+
+// ---- the walk-off exit
+
+void objTransitioner::create() {
+    sprite_index = sprGoArrow;
+    image_speed = 0;
+    dir = 0;
+    if (!nextroom.valid()) nextroom = world().room_next(room());
+}
+
+void objTransitioner::growToFill() {
+    const double h = sprite_get_height(sprite_index);
+    if (!(h > 0)) return;
+    // Never past the room's bottom edge, whatever lies below.
+    while (place_free(x, y + 1) && y + h * (image_yscale + 0.25) <= room_height()) image_yscale += 0.25;
+}
+
+void objTransitioner::step() {
+    const objPlayer* player = world().first<objPlayer>();
+    if (!player) return;
+    const Instance* train = kTrain.get().valid() ? world().nth(kTrain.get(), 0) : nullptr;
+    if ((room() == rmTrainstationEntrance && train && train->visible) || hostilesLeft(true)) {
+        shut(*this, *player);
+        return;
+    }
+    open(*this, *player);
+    if (solid || !visible) return;
+    Instance* user = userOf(*this);
+    if (!user) return;
+    sprite_index = sprArrowGray;
+    user->persistent = true;
+    setRealField(*user, "addx", 3 * addx);
+    setRealField(*user, "addy", 3 * addy);
+    requestRoom(nextroom);
+    grayArrowsTo(nextroom);
+    visible = false;
+}
+
+void objTransitioner::draw() {
+    const bool housePlayer = instance_exists(obj<objPlayerMouseHouse>()) || instance_exists(kBikerHouse.get());
+    if (housePlayer && !(room() == rmSequence13 && global.done != 0)) return;
+    drawArrow(*this);
+}
+
+// ---- the teleporter
+
+void objTeleporter::step() {
+    const objPlayer* player = world().first<objPlayer>();
+    if (!player) return;
+    if (instance_exists(obj<objPhone>()) && global.done == 0) {
+        shut(*this, *player);
+        return;
+    }
+    if (hostilesLeft(false)) shut(*this, *player);
+    else open(*this, *player);
+    if (room() == rmSwatUpstairs && instance_exists(kSwat.get())) open(*this, *player);
+    if (solid || !visible || fading()) return;
+    Instance* user = userOf(*this);
+    if (!user) return;
+    setRealField(*user, "addx", 3 * addx);
+    setRealField(*user, "addy", 3 * addy);
+    setRealField(*user, "movex", movex);
+    setRealField(*user, "movey", movey);
+    setRealField(*user, "move", 1);
+    requestRoom(nextroom);
+    user->persistent = true;
+    sprite_index = sprArrowGray;
+    grayArrowsTo(nextroom);
+    visible = false;
+}
+
+void objTeleporter::draw() {
+    if (instance_exists(obj<objPlayerMouseHouse>())) return;
+    drawArrow(*this);
+}
+
+// ---- one-way barriers
+
+namespace {
+// Barriers are placed as invisible strips of the wall block.
+void barrierLook(Instance& b) {
+    if (!b.sprite_index.valid()) b.sprite_index = sprSolid;
+    b.visible = false;
+}
+}  // namespace
+
+void objHorBarrier::create() {
+    barrierLook(*this);
+    alarm_done = 0;
+    alarm[0] = 2;
+}
+void objHorBarrier::alarmEvent(int n) {
+    if (n == 0) alarm_done = 1;
+}
+void objHorBarrier::step() {
+    const objPlayer* p = world().first<objPlayer>();
+    if (!p || alarm_done == 0) return;
+    const bool beyond = ylimit < 0 ? p->y < y : p->y > y;
+    solid = global.done != 1 && beyond && !place_meeting(x, y, p);
+}
+
+void objVertBarrier::create() { barrierLook(*this); }
+
+void objVertBarrier::step() {
+    const objPlayer* p = world().first<objPlayer>();
+    if (!p) return;
+    const bool beyond = xlimit < 0 ? p->x < x : p->x > x;
+    solid = global.done != 1 && beyond && !place_meeting(x, y, p);
+}
+
+// ---- the gate, once the level is done
+
+void objGate::roomStart() {
+    if (global.done != 1) return;
+    auto* left = world().create<objEmpty>(x, y);
+    left->sprite_index = sprite_index;
+    left->image_index = 1;
+    left->image_speed = 0;
+    left->image_angle = image_angle;
+    left->image_xscale = image_xscale;
+    left->image_yscale = image_yscale;
+    left->depth = depth;
+    instance_destroy();
+}
+
+// ---- the ladder and the manhole
+
+void objLadder::step() {
+    if (global.done != 1) return;
+    if (Instance* b = kBiker.get().valid() ? instance_place(x - 8, y, kBiker.get()) : nullptr) {
+        b->instance_destroy();
+        world().create<objBikerClimbUp>(x, y);
+    }
+    if (Instance* h = instance_place(x - 8, y, obj<objPlayerMouseHouse>())) {
+        h->instance_destroy();
+        if (kPlayerClimbUp.get().valid()) world().create(kPlayerClimbUp.get(), x, y);
+    }
+}
+
+void objManhole::roomStart() {
+    if (!instance_exists(obj<objPlayer>()) && kBikerHouse.get().valid()) world().create(kBikerHouse.get(), 288, 400);
+}
+
+void objManhole::step() {
+    if (global.done == 1 || !kBikerHouse.get().valid()) return;
+    Instance* p = instance_place(x + 4, y, kBikerHouse.get());
+    if (!p || !(p->y > y + 74 && p->y < y + 82)) return;
+    enter = 1;
+    double aim = 0;
+    if (const FieldInfo* f = p->typeInfo().findField("dir"); f && f->kind == ValueKind::Real)
+        aim = std::get<double>(f->get(p));
+    auto* climb = world().create<objBikerClimbDown>(x + 95, y + 78);
+    climb->image_angle = aim;
+    p->instance_destroy();
+}
+
+void objManhole::draw() {
+    draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+    if (enter != 0) return;
+    draw_sprite_ext(sprArrow, 0, x + 100 + 3 * geo::dcos(dir), y + 77, 1, 1, 270, c_white, 1);
+    dir += 4;
+}
+
+// ---- the hospital's elevator and doors
+
+VM_REGISTER(objHospitalElevator)
+VM_REGISTER(objHospitalEntranceDoors)
+
+void objHospitalElevator::create() {
+    if (!sprite_index.valid()) sprite_index = sprElevator;
+    image_speed = 0;
+    image_index = 0;
+    wait = 80;
+    wait2 = 15;
+    saved = 0;
+}
+
+void objHospitalElevator::roomStart() { wait = 80; }
+
+bool objHospitalElevator::inside(const Instance& player) {
+    const SpriteId kept = mask_index;
+    mask_index = sprElevatorFloor;
+    const bool in = place_meeting(x, y, &player);
+    mask_index = kept;
+    return in;
+}
+
+void objHospitalElevator::step() {
+    objPlayer* p = world().first<objPlayer>();
+    if (p && room() == rmHospitalEntrance) {
+        // The arrival cabin: it keeps its doors open while the player stands in it.
+        if (wait > 0) wait -= 1;
+        if (inside(*p)) {
+            if (wait <= 0) {
+                if (saved == 0) {
+                    saved = 1;
+                    p->persistent = false;
+                    scrCheckpoint();
+                }
+                image_index = std::min(6.0, image_index + 0.5);
+                if (image_index >= 6) wait = 30;
+            }
+        } else if (wait <= 0) {
+            image_index = std::max(0.0, image_index - 0.5);
+        }
+    } else if (p) {
+        if (!inside(*p)) {
+            if (point_distance(x, y, p->x, p->y) < 96) {
+                if (wait > 0) wait -= 1;
+                else image_index = std::min(6.0, image_index + 0.5);
+            } else {
+                image_index = std::max(0.0, image_index - 0.5);
+                wait = 10;
+            }
+        } else {
+            setRealField(*p, "addx", 0);
+            setRealField(*p, "addy", 0);
+            const bool offx = std::abs(p->x - x) > 2, offy = std::abs(p->y - y) > 2;
+            if (offx) p->x += p->x < x ? 2 : -2;
+            if (offy) p->y += p->y < y ? 2 : -2;
+            if (offx || offy) {
+                p->image_index += 0.15;
+                p->legindex += 0.4;
+            }
+            p->persistent = true;
+            if (wait2 > 0) {
+                wait2 -= 1;
+            } else {
+                image_index = std::max(0.0, image_index - 0.5);
+                if (!fading()) {
+                    setRealField(*p, "movex", movex);
+                    setRealField(*p, "movey", movey);
+                    if (movex != 0 || movey != 0) setRealField(*p, "move", 1);
+                    requestRoom(nextroom);
+                }
+            }
+        }
+    }
+    mask_index = image_index < 3 ? SpriteId{} : sprElevatorMask;
+}
+
+void objHospitalElevator::draw() {
+    draw_sprite_ext(sprElevatorFloor, 0, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+    draw_sprite_ext(sprite_index, image_index, x + 1, y + 1, image_xscale, image_yscale, image_angle, c_black, 0.5);
+    draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle, image_blend, image_alpha);
+}
+
+void objHospitalEntranceDoors::create() {
+    image_speed = 0;
+    image_index = 0;
+}
+
+void objHospitalEntranceDoors::step() {
+    const objPlayer* p = world().first<objPlayer>();
+    if (!p) return;
+    if (point_distance(x, y + 32, p->x, p->y) < 80) {
+        if (!place_meeting(x, y, p)) image_index = std::min(9.0, image_index + 0.5);
+    } else {
+        image_index = std::max(0.0, image_index - 0.5);
+    }
+}

@@ -1,0 +1,140 @@
+// Exits and teleporters open only on a cleared floor and carry the player on; barriers hold him on one side.
+#include <string>
+
+#include "core/globals.hpp"
+#include "levels/transit.hpp"
+#include "levels/walls.hpp"
+#include "tests/player/player_world.hpp"
+#include "velmora_assets.hpp"
+
+namespace {
+
+using namespace vm;
+using player_test::PlayerWorld;
+
+class Transit : public PlayerWorld {
+protected:
+    objPlayerMouse* at(double px, double py) { return w().create<objPlayerMouse>(px, py); }
+    objEffector* fx() { return one<objEffector>(); }
+};
+
+TEST_F(Transit, AnExitStaysShutWhileOneHostileIsLeftAndOpensOnAClearFloor) {
+    struct Case {
+        const char* kind;
+        const char* hostile;
+    } cases[] = {
+        {"objTransitioner", "an enemy"},       {"objTransitioner", "a knocked-down body"},
+        {"objTeleporter", "an enemy"},         {"objTeleporter", "a knocked-down body"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " with " + c.hostile);
+        make();
+        const bool teleporter = std::string(c.kind) == "objTeleporter";
+        room("at 0 0 objEffector\nat 600 240 " + std::string(c.kind) + " addx=1 nextroom=rmDevFloor" +
+             (teleporter ? " movex=-40\n" : "\n"));
+        auto* exit = one<objTransitioner>();
+        auto* p = at(300, 240);
+        Instance* hostile = nullptr;
+        if (std::string(c.hostile) == "an enemy") {
+            hostile = target(100, 100, sprEWalkM16);
+        } else {
+            auto* k = w().create<objKnockedOut>(100, 100);
+            k->reload = 100000;
+            hostile = k;
+        }
+        steps(2);
+        EXPECT_TRUE(exit->solid) << "shut: a wall";
+        EXPECT_FALSE(exit->visible);
+        p->x = exit->x;  // standing in a shut exit does nothing
+        steps(2);
+        EXPECT_FALSE(exit->solid) << "never solid under the player";
+        EXPECT_EQ(fx()->fade, 0) << "a shut exit takes nobody";
+        p->x = 300;
+        hostile->instance_destroy();
+        steps(1);
+        EXPECT_FALSE(exit->solid);
+        EXPECT_TRUE(exit->visible) << "open once the floor is clear";
+        p->x = exit->x;
+        steps(1);
+        EXPECT_EQ(fx()->fade, 1);
+        EXPECT_EQ(fx()->next, 1);
+        EXPECT_EQ(fx()->nextroom, rmDevFloor);
+        EXPECT_TRUE(p->persistent) << "carried into the next room";
+        EXPECT_EQ(p->addx, 3) << "walking on at 3 px a frame";
+        EXPECT_EQ(exit->sprite_index, sprArrowGray);
+        EXPECT_EQ(p->movex, teleporter ? -40 : 0) << "a teleporter shifts him into the next layout";
+        EXPECT_EQ(p->move, teleporter ? 1 : 0);
+    }
+}
+
+TEST_F(Transit, UsingAnExitGraysEveryArrowToTheSameRoomAndAnArrivingPlayerCannotWalkBackOut) {
+    room("at 0 0 objEffector\n"
+         "at 600 100 objTransitioner addx=1 nextroom=rmDevFloor\n"
+         "at 600 300 objTransitioner addx=1 nextroom=rmDevFloor\n"
+         "at 20 200 objTransitioner addx=-1 nextroom=rmMenu\n");
+    auto* p = at(600, 100);
+    steps(1);
+    int gray = 0, green = 0;
+    for (objTransitioner* t : w().all<objTransitioner>()) (t->sprite_index == sprArrowGray ? gray : green) += 1;
+    EXPECT_EQ(gray, 2);
+    EXPECT_EQ(green, 1) << "the exit to another room keeps its arrow";
+
+    // Still persistent, as he is for a while after arriving: every open exit he is not in is a wall.
+    fx()->fade = 0;
+    p->x = 300;
+    steps(1);
+    for (objTransitioner* t : w().all<objTransitioner>()) EXPECT_TRUE(t->solid && t->visible);
+}
+
+TEST_F(Transit, ATeleporterTouchedDuringAFadeOutDoesNothing) {
+    room("at 0 0 objEffector\nat 600 240 objTeleporter addx=1 nextroom=rmDevFloor\n");
+    fx()->fade = 1;
+    auto* p = at(600, 240);
+    steps(1);
+    EXPECT_FALSE(p->persistent);
+    EXPECT_EQ(fx()->next, 0);
+}
+
+TEST_F(Transit, ABarrierLetsThePlayerCrossOneWayUntilTheLevelIsDone) {
+    struct Case {
+        const char* why;
+        std::string layout;
+        double px, py;  // where the player stands
+        bool holds;
+    } cases[] = {
+        {"above a barrier that holds its crossers below", "0 240 objHorBarrier ylimit=1 image_xscale=40", 320, 100, false},
+        {"below it, off the line", "0 240 objHorBarrier ylimit=1 image_xscale=40", 320, 300, true},
+        {"on the line itself", "0 240 objHorBarrier ylimit=1 image_xscale=40", 320, 248, false},
+        {"held above", "0 240 objHorBarrier ylimit=-1 image_xscale=40", 320, 100, true},
+        {"left of a barrier that holds its crossers left", "320 0 objVertBarrier xlimit=-1 image_yscale=30", 100, 240, true},
+        {"right of it", "320 0 objVertBarrier xlimit=-1 image_yscale=30", 500, 240, false},
+    };
+    for (const Case& c : cases) {
+        make();
+        global.done = 0;
+        room("at " + c.layout + "\n");
+        at(c.px, c.py);
+        steps(3);
+        Instance* b = one<objHorBarrier>();
+        if (!b) b = one<objVertBarrier>();
+        EXPECT_EQ(static_cast<bool>(b->solid), c.holds) << c.why;
+        global.done = 1;
+        steps(1);
+        EXPECT_FALSE(b->solid) << c.why << ": once the level is done";
+    }
+}
+
+TEST_F(Transit, AGateStandsOpenInARoomEnteredAfterTheLevel) {
+    global.done = 0;
+    room("at 200 200 objGate\n");
+    EXPECT_EQ(count<objGate>(), 1) << "shut during the level";
+    make();
+    global.done = 1;
+    room("at 200 200 objGate\n");
+    EXPECT_EQ(count<objGate>(), 0);
+    ASSERT_EQ(count<objEmpty>(), 1);
+    EXPECT_EQ(one<objEmpty>()->image_index, 1) << "the open bars";
+    EXPECT_FALSE(one<objEmpty>()->solid);
+}
+
+}  // namespace
