@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         double x, y;
     };
     std::vector<Placed> places;  // TYPE X Y: an instance made once the room has started
+    std::string layoutPath;         // a room file of its own, played under the name --room gives
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
             places.push_back({argv[i + 1], std::atof(argv[i + 2]), std::atof(argv[i + 3])});
             i += 2;
         }
+        else if (a == "--layout") layoutPath = argv[i + 1];
         else if (a == "--shoot") {
             std::stringstream ss(argv[i + 1]);
             std::string item;
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     }
     if (at.empty()) {
         std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n"
-                     "             [--place TYPE X Y]...\n");
+                     "             [--place TYPE X Y]... [--layout FILE.room]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -66,6 +69,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         vm::RoomId r = vm::assets().findRoom(room);
+        if (!layoutPath.empty()) {
+            std::ifstream in(layoutPath);
+            std::stringstream text;
+            text << in.rdbuf();
+            r = w.defineRoom(room, text.str());
+        }
         if (!r.valid()) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());
             return 1;
