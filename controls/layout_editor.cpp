@@ -212,16 +212,26 @@ void obj_customize_control::controls(bool down, bool released, double fx, double
     }
 }
 
+bool obj_customize_control::overControl(double fx, double fy) const {
+    for (const TouchControlEntry& e : global.mobile_config.controls)
+        if (boxOf(e, e.xx, e.yy, anim_scale).contains(fx, fy)) return true;
+    return false;
+}
+
 void obj_customize_control::drawGui() {
     const bool pressed = device_mouse_check_button_pressed(0);
     const bool down = device_mouse_check_button(0);
     const bool released = device_mouse_check_button_released(0);
     const double fx = device_mouse_x_to_gui(0), fy = device_mouse_y_to_gui(0);
 
+    // A double tap is two presses on empty space: a press on a control or on the scale page starts none,
+    // so that a quick tap on a control after closing the page or after a drag does not wipe the layout.
     bool doubleTap = false;
     if (pressed) {
         const double now = seconds();
-        if (last_tap_time >= 0 && now - last_tap_time <= kDoubleTap) {
+        if (contextmenu == 1 || overControl(fx, fy)) {
+            last_tap_time = -1;
+        } else if (last_tap_time >= 0 && now - last_tap_time <= kDoubleTap) {
             doubleTap = true;
             last_tap_time = -1;
         } else {

@@ -38,4 +38,5 @@ private:
     bool gestures(bool pressed, bool down, double fy, bool doubleTap);
     void scalePage(bool pressed, double fx, double fy);
     void controls(bool down, bool released, double fx, double fy);
+    bool overControl(double fx, double fy) const;
 };

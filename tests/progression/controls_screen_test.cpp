@@ -219,10 +219,12 @@ TEST_F(LayoutEditor, ATapOpensTheScalePageWhoseScaleStopsAtItsLimits) {
     tap(50, 20);
     EXPECT_EQ(editor()->contextmenu, 0);
 
-    tap(entry("but2").xx, entry("but2").yy);
-    ASSERT_EQ(editor()->contextmenu_target, "but2");
+    // At once another control: a page press and a control press make no double tap.
+    tap(entry("far").xx, entry("far").yy);
+    ASSERT_EQ(editor()->contextmenu_target, "far");
+    EXPECT_DOUBLE_EQ(entry("stickl").xscale, 0.1) << "the layout is kept";
     for (int i = 0; i < 40; ++i) tap(248.75, 160);
-    EXPECT_DOUBLE_EQ(entry("but2").xscale, 5) << "a button stops at 5";
+    EXPECT_DOUBLE_EQ(entry("far").xscale, 5) << "a button stops at 5";
 }
 
 TEST_F(LayoutEditor, AMoveOfMoreThanThreeUnitsDragsTheControlAndOpensNoPage) {
@@ -255,6 +257,7 @@ TEST_F(LayoutEditor, ASwipeOnEmptySpaceSetsTheOpacityWithinItsBounds) {
         EXPECT_NEAR(global.mobile_config.brightness, c.brightness, 1e-9) << c.from << " to " << c.to;
         global.mobile_config.brightness = 0.4;
         editor()->newbrightness = 0.4;
+        steps(20);  // no double tap with the next swipe
     }
 }
 
