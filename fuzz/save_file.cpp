@@ -128,7 +128,7 @@ void progressFile(int kind, const std::filesystem::path& root, std::string_view 
             if (t.language.empty()) t.language = {"en", "ru"};  // as the touch controller sets them at start
             t.current_lang = readLanguageIndex();
             require(whole(t.current_lang, 0, static_cast<double>(t.language.size()) - 1));
-            roundTrip(kLanguageFile, [&t] { t.current_lang = readLanguageIndex(); }, UpdateLang);
+            roundTrip(kLanguageFile, [] { global.current_lang = readLanguageIndex(); }, UpdateLang);
             require(!t.localiz.empty());
             break;
         }
