@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) in a build tree
 # of their own and runs them all at once for a bounded time, on seeds made from the game's data.
-#   scripts/fuzz.sh [SECONDS]     each target runs SECONDS (default 30)
+#   scripts/fuzz.sh [SECONDS]     each target runs SECONDS (default 30); FUZZ_JOBS=N builds with N jobs
 # Fails when a target crashes, leaks, hangs (10 s on one input) or runs out of memory; the input that did it
 # is kept in build-fuzz/findings/<target>/ (replay: build-fuzz/fuzz/fuzz_<target> FILE).
 set -eu
@@ -24,7 +24,7 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON \
   $launcher >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+cmake --build "$BUILD" -j"${FUZZ_JOBS:-$(nproc)}"
 
 # Seeds: the hand-made ones beside the targets, and the data's own files (the first byte picks the kind
 # where a target reads several).

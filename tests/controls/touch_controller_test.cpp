@@ -122,6 +122,8 @@ TEST_F(Controller, TouchControlsComeAfterTheEnableButtonInEveryRoomButTheControl
     steps(3);
     EXPECT_EQ(touchControls(), 0);
     go(other);
+    EXPECT_EQ(touchControls(), 0) << "the layout editor of rmControls holds them back for three frames";
+    steps(4);
     EXPECT_EQ(touchControls(), 8);
 }
 
