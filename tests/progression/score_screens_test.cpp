@@ -362,7 +362,7 @@ TEST_F(Screens, AChaptersEndFromTheLastKillToTheUnlocks) {
     EXPECT_EQ(global.currentmask, 6);
     EXPECT_EQ(pressUntilLeaving(), rmWeaponUnlock);
     EXPECT_EQ(global.masks[6], 1);
-    EXPECT_EQ(pressUntilLeaving(), rmSequence7);
+    EXPECT_EQ(pressUntilLeaving(), rmPizzeria2) << "the chain leads through the chapter's shop";
     EXPECT_EQ(global.newgun[0], 1);
     EXPECT_EQ(global.newgun[1], 0);
     EXPECT_EQ(global.myscore, 0);  // the score family is reset for the next chapter
