@@ -31,6 +31,12 @@ VM_REGISTER(objManhole)
 
 namespace {
 
+const LateField kAddx("addx");
+const LateField kAddy("addy");
+const LateField kMove("move");
+const LateField kMovex("movex");
+const LateField kMovey("movey");
+
 const LateType kBoss("objBoss");
 const LateType kTrain("objTrain");
 const LateType kSwat("objSwat");
@@ -146,8 +152,8 @@ void objTransitioner::step() {
     if (!user) return;
     sprite_index = sprArrowGray;
     user->persistent = true;
-    setRealField(*user, "addx", 3 * addx);
-    setRealField(*user, "addy", 3 * addy);
+    kAddx.set(*user, 3 * addx);
+    kAddy.set(*user, 3 * addy);
     requestRoom(nextroom);
     grayArrowsTo(nextroom);
     visible = false;
@@ -174,11 +180,11 @@ void objTeleporter::step() {
     if (solid || !visible || fading()) return;
     Instance* user = userOf(*this);
     if (!user) return;
-    setRealField(*user, "addx", 3 * addx);
-    setRealField(*user, "addy", 3 * addy);
-    setRealField(*user, "movex", movex);
-    setRealField(*user, "movey", movey);
-    setRealField(*user, "move", 1);
+    kAddx.set(*user, 3 * addx);
+    kAddy.set(*user, 3 * addy);
+    kMovex.set(*user, movex);
+    kMovey.set(*user, movey);
+    kMove.set(*user, 1);
     requestRoom(nextroom);
     user->persistent = true;
     sprite_index = sprArrowGray;
@@ -330,8 +336,8 @@ void objHospitalElevator::step() {
                 wait = 10;
             }
         } else {
-            setRealField(*p, "addx", 0);
-            setRealField(*p, "addy", 0);
+            kAddx.set(*p, 0);
+            kAddy.set(*p, 0);
             const bool offx = std::abs(p->x - x) > 2, offy = std::abs(p->y - y) > 2;
             if (offx) p->x += p->x < x ? 2 : -2;
             if (offy) p->y += p->y < y ? 2 : -2;
@@ -345,9 +351,9 @@ void objHospitalElevator::step() {
             } else {
                 image_index = std::max(0.0, image_index - 0.5);
                 if (!fading()) {
-                    setRealField(*p, "movex", movex);
-                    setRealField(*p, "movey", movey);
-                    if (movex != 0 || movey != 0) setRealField(*p, "move", 1);
+                    kMovex.set(*p, movex);
+                    kMovey.set(*p, movey);
+                    if (movex != 0 || movey != 0) kMove.set(*p, 1);
                     requestRoom(nextroom);
                 }
             }

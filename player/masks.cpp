@@ -22,6 +22,15 @@ using namespace vm;
 
 namespace {
 
+const LateField kAimon("aimon");
+const LateField kDir("dir");
+const LateField kLeft("left");
+const LateField kLegdir("legdir");
+const LateField kLegindex("legindex");
+const LateField kLight("light");
+const LateField kMyspeed("myspeed");
+const LateField kReload("reload");
+
 const LateType kHospitalPatient("objPlayerHospital");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
@@ -190,23 +199,23 @@ void drawCarriedPlayer(objPlayer& p) {
 
 // The second character carried: his own legs, no mask and no throwable.
 void drawCarriedBiker(Instance& b, bool aims) {
-    double facing = pl::numField(b, "dir", 0);
-    const bool stairs = pl::numField(b, "myspeed", 0) == 2.25;
+    double facing = kDir.get(b, 0);
+    const bool stairs = kMyspeed.get(b, 0) == 2.25;
     const SpriteId legs = pl::spriteNamed(stairs ? "sprBikerLegsStairs" : "sprBikerLegs");
-    const double legindex = pl::numField(b, "legindex", 0), legdir = pl::numField(b, "legdir", 0);
-    const double left = pl::numField(b, "left", 1);
-    lightDisc(b.x, b.y, pl::numField(b, "light", 0));
+    const double legindex = kLegindex.get(b, 0), legdir = kLegdir.get(b, 0);
+    const double left = kLeft.get(b, 1);
+    lightDisc(b.x, b.y, kLight.get(b, 0));
     if (legs.valid()) draw_sprite_ext(legs, legindex, b.x + 1, b.y + 1, 1, 1, legdir, c_black, 0.5);
     draw_sprite_ext(b.sprite_index, b.image_index, b.x + 1, b.y + 1, 1, b.image_yscale * left, facing, c_black, 0.5);
     if (legs.valid()) draw_sprite_ext(legs, legindex, b.x, b.y, 1, 1, legdir, b.image_blend, b.image_alpha);
     if (aims) facing = point_direction(b.x, b.y, global.mousex, global.mousey);
-    pl::setNumField(b, "dir", facing);
+    kDir.set(b, facing);
     draw_sprite_ext(b.sprite_index, b.image_index, b.x, b.y, 1, b.image_yscale * left, facing, b.image_blend,
                     b.image_alpha);
-    double reload = pl::numField(b, "reload", 0), light = pl::numField(b, "light", 0);
+    double reload = kReload.get(b, 0), light = kLight.get(b, 0);
     countDown(reload, light);
-    pl::setNumField(b, "reload", reload);
-    pl::setNumField(b, "light", light);
+    kReload.set(b, reload);
+    kLight.set(b, light);
 }
 
 // Every plain floor weapon (not a descendant such as a placed fixed weapon) takes one of `choices`.
@@ -277,7 +286,7 @@ void scrDrawPlayer() {
     for (const LateType* kind : {&kBiker, &kBikerHouse})
         for (Instance* b : w.all(kind->get())) {
             if (!b->persistent) continue;
-            const bool aims = kind == &kBiker || pl::numField(*b, "aimon", 1) == 1;
+            const bool aims = kind == &kBiker || kAimon.get(*b, 1) == 1;
             const double rx = b->x, ry = b->y;
             b->x -= vx;
             b->y -= vy;

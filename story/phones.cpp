@@ -25,6 +25,8 @@ VM_REGISTER(objPimpPhone)
 
 namespace {
 
+const LateField kActive("active");
+
 const LateType kBikerHouse("objPlayerBikerHouse");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
@@ -196,7 +198,7 @@ void objPimpPhone::answer() {
     if (!p) return;
     p->image_index = 0;
     p->sprite_index = sprMCPickUpPhone;
-    pl::setNumField(*p, "active", 0);
+    kActive.set(*p, 0);
     sprite_index = sprPimpPhoneOff;
     scrGetMessageUniversal(0.0, this);
     global.talked = 1;

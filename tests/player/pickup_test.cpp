@@ -10,6 +10,8 @@
 
 namespace {
 
+const LateField kLetter("letter");
+
 using namespace vm;
 using player_test::PlayerWorld;
 
@@ -163,7 +165,7 @@ TEST_F(PickUp, ATokenIsTakenOnlyWhereThePlayerStands) {
     double letter = 3;
     for (Instance* t : {here, there}) {
         t->sprite_index = sprWeaponMask;
-        pl::setNumField(*t, "letter", letter++);
+        kLetter.set(*t, letter++);
         t->alarm[0] = -1;  // set up already: neither looks for its letter again
     }
     const Id touched = here->id, elsewhere = there->id;
