@@ -525,7 +525,8 @@ enum class VictimLayer {
     Follows,   // at `hurtindex`, which follows the own frame up to `followUpTo` and then stays
     Stepped,   // at `hurtindex`, moved only by the kind's own step
 };
-enum class MaskDraw { Worn, Own, Never };  // while global.maskon is 1, while its own maskon is 1, never
+// While global.maskon is 1, while its own maskon is 1, never, always.
+enum class MaskDraw { Worn, Own, Never, Always };
 enum class PushOut { Out, StopShort, None };  // out of solids / up to the first solid / not moved
 
 struct ExecutionKind {
@@ -535,6 +536,7 @@ struct ExecutionKind {
     std::vector<ExecutionStage> stages;
     VictimLayer layer = VictimLayer::None;
     vm::SpriteId victim;
+    double hurtSpeed = 0.2;           // Hurt: the victim layer's climb per drawn frame
     double followUpTo = 0;
     bool lightDisc = false;           // bare-handed kinds light the floor under them
     bool camera = false;              // the view follows the object
@@ -553,8 +555,9 @@ struct ExecutionKind {
     double reload = 30;
     PushOut push = PushOut::Out;
     double pushDistance = 16;
+    bool scores = true;               // false: no popup, score, combo, kill or label
     double fixedPoints = 0, multipliedPoints = 0, killPoints = 0;  // A, M, K
-    const char* label = "Execution";
+    const char* label = "Execution";  // null: none
     void (*onCreate)(objExecution&) = nullptr;
     void (*onStep)(objExecution&) = nullptr;                              // after the stages
     void (*beforeEnd)(objExecution&) = nullptr;
@@ -575,7 +578,7 @@ struct objExecution : objPlayer {
     void step() override;
     void draw() override;
     // The end: pool, corpse, the player back on his feet, the popup, the score, the combo and the label.
-    void finish();
+    virtual void finish();
 };
 
 #define EXECUTION_KIND(T)                                                     \
@@ -606,6 +609,30 @@ EXECUTION_KIND(objMCKnifeKill)
 EXECUTION_KIND(objMCStompKill)
 EXECUTION_KIND(objPigButcherHeadbutt)
 
+// The room's horizontal doors, unlocked when the cleaver boss is finished.
+void unlockHorizontalDoors();
+
+// The boss and story finishers that run by themselves. The bodyguard's beating leaves him alive: the player is
+// up again from frame 33 while the beating plays on, and its end leaves the crawling bodyguard.
+struct objPKillBodyguard : objExecution {
+    VM_CLASS(objPKillBodyguard, objExecution)
+    static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }
+    const ExecutionKind& kind() const override;
+    void finish() override;
+};
+// The club brought down on the crawling cleaver boss: the doors open and the level is done, with no banner.
+EXECUTION_KIND(objPClubBoss2)
+// The club owner beaten to death; the level is done at the last blow, the score comes at the end.
+struct objPKillOwner : objExecution {
+    VM_CLASS(objPKillOwner, objExecution)
+    double wait = 0;  // steps before the next blow may land
+    static void reflectFields(::vm::FieldTable& t) {
+        reflectShared(t);
+        VM_FIELD_ONE_(wait)
+    }
+    const ExecutionKind& kind() const override;
+};
+
 // The row of an automatic kind by its object type; null for any other type.
 const ExecutionKind* automaticKind(vm::ObjectType t);
 
@@ -617,15 +644,34 @@ void executionSmokes(const objExecution& self, const BloodAt& at);
 // The player strikes each blow with the execution press (the right trigger rising above 100); a press that
 // comes while a blow still plays is used up.
 
-// The bash: a count of blows rolled at creation, then the final press.
-struct objEnemyBash : objPlayer {
-    VM_CLASS(objEnemyBash, objPlayer)
+// The bash kinds: a count of blows rolled at creation (`energie`), then the final press, which ends the kind
+// in its own step. Not an object type of its own: each kind registers under objPlayer.
+struct objBashExecution : objPlayer {
     PRESS_LATCHES
-    VM_FIELDS(PRESS_LATCH_FIELDS)
+    COMBAT_FIELDS_OF(objBashExecution, PRESS_LATCH_FIELDS)
     void create() override;
     void step() override;
     void draw() override;
+    // Whether mask 2 makes the first press the last, and whether the mask is drawn whatever its own maskon.
+    virtual bool maskTwoShortens() const = 0;
+    virtual bool maskAlways() const = 0;
+    // What the final press leaves: corpse, score, the player up again.
+    virtual void finalBlow() = 0;
 };
+#define BASH_KIND(T)                                                          \
+    struct T : objBashExecution {                                             \
+        VM_CLASS(T, objBashExecution)                                         \
+        static void reflectFields(::vm::FieldTable& t) { reflectShared(t); } \
+        void create() override;                                               \
+        void finalBlow() override;                                            \
+        bool maskTwoShortens() const override;                                \
+        bool maskAlways() const override;                                     \
+    };
+// Any finish without a matching weapon.
+BASH_KIND(objEnemyBash)
+// The crawling bodyguard's end, and the alley hobo's bare-handed one, which ends the level.
+BASH_KIND(objPBodyguardBash)
+BASH_KIND(objPHoboBash)
 
 // The ladder kinds: each accepted press sends the victim one rung up its ladder; the top rung ends it.
 struct objLadderExecution : objPlayer {
@@ -635,20 +681,30 @@ struct objLadderExecution : objPlayer {
     COMBAT_FIELDS_OF(objLadderExecution, hurtindex, targetindex, bottom, PRESS_LATCH_FIELDS)
     struct Ladder {
         std::vector<double> rungs;
-        double shake = 4;
+        double shake = 4;      // 0 leaves the shake alone
         bool topBurst = true;  // the last rung throws more blood
         bool camera = false;
+        bool pointer = false;  // struck by the left pointer press at any time instead of the trigger
+        bool maskTwoShortcut = false;  // with mask 2 the first press sends the victim to the last rung
         MaskDraw mask = MaskDraw::Worn;
         bool secondCharacter = false;
+        bool scores = true;
         double fixedPoints = 600, multipliedPoints = 400, killPoints = 600;
+        const char* label = "Execution";  // null: none
+        vm::SpriteId corpse;                // none: the victim layer
         double corpseFrame = 11;
     };
     virtual const Ladder& ladder() const = 0;
     void create() override;
     void step() override;
+    void globalMousePressed(int button) override;
     void draw() override;
     // The walk sprite the player is given back, and anything the kind hands over to him.
     virtual void handBack(objPlayer& p) const = 0;
+    // What the kind's end does besides: the level ends, the doors open.
+    virtual void ended() const {}
+    // One press of the execution input: a blow when the last one has played out.
+    void strike();
 };
 #define LADDER_KIND(T)                                                                  \
     struct T : objLadderExecution {                                                     \
@@ -661,6 +717,28 @@ struct objLadderExecution : objPlayer {
 LADDER_KIND(objPBluntKill)
 LADDER_KIND(objPBrickKill)
 LADDER_KIND(objMCChopKill)
+// The alley hobo finished with the bat: one press, and the level ends.
+struct objPHoboBlunt : objLadderExecution {
+    VM_CLASS(objPHoboBlunt, objLadderExecution)
+    static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }
+    void create() override;
+    const Ladder& ladder() const override;
+    void handBack(objPlayer& p) const override;
+    void ended() const override;
+};
+// Two kinds that no encounter makes, struck with the pointer: a bodyguard clubbed, and the cleaver boss
+// beaten on the floor (which opens the doors and ends the level).
+LADDER_KIND(objPBodyguardBlunt)
+struct objPBashBoss2 : objLadderExecution {
+    VM_CLASS(objPBashBoss2, objLadderExecution)
+    static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }
+    void create() override;
+    const Ladder& ladder() const override;
+    void handBack(objPlayer& p) const override;
+    void ended() const override;
+};
+// The pig-butcher's blunt kill, struck with the pointer; nothing makes it.
+LADDER_KIND(objPigButcherKill)
 
 // The walk sprite objPBluntKill hands back for its pose; sprPWalkUnarmed for another pose.
 vm::SpriteId bluntWalkSprite(vm::SpriteId pose);

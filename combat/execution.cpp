@@ -120,7 +120,7 @@ void objExecution::draw() {
     switch (k.layer) {
         case VictimLayer::None: break;
         case VictimLayer::Hurt:
-            if (hurtindex < targetindex) hurtindex += 0.2;
+            if (hurtindex < targetindex) hurtindex += k.hurtSpeed;
             drawLayer(*this, k.victim, hurtindex);
             break;
         case VictimLayer::OwnFrame: drawLayer(*this, k.victim, image_index); break;
@@ -131,7 +131,8 @@ void objExecution::draw() {
         case VictimLayer::Stepped: drawLayer(*this, k.victim, hurtindex); break;
     }
     drawLayer(*this, sprite_index, image_index);
-    const bool mask = k.mask == MaskDraw::Worn ? global.maskon == 1 : k.mask == MaskDraw::Own && maskon == 1;
+    const bool mask = k.mask == MaskDraw::Always || (k.mask == MaskDraw::Worn && global.maskon == 1) ||
+                      (k.mask == MaskDraw::Own && maskon == 1);
     if (mask) scrDrawMask(*this, true);
 }
 
@@ -173,8 +174,9 @@ void objExecution::finish() {
     if (k.afterEnd) k.afterEnd(*this, *c, *p);
     instance_destroy();
 
+    if (!k.scores) return;
     const double f = global.factor;
     scoreKill(x, y, k.fixedPoints + k.multipliedPoints * f, k.killPoints,
               (k.fixedPoints - k.killPoints) + k.multipliedPoints * f);
-    addBonus(k.label);
+    if (k.label) addBonus(k.label);
 }

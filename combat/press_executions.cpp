@@ -6,9 +6,11 @@
 #include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
+#include "core/music.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "levels/mission.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
 
@@ -18,6 +20,12 @@ VM_REGISTER(objEnemyBash)
 VM_REGISTER(objPBluntKill)
 VM_REGISTER(objPBrickKill)
 VM_REGISTER(objMCChopKill)
+VM_REGISTER(objPBodyguardBash)
+VM_REGISTER(objPHoboBash)
+VM_REGISTER(objPHoboBlunt)
+VM_REGISTER(objPBodyguardBlunt)
+VM_REGISTER(objPBashBoss2)
+VM_REGISTER(objPigButcherKill)
 
 namespace {
 
@@ -92,18 +100,17 @@ void ladderBlood(const Instance& self, bool top) {
 
 // ---- the bash
 
-void objEnemyBash::create() {
-    sprite_index = sprPAttackBash;
+void objBashExecution::create() {
     image_speed = 0;
     image_index = 3;
     ammo = 0;
-    energie = mask2() ? 0 : 1 + std::floor(random(4));
+    energie = maskTwoShortens() && mask2() ? 0 : 1 + std::floor(random(4));
     scrInitXboxButtons(*this);
     scrInitMaskPos(*this);
     scrUpdateMaskPos(*this, sprite_index);
 }
 
-void objEnemyBash::step() {
+void objBashExecution::step() {
     if (executionPress(pressrtrig) && image_index >= 3 - kEps) {
         sound_play(sndWeaponHit);
         global.shake = 3;
@@ -114,14 +121,7 @@ void objEnemyBash::step() {
             sound_play(sndHit);
             sound_play(sndPunch);
             global.shake = 5;
-            const double a = image_angle, f = global.factor;
-            scoreKill(x, y, 200 + 400 * f, 200, 400 * f);
-            world().create<objBloodPool>(x + 20 * geo::dcos(a), y - 24 * geo::dsin(a));
-            makeCorpse(x, y, sprite_index == sprPAttackBashPolice ? sprPoliceBackBashed : sprEBackBashed,
-                       std::floor(random(4)), a, a, 0);
-            objPlayer* p = standUp(*this, obj<objPlayerMouse>(), 30);
-            p->sprite_index = sprPWalkUnarmed;
-            instance_destroy();
+            finalBlow();
             return;
         }
     }
@@ -129,10 +129,61 @@ void objEnemyBash::step() {
     if (image_index < 3 - kEps) image_index += 0.25;
 }
 
-void objEnemyBash::draw() {
+void objBashExecution::draw() {
     lightDisc(*this);
     shadowed(*this, sprite_index, image_index);
-    if (maskon == 1) scrDrawMask(*this, true);
+    if (maskAlways() || maskon == 1) scrDrawMask(*this, true);
+}
+
+namespace {
+// The bash's pool and corpse, and the player up again with nothing in his hands.
+objPlayer* bashEnd(objBashExecution& self, SpriteId corpse) {
+    const double a = self.image_angle;
+    world().create<objBloodPool>(self.x + 20 * geo::dcos(a), self.y - 24 * geo::dsin(a));
+    makeCorpse(self.x, self.y, corpse, std::floor(random(4)), a, a, 0);
+    objPlayer* p = standUp(self, obj<objPlayerMouse>(), 30);
+    p->sprite_index = sprPWalkUnarmed;
+    self.instance_destroy();
+    return p;
+}
+}  // namespace
+
+void objEnemyBash::create() {
+    sprite_index = sprPAttackBash;
+    objBashExecution::create();
+}
+bool objEnemyBash::maskTwoShortens() const { return true; }
+bool objEnemyBash::maskAlways() const { return false; }
+void objEnemyBash::finalBlow() {
+    const double f = global.factor;
+    scoreKill(x, y, 200 + 400 * f, 200, 400 * f);
+    bashEnd(*this, sprite_index == sprPAttackBashPolice ? sprPoliceBackBashed : sprEBackBashed);
+}
+
+void objPBodyguardBash::create() {
+    sprite_index = sprPBodyguardBash;
+    objBashExecution::create();
+}
+bool objPBodyguardBash::maskTwoShortens() const { return false; }
+bool objPBodyguardBash::maskAlways() const { return false; }
+// A bodyguard pays nothing.
+void objPBodyguardBash::finalBlow() { bashEnd(*this, sprBodyguardDead); }
+
+void objPHoboBash::create() {
+    sprite_index = sprPHoboBash;
+    objBashExecution::create();
+    scrUpdateMaskPos(*this, sprPAttackBash);
+}
+bool objPHoboBash::maskTwoShortens() const { return false; }
+bool objPHoboBash::maskAlways() const { return true; }
+void objPHoboBash::finalBlow() {
+    const double f = global.factor;
+    scoreKill(x, y, 200 + 400 * f, 200, 400 * f);
+    sxeasy_play("Nokturo.mp3");
+    world().create<objLevelComplete>(x, y);
+    global.done = 1;
+    // The alley's last sight turns his stomach three seconds later.
+    bashEnd(*this, sprHoboBashed)->alarm[2] = 180;
 }
 
 // ---- the ladder
@@ -147,42 +198,52 @@ void objLadderExecution::create() {
     scrUpdateMaskPos(*this, sprite_index);
 }
 
+void objLadderExecution::strike() {
+    const Ladder& l = ladder();
+    const double top = l.rungs.back();
+    if (image_index > kEps || std::abs(hurtindex - targetindex) >= kEps || targetindex >= top - kEps) return;
+    if (l.maskTwoShortcut && mask2() && targetindex < kEps) {
+        hurtindex = top - 3;
+        targetindex = top;
+    } else {
+        // From the top down, so that one press never climbs two rungs.
+        double next = top;
+        for (auto r = l.rungs.rbegin(); r != l.rungs.rend(); ++r)
+            if (*r > targetindex + kEps) next = *r;
+        targetindex = next;
+    }
+    hurtindex += 1;
+    image_index = 7;
+    sound_play(sndHit);
+    sound_play(sndPunch);
+    if (l.shake > 0) global.shake = l.shake;
+    ladderBlood(*this, l.topBurst && targetindex >= top - kEps);
+}
+
 void objLadderExecution::step() {
     const Ladder& l = ladder();
     const double top = l.rungs.back();
-    if (executionPress(pressrtrig) && image_index <= kEps && std::abs(hurtindex - targetindex) < kEps &&
-        targetindex < top - kEps) {
-        if (mask2() && is<objPBluntKill>() && targetindex < kEps) {
-            hurtindex = 8;
-            targetindex = 11;
-        } else {
-            // From the top down, so that one press never climbs two rungs.
-            double next = top;
-            for (auto r = l.rungs.rbegin(); r != l.rungs.rend(); ++r)
-                if (*r > targetindex + kEps) next = *r;
-            targetindex = next;
-        }
-        hurtindex += 1;
-        image_index = 7;
-        sound_play(sndHit);
-        sound_play(sndPunch);
-        global.shake = l.shake;
-        ladderBlood(*this, l.topBurst && targetindex >= top - kEps);
-    }
+    if (!l.pointer && executionPress(pressrtrig)) strike();
     if (std::abs(hurtindex - top) < kEps && image_index <= kEps) {
         objPlayer* p = standUp(*this, l.secondCharacter ? kBiker.get() : obj<objPlayerMouse>(), 10);
         handBack(*p);
+        ended();
         const double a = image_angle;
         world().create<objBloodPool>(x + lengthdir_x(11, a), y + lengthdir_y(11, a));
-        makeCorpse(x, y, bottom, l.corpseFrame, a, a, 0);
+        makeCorpse(x, y, l.corpse.valid() ? l.corpse : bottom, l.corpseFrame, a, a, 0);
         instance_destroy();
+        if (!l.scores) return;
         const double f = global.factor;
         scoreKill(x, y, l.fixedPoints + l.multipliedPoints * f, l.killPoints,
                   (l.fixedPoints - l.killPoints) + l.multipliedPoints * f);
-        addBonus("Execution");
+        if (l.label) addBonus(l.label);
         return;
     }
     if (l.camera) scr_basic_camera(*this);
+}
+
+void objLadderExecution::globalMousePressed(int button) {
+    if (ladder().pointer && button == static_cast<int>(MouseButton::Left)) strike();
 }
 
 void objLadderExecution::draw() {
@@ -191,7 +252,7 @@ void objLadderExecution::draw() {
     if (hurtindex < targetindex - kEps) hurtindex += 0.25;
     if (image_index > kEps) image_index -= 0.5;
     const MaskDraw m = ladder().mask;
-    if (m == MaskDraw::Worn && global.maskon == 1) scrDrawMask(*this, true);
+    if (m == MaskDraw::Always || (m == MaskDraw::Worn && global.maskon == 1)) scrDrawMask(*this, true);
 }
 
 // ---- the ladder kinds
@@ -206,6 +267,7 @@ const objLadderExecution::Ladder& objPBluntKill::ladder() const {
         Ladder k;
         k.rungs = {0, 4, 8, 11};
         k.camera = true;
+        k.maskTwoShortcut = true;
         return k;
     }();
     return l;
@@ -251,6 +313,106 @@ const objLadderExecution::Ladder& objMCChopKill::ladder() const {
     return l;
 }
 void objMCChopKill::handBack(objPlayer& p) const { p.ammo = ammo; }
+
+// ---- the story kinds on the ladder
+
+void objPHoboBlunt::create() {
+    sprite_index = sprPBatKill;
+    objLadderExecution::create();
+    bottom = sprHoboGround;
+    scrUpdateMaskPos(*this, sprPBashBoss2);
+}
+const objLadderExecution::Ladder& objPHoboBlunt::ladder() const {
+    static const Ladder l = [] {
+        Ladder k;
+        k.rungs = {0, 4};
+        k.mask = MaskDraw::Always;
+        k.label = nullptr;
+        k.corpseFrame = 3;
+        return k;
+    }();
+    return l;
+}
+void objPHoboBlunt::handBack(objPlayer& p) const {
+    p.alarm[2] = 160;
+    if (sprite_index == sprPBatKill) p.sprite_index = sprPWalkBat;
+}
+void objPHoboBlunt::ended() const {
+    sound_play(sndComplete);
+    sxeasy_play("Nokturo.mp3");
+    world().create<objLevelComplete>(x, y);
+    global.done = 1;
+}
+
+void objPBodyguardBlunt::create() {
+    sprite_index = sprPBatKill;
+    objLadderExecution::create();
+    bottom = sprBodyguardBlunt;
+    global.maskon = 1;
+}
+const objLadderExecution::Ladder& objPBodyguardBlunt::ladder() const {
+    static const Ladder l = [] {
+        Ladder k;
+        k.rungs = {0, 4, 8, 11};
+        k.pointer = true;
+        k.corpseFrame = 12;
+        return k;
+    }();
+    return l;
+}
+void objPBodyguardBlunt::handBack(objPlayer& p) const {
+    // The blunt walk sprites without the kitchen tools and the crowbar, with the trophy.
+    if (sprite_index == sprPTrophyKill) {
+        p.sprite_index = sprPWalkTrophy;
+        return;
+    }
+    const SpriteId w = bluntWalkSprite(sprite_index);
+    p.sprite_index = (w == sprPWalkPot || w == sprPWalkPan || w == sprPWalkCrowbar) ? sprPWalkUnarmed : w;
+}
+
+void objPBashBoss2::create() {
+    sprite_index = sprPBashBoss2;
+    objLadderExecution::create();
+    bottom = sprBoss2Bash;
+}
+const objLadderExecution::Ladder& objPBashBoss2::ladder() const {
+    static const Ladder l = [] {
+        Ladder k;
+        k.rungs = {0, 4, 8, 10};
+        k.shake = 0;
+        k.topBurst = false;
+        k.pointer = true;
+        k.mask = MaskDraw::Never;
+        k.scores = false;
+        k.corpse = sprBoss2Dead;
+        k.corpseFrame = 0;
+        return k;
+    }();
+    return l;
+}
+void objPBashBoss2::handBack(objPlayer& p) const { p.sprite_index = sprPWalkUnarmed; }
+void objPBashBoss2::ended() const {
+    global.done = 1;
+    unlockHorizontalDoors();
+}
+
+void objPigButcherKill::create() {
+    sprite_index = sprPigButcherKill;
+    objLadderExecution::create();
+    bottom = sprEBluntKill;
+}
+const objLadderExecution::Ladder& objPigButcherKill::ladder() const {
+    static const Ladder l = [] {
+        Ladder k;
+        k.rungs = {0, 4, 8, 11};
+        k.pointer = true;
+        k.maskTwoShortcut = true;
+        k.mask = MaskDraw::Never;
+        return k;
+    }();
+    return l;
+}
+void objPigButcherKill::handBack(objPlayer& p) const { p.sprite_index = sprPigButcher; }
 
 SpriteId bluntWalkSprite(SpriteId pose) {
     struct Row {

@@ -17,6 +17,7 @@
 #include "enemies/enemies.hpp"
 #include "levels/doors.hpp"
 #include "player/player.hpp"
+#include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -28,14 +29,13 @@ VM_REGISTER(objKeycard)
 VM_REGISTER(objKeys)
 VM_REGISTER(objSecretSewer)
 VM_REGISTER(objSecretSewerShadow)
+VM_REGISTER(objSewerGrate)
 
 namespace {
 
 const LateField kText("text");
 const LateType kTrainshake("objTrainshake");
 const LateType kPlayerHospital("objPlayerHospital");
-const LateType kOpenGrate("objPlayerOpenGrate");
-const LateType kClimbDown("objPlayerClimbDown");
 
 bool pickPress(double& latch) { return latchPress(latch, gettrigger_l() > 100); }
 bool pointerPress(int button) {
@@ -253,15 +253,14 @@ void objSecretSewer::step() {
     if (!p || global.done == 0) return;
     if (!place_meeting(x + 6, y, p)) return;
     if (open == 0) {
-        if (p->sprite_index != sprPWalkCrowbar || !kOpenGrate.get().valid()) return;
+        if (p->sprite_index != sprPWalkCrowbar) return;
         for (objPlayer* q : world().all<objPlayer>()) q->instance_destroy();
         global.executionx = x + 20;
         global.executiony = y;
-        instance_create(x + 15, y, kOpenGrate.get());
+        world().create<objPlayerOpenGrate>(x + 15, y);
     } else if (enter == 0 && p->y > y - 8 && p->y < y + 8) {
-        if (!kClimbDown.get().valid()) return;
         enter = 1;
-        Instance* c = instance_create(x + 18, y, kClimbDown.get());
+        Instance* c = world().create<objPlayerClimbDown>(x + 18, y);
         c->image_angle = p->dir;
         p->instance_destroy();
     }
@@ -277,6 +276,11 @@ void objSecretSewer::draw() {
     if (!p || global.done == 0 || enter != 0 || p->sprite_index != sprPWalkCrowbar) return;
     draw_sprite_ext(sprArrow, 0, x + 24 + 3 * geo::dcos(dir), y, 1, 1, 270, c_white, 1);
     dir += 4;
+}
+
+void objSewerGrate::create() {
+    sprite_index = sprSecretSewerGrate;
+    image_speed = 0;
 }
 
 void objSecretSewerShadow::draw() {

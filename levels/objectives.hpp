@@ -82,6 +82,11 @@ struct objSecretSewer : vm::Instance {
     void draw() override;
     void roomStart() override;
 };
+// The grate's lid, sliding away once it is prised open; its opener sets its speed.
+struct objSewerGrate : vm::Instance {
+    VM_CLASS(objSewerGrate, vm::Instance)
+    void create() override;
+};
 struct objSecretSewerShadow : vm::Instance {
     VM_CLASS(objSecretSewerShadow, vm::Instance)
     void draw() override;

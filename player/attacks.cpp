@@ -12,6 +12,7 @@
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "player/scripted_actions.hpp"
 #include "progression/mask_menu.hpp"
 #include "velmora_assets.hpp"
 
@@ -21,7 +22,6 @@ namespace {
 
 const LateType kWindow("objWindowV");
 const LateType kWindowOpen("objWindowOpen");
-const LateType kOpenWindow("objPlayerOpenWindow");
 
 struct Swing {
     SpriteId walk, attack;
@@ -247,7 +247,7 @@ void throwCarried(objPlayer& self) {
 
 // The player stands at the suite's window on its left side, and the window still opens.
 Instance* climbableWindow(const objPlayer& self) {
-    if (room() != rmHotelSuite || !kOpenWindow.get().valid() || !kWindowOpen.get().valid()) return nullptr;
+    if (room() != rmHotelSuite || !kWindowOpen.get().valid()) return nullptr;
     for (Instance* w : world().all(kWindow.get()))
         if (w->x == 480 && w->y == 256 && !pl::isSprite(w->sprite_index, "sprWindowSill") &&
             w->place_meeting(w->x - 16, w->y, &self))
@@ -297,14 +297,11 @@ bool pl::climbOutOfWindow(objPlayer& self) {
                     self.dir - 70 - random(40), 1 + random(2));
     const double wx = w->x, wy = w->y;
     self.instance_destroy();
-    if (Instance* c = pl::makeLate(kOpenWindow, wx - 6, wy + 16)) {
-        c->sprite_index = sprPClimbWindow;
-        c->image_angle = 0;
-        if (auto* p = dynamic_cast<objPlayer*>(c)) {
-            scrInitMaskPos(*p);
-            scrUpdateMaskPos(*p, sprPClimbWindow);
-        }
-    }
+    auto* c = world().create<objPlayerOpenWindow>(wx - 6, wy + 16);
+    c->sprite_index = sprPClimbWindow;
+    c->image_angle = 0;
+    scrInitMaskPos(*c);
+    scrUpdateMaskPos(*c, sprPClimbWindow);
     // The window's own sprites come with the windows.
     if (SpriteId sill = pl::spriteNamed("sprWindowSill"); sill.valid()) w->sprite_index = sill;
     w->image_index = 1;

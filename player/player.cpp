@@ -52,6 +52,24 @@ void scrInitThrowPos(objPlayerMouse& self) { self.throwadd = {-6, -7, -8, -7, -6
 
 namespace pl {
 
+double viewTilt(double px, double py) {
+    const double cx = room_width() / 2, cy = room_height() / 2;
+    return -(0.00625 * point_distance(cx, cy, px, py)) * geo::dsin(2 * point_direction(cx, cy, px, py));
+}
+
+void lookFarPoint(const Instance& self, double far, double& tx, double& ty) {
+    if (global.xbox == 1) {
+        tx = self.x + rightthumb_x() * 0.0045;
+        ty = self.y - rightthumb_y() * 0.003;
+        return;
+    }
+    const View& v = world().views()[0];
+    const Input& in = world().input();
+    const double dw = display_get_width(), dh = display_get_height();
+    tx = self.x + (dw > 0 ? (in.mouseDisplayX - dw / 2) * (v.w / dw) * far : 0);
+    ty = self.y + (dh > 0 ? (in.mouseDisplayY - dh / 2) * (v.h / dh) * far : 0);
+}
+
 Instance* makeLate(const LateType& t, double x, double y) {
     const ObjectType k = t.get();
     return k.valid() ? world().create(k, x, y) : nullptr;

@@ -87,10 +87,16 @@ struct objPlayerShieldMouse : objPlayer {
     void create() override;
     void step() override;
     void alarmEvent(int n) override;
+    void keyHeld(int key) override;
+    void globalMousePressed(int button) override;
+    void globalMouseHeld(int button) override;
     void animationEnd() override;
     void roomStart() override;
     void draw() override;
     void hitByBullet(objEBullet& bullet);
+    // One frame of the keyboard walk toward `dir` (0 right, 90 up, 180 left, 270 down): 2 px, sliding round
+    // corners; nothing once the hostage has been hit.
+    void keyWalk(int dir);
 };
 
 // One attempt to fire the held gun past the hostage.

@@ -40,11 +40,6 @@ const LateType kCar("objPlayerCarEnter");
 
 constexpr int kKeyShift = 16;
 
-// The view tilt for a point at distance d and direction a from the room's centre.
-double tilt(double px, double py) {
-    const double cx = room_width() / 2, cy = room_height() / 2;
-    return -(0.00625 * point_distance(cx, cy, px, py)) * geo::dsin(2 * point_direction(cx, cy, px, py));
-}
 
 bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
     for (Instance* i : world().all(kind))
@@ -82,21 +77,10 @@ void stageClear(objPlayerMouse& self) {
 void camera(objPlayerMouse& self) {
     View& v = world().views()[0];
     double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
-    if (self.aimfar == 1) {
-        if (global.xbox == 1) {
-            tx = self.x + rightthumb_x() * 0.0045;
-            ty = self.y - rightthumb_y() * 0.003;
-        } else {
-            const Input& in = world().input();
-            const double dw = display_get_width(), dh = display_get_height();
-            const double far = global.maskindex == 7 ? 2 : 1;
-            tx = self.x + (dw > 0 ? (in.mouseDisplayX - dw / 2) * (v.w / dw) * far : 0);
-            ty = self.y + (dh > 0 ? (in.mouseDisplayY - dh / 2) * (v.h / dh) * far : 0);
-        }
-    }
+    if (self.aimfar == 1) pl::lookFarPoint(self, global.maskindex == 7 ? 2 : 1, tx, ty);
     v.x += (tx - (v.x + v.w / 2)) * 0.1;
     v.y += (ty - (v.y + v.h / 2)) * 0.1;
-    v.angle = tilt(self.x, self.y);
+    v.angle = pl::viewTilt(self.x, self.y);
     self.xview = v.x;
     self.yview = v.y;
 }
@@ -277,7 +261,7 @@ void objPlayerMouse::roomStart() {
         const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
         v.x = tx - v.w / 2;
         v.y = ty - v.h / 2;
-        v.angle = tilt(x, y);
+        v.angle = pl::viewTilt(x, y);
     }
     for (objEffector* e : world().all<objEffector>()) {
         e->vlastx = v.x;

@@ -47,6 +47,13 @@ void shotCorpse(double x, double y, double dir, int bullets);
 // opens: the held weapon dropped, the climber made, the window opened. False when there is no such window.
 bool climbOutOfWindow(objPlayer& self);
 
+// The view tilt of the player at (px, py): it leans with his offset from the room's centre.
+double viewTilt(double px, double py);
+
+// Where the look-far button points the camera: along the right stick on the pad path, toward the pointer's
+// offset from the display's centre (times `far`) on the pointer path.
+void lookFarPoint(const vm::Instance& self, double far, double& tx, double& ty);
+
 // The melee hit tests at the end of the combat player's step; false when a blocked blow ends the step.
 bool meleeHits(objPlayerMouse& self);
 

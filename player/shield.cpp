@@ -15,6 +15,9 @@
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "core/room_controller.hpp"
+#include "engine/input.hpp"
+#include "progression/mask_menu.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -125,6 +128,18 @@ bool snapping(SpriteId s) {
     return g && s == g->snap;
 }
 
+constexpr int kKeyShift = 16;
+
+// Being carried out of the room: a controller's fade-out is running.
+bool carriedOut() {
+    for (objEffector* e : world().all<objEffector>())
+        if (e->fade == 1) return true;
+    return false;
+}
+bool held(const std::string& bound, std::string_view letter) {
+    return keyboard_check(keyCode(bound)) || keyboard_check(keyCode(letter));
+}
+
 // The hostage's body left at the carrier, pushed toward dir - 45 until it meets a solid.
 objDeadBody* hostageCorpse(const objPlayerShieldMouse& self, SpriteId sprite, double frame) {
     objDeadBody* c = makeCorpse(self.x, self.y, sprite, frame, 0, self.dir, 0);
@@ -179,12 +194,75 @@ void objPlayerShieldMouse::step() {
         snap = 1;
         pl::play(sndNeck);
     }
+    for (objEffector* e : world().all<objEffector>()) e->action = 0;
+    // The bound keys walk as the letter keys do; with the letters bound, a held one walks twice a frame.
+    if (keyboard_check(keyCode(global.upkey))) keyWalk(90);
+    if (keyboard_check(keyCode(global.downkey))) keyWalk(270);
+    if (keyboard_check(keyCode(global.leftkey))) keyWalk(180);
+    if (keyboard_check(keyCode(global.rightkey))) keyWalk(0);
+    aim = (global.xbox == 1 ? checkbutton(0, getid(9)) >= 1 : keyboard_check(kKeyShift)) ? 1 : 0;
+
     View& v = world().views()[0];
-    const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
+    double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
+    if (aim == 1) pl::lookFarPoint(*this, 1, tx, ty);
     v.x += (tx - v.w / 2 - v.x) * 0.1;
     v.y += (ty - v.h / 2 - v.y) * 0.1;
+    v.angle = pl::viewTilt(x, y);
     xview = v.x;
     yview = v.y;
+    if (persistent && carriedOut()) {
+        if (place_free(x + addx, y)) x += addx;
+        if (place_free(x, y + addy)) y += addy;
+        if (image_speed == 0) image_index += 0.15;
+        legindex += 0.4;
+    }
+}
+
+void objPlayerShieldMouse::keyHeld(int key) {
+    if (key == keyCode("W")) keyWalk(90);
+    else if (key == keyCode("S")) keyWalk(270);
+    else if (key == keyCode("D")) keyWalk(0);
+    else if (key == keyCode("A")) keyWalk(180);
+}
+
+void objPlayerShieldMouse::keyWalk(int toward) {
+    if (energie < 9 || (persistent && carriedOut()) || snapping(sprite_index) ||
+        instance_exists(obj<objMaskMenu>()))
+        return;
+    const bool vertical = toward == 90 || toward == 270;
+    const double ax = lengthdir_x(2, toward), ay = lengthdir_y(2, toward);
+    scrMoveSolidOn();
+    if (place_free(x + ax, y + ay)) {
+        x += ax;
+        y += ay;
+    } else if (vertical) {
+        if (place_free(x - 8, y + ay)) x -= 2;
+        else if (place_free(x + 8, y + ay)) x += 2;
+    } else {
+        if (place_free(x + ax, y - 8)) y -= 2;
+        else if (place_free(x + ax, y + 8)) y += 2;
+    }
+    scrMoveSolidOff();
+    if (image_speed == 0) image_index += 0.1;
+    legindex += 0.25;
+    legindex2 += 0.25;
+    // A second key held across turns the legs halfway toward it.
+    const bool up = held(global.upkey, "W"), down = held(global.downkey, "S");
+    const bool left = held(global.leftkey, "A"), right = held(global.rightkey, "D");
+    switch (toward) {
+        case 90: legdir = left ? 135 : right ? 45 : 90; break;
+        case 270: legdir = left ? 225 : right ? 315 : 270; break;
+        case 0: legdir = up ? 45 : down ? 315 : 0; break;
+        default: legdir = up ? 135 : down ? 225 : 180; break;
+    }
+}
+
+void objPlayerShieldMouse::globalMousePressed(int button) {
+    if (global.xbox == 0 && button == static_cast<int>(MouseButton::Right)) scrPlayerDropShield(*this);
+}
+
+void objPlayerShieldMouse::globalMouseHeld(int button) {
+    if (global.xbox == 0 && button == static_cast<int>(MouseButton::Left)) scrPlayerShieldShoot(*this);
 }
 
 void objPlayerShieldMouse::alarmEvent(int n) {

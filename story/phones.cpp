@@ -1,4 +1,5 @@
-// The answering machine of the start rooms, the opened parcel, and the phone that rings on a cleared floor.
+// The answering machine of the start rooms, the opened parcel, the phone that rings on a cleared floor, and
+// the second character's wall phone.
 #include <algorithm>
 
 #include "combat/combat.hpp"
@@ -10,6 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -19,8 +21,11 @@ using namespace vm;
 VM_REGISTER(objAnsweringMachine)
 VM_REGISTER(objOpenedBox)
 VM_REGISTER(objPhone)
+VM_REGISTER(objPimpPhone)
 
 namespace {
+
+const LateType kBikerHouse("objPlayerBikerHouse");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 
@@ -172,4 +177,55 @@ void objPhone::draw() {
         }
     }
     dir += 4;
+}
+
+// ---- the second character's wall phone
+
+void objPimpPhone::create() {
+    sprite_index = sprPimpPhone;
+    image_speed = 0.15;
+    dir = random(360);
+    global.talked = 0;
+}
+
+// He answers from below; there is no ring sound, the ringing is the picture.
+void objPimpPhone::answer() {
+    const ObjectType home = kBikerHouse.get();
+    if (!home.valid() || global.talked != 0) return;
+    Instance* p = instance_place(x, y + 32, home);
+    if (!p) return;
+    p->image_index = 0;
+    p->sprite_index = sprMCPickUpPhone;
+    pl::setNumField(*p, "active", 0);
+    sprite_index = sprPimpPhoneOff;
+    scrGetMessageUniversal(0.0, this);
+    global.talked = 1;
+    global.done = 1;
+    global.phone = 1;
+    sound_play(sndPhone);
+}
+
+void scrXboxPimpPhone(objPimpPhone& self) {
+    if (gettrigger_r() > 100 || gettrigger_l() > 100) self.answer();
+}
+
+void objPimpPhone::step() {
+    if (global.xbox == 1) scrXboxPimpPhone(*this);
+}
+
+void objPimpPhone::globalMousePressed(int button) {
+    if (global.xbox == 1 || button == static_cast<int>(MouseButton::Middle)) return;
+    answer();
+}
+
+void objPimpPhone::draw() {
+    if (!conversationOpen() && global.talked == 1) {
+        sprite_index = sprPimpPhone;
+        image_speed = 0;
+        image_index = 0;
+    }
+    dropShadow(*this, 0, 0, -1, -1);
+    if (global.talked != 0) return;
+    draw_sprite_ext(sprArrow, 0, x, y - 16 - 3 * geo::dcos(dir), 1, 1, 0, c_white, 1);
+    dir += 8;
 }

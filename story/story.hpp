@@ -129,6 +129,21 @@ struct objPhone : vm::Instance {
     void answer();
 };
 
+// The wall phone of the second character's home: it rings (its picture shakes) until he answers it from
+// below; the call completes the room.
+struct objPimpPhone : vm::Instance {
+    VM_CLASS(objPimpPhone, vm::Instance)
+    double dir = 0;  // the cue arrow's swing
+    VM_FIELDS(dir)
+    void create() override;
+    void step() override;
+    void globalMousePressed(int button) override;
+    void draw() override;
+    void answer();
+};
+// The pad half: either trigger above 100, no latch.
+void scrXboxPimpPhone(objPimpPhone& self);
+
 // ---- readables: read once (no hold), then they lie flat
 
 struct objReadable : vm::Instance {
