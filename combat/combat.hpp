@@ -717,26 +717,22 @@ struct objLadderExecution : objPlayer {
 LADDER_KIND(objPBluntKill)
 LADDER_KIND(objPBrickKill)
 LADDER_KIND(objMCChopKill)
+// A ladder kind whose end does more than the player's hand-over: the level ends, the doors open.
+#define LADDER_KIND_ENDING(T)                                                           \
+    struct T : objLadderExecution {                                                     \
+        VM_CLASS(T, objLadderExecution)                                                 \
+        static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }           \
+        void create() override;                                                         \
+        const Ladder& ladder() const override;                                          \
+        void handBack(objPlayer& p) const override;                                     \
+        void ended() const override;                                                    \
+    };
 // The alley hobo finished with the bat: one press, and the level ends.
-struct objPHoboBlunt : objLadderExecution {
-    VM_CLASS(objPHoboBlunt, objLadderExecution)
-    static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }
-    void create() override;
-    const Ladder& ladder() const override;
-    void handBack(objPlayer& p) const override;
-    void ended() const override;
-};
+LADDER_KIND_ENDING(objPHoboBlunt)
 // Two kinds that no encounter makes, struck with the pointer: a bodyguard clubbed, and the cleaver boss
 // beaten on the floor (which opens the doors and ends the level).
 LADDER_KIND(objPBodyguardBlunt)
-struct objPBashBoss2 : objLadderExecution {
-    VM_CLASS(objPBashBoss2, objLadderExecution)
-    static void reflectFields(::vm::FieldTable& t) { reflectShared(t); }
-    void create() override;
-    const Ladder& ladder() const override;
-    void handBack(objPlayer& p) const override;
-    void ended() const override;
-};
+LADDER_KIND_ENDING(objPBashBoss2)
 // The pig-butcher's blunt kill, struck with the pointer; nothing makes it.
 LADDER_KIND(objPigButcherKill)
 

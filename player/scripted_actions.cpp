@@ -200,7 +200,7 @@ void objPWalkWindow::step() {
     const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
     v.x += (tx - v.w / 2 - v.x) * 0.1;
     v.y += (ty - v.h / 2 - v.y) * 0.1;
-    if (Instance* d = kDizzy.get().valid() ? world().first(kDizzy.get()) : nullptr) {
+    if (Instance* d = kDizzy.get().valid() ? world().nth(kDizzy.get(), 0) : nullptr) {
         const double z = pl::numField(*d, "dizziness", 0);
         v.angle = -(20 * z) * geo::dsin(30 * z * geo::dcos(3 * global.dir));
     } else {

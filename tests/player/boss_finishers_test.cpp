@@ -45,7 +45,11 @@ protected:
         static_cast<ScoreGlobals&>(global) = {};
         global.factor = 2;
     }
-    std::vector<objBloodPool*> pools() { return w().all<objBloodPool>(); }
+    std::vector<objBloodPool*> pools() {
+        std::vector<objBloodPool*> v;
+        for (objBloodPool* b : w().all<objBloodPool>()) v.push_back(b);
+        return v;
+    }
 };
 
 TEST_F(BossFinishers, TheAutomaticFinishersRunTheirFramesAndLeaveWhatTheirEncounterNeeds) {
@@ -107,7 +111,7 @@ TEST_F(BossFinishers, TheAutomaticFinishersRunTheirFramesAndLeaveWhatTheirEncoun
         EXPECT_EQ(global.done, 1);
         EXPECT_EQ(count<objLevelComplete>(), c.levelComplete);
         EXPECT_EQ(count<objGoToCar>(), c.goToCar);
-        EXPECT_EQ(door->solid, c.goToCar == 1) << "only the cleaver boss's end opens the doors";
+        EXPECT_EQ(static_cast<bool>(door->solid), c.goToCar == 1) << "only the cleaver boss's end opens the doors";
     }
 }
 
@@ -153,7 +157,7 @@ TEST_F(BossFinishers, TheBodyguardsBeatingGivesThePlayerBackAtFrame33AndLeavesHi
         }
         ASSERT_EQ(count<objPKillBodyguard>(), 0) << "ended on step 186";
         ASSERT_EQ(w().count(crawl), 1);
-        EXPECT_EQ(w().first(crawl)->image_angle, 90);
+        EXPECT_EQ(w().nth(crawl, 0)->image_angle, 90);
         EXPECT_EQ(count<objDeadBody>() + count<objBloodPool>(), 0);
         EXPECT_EQ(global.myscore + global.kills, 0);
         EXPECT_TRUE(global.bonuslist.empty());
@@ -271,7 +275,7 @@ TEST_F(BossFinishers, ThePointerLaddersAnswerTheLeftPressAtAnyTimeAndNotTheTrigg
         ASSERT_TRUE(kind.valid());
         make(kind);
         press(false, 20);
-        EXPECT_EQ(static_cast<objLadderExecution*>(w().first(kind))->targetindex, 0) << "the trigger strikes nothing";
+        EXPECT_EQ(static_cast<objLadderExecution*>(w().nth(kind, 0))->targetindex, 0) << "the trigger strikes nothing";
         for (int i = 0; i < c.presses; ++i) {
             ASSERT_EQ(w().count(kind), 1) << "press " << i + 1;
             press(true, 14);
@@ -286,7 +290,7 @@ TEST_F(BossFinishers, ThePointerLaddersAnswerTheLeftPressAtAnyTimeAndNotTheTrigg
         EXPECT_EQ(global.myscore, c.points);
         EXPECT_EQ(global.bonuslist.size(), c.points > 0 ? 1u : 0u);
         EXPECT_EQ(global.done, c.levelDone ? 1 : 0);
-        EXPECT_EQ(door->solid, !c.levelDone);
+        EXPECT_EQ(static_cast<bool>(door->solid), !c.levelDone);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/geometry.hpp"
+#include "engine/input.hpp"
 #include "progression/score.hpp"
 #include "progression/progress_files.hpp"
 #include "tests/player/player_world.hpp"
@@ -382,6 +383,60 @@ TEST_F(HumanShield, LettingGoSnapsTheNeckUnlessTheHostageWasHitThreeTimes) {
         EXPECT_EQ(player()->ammo, 12);
         EXPECT_EQ(one<objDeadBody>()->sprite_index, sprEBackShieldSnap);
     }
+}
+
+// The keyboard and pointer halves of the carrier, with the gamepad path off.
+TEST_F(HumanShield, TheKeysWalkHimTwiceAFrameUntilTheHostageIsHit) {
+    struct Case {
+        const char* why;
+        double energie;
+        double dy;  // after one step with W held
+    } cases[] = {
+        {"the letter key and its binding both walk", 10, -4},
+        {"still at 9", 9, -4},
+        {"not once the hostage is hit twice", 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        objPlayerShieldMouse* s = carrier(90);
+        global.xbox = 0;
+        s->energie = c.energie;
+        const double y0 = s->y;
+        w().input().setKey(keyCode("W"), true);
+        steps(1);
+        w().input().setKey(keyCode("W"), false);
+        EXPECT_EQ(s->y - y0, c.dy);
+        if (c.dy != 0) {
+            EXPECT_EQ(s->legdir, 90);
+        }
+        global.xbox = 1;
+    }
+}
+
+TEST_F(HumanShield, ThePointerFiresWhileHeldAndLetsGoOnlyAfterTheRightButtonWasReleased) {
+    // The right button held as the hostage is taken.
+    w().input().setMouse(MouseButton::Right, true);
+    steps(1);
+    objPlayerShieldMouse* s = carrier(0);
+    global.xbox = 0;
+    ASSERT_EQ(s->reset, 1);
+    scrPlayerDropShield(*s);
+    EXPECT_EQ(s->sprite_index, sprPHumanShieldMP5) << "held since the start: no drop";
+    w().input().setMouse(MouseButton::Right, false);
+    steps(1);
+    EXPECT_EQ(s->reset, 0);
+    w().input().setMouse(MouseButton::Left, true);
+    steps(1);
+    w().input().setMouse(MouseButton::Left, false);
+    EXPECT_EQ(s->ammo, 11);
+    EXPECT_EQ(s->sprite_index, sprPHumanShieldMP5Shoot);
+    steps(10);
+    ASSERT_EQ(s->sprite_index, sprPHumanShieldMP5);
+    w().input().setMouse(MouseButton::Right, true);
+    steps(1);
+    w().input().setMouse(MouseButton::Right, false);
+    EXPECT_EQ(s->sprite_index, sprShieldSnapMP5);
+    global.xbox = 1;
 }
 
 }  // namespace

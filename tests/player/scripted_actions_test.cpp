@@ -1,6 +1,7 @@
 // The short scripted actions that stand in for the player: when each hands over, to what, and what it does
 // to the room on the way.
 #include "engine/backend/null/null_backend.hpp"
+#include "engine/draw.hpp"
 #include "engine/input.hpp"
 #include "levels/objectives.hpp"
 #include "player/scripted_actions.hpp"
@@ -231,7 +232,7 @@ TEST_F(ScriptedActions, ClimbingInBecomesTheHospitalPatientWithoutMovingTheView)
     steps(1);
     ASSERT_EQ(count<objPlayerEnterWindow>(), 0);
     ASSERT_EQ(w().count(patient), 1);
-    EXPECT_EQ(w().first(patient)->x, 103);
+    EXPECT_EQ(w().nth(patient, 0)->x, 103);
     EXPECT_EQ(v.x, 40);
     EXPECT_EQ(v.y, 300);
 }
@@ -251,7 +252,7 @@ TEST_F(ScriptedActions, RippingTheTapeEndsInTheStoryPlayerBeyondItAndTheTornTape
     EXPECT_EQ(p->y, 94);
     EXPECT_EQ(p->sprite_index, sprPWalkHospital);
     ASSERT_EQ(w().count(torn), 1);
-    EXPECT_EQ(w().first(torn)->image_blend, make_colour_rgb(192, 192, 192));
+    EXPECT_EQ(w().nth(torn, 0)->image_blend, make_colour_rgb(192, 192, 192));
     EXPECT_EQ(played(sndBox), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "levels/walls.hpp"
 #include "engine/input.hpp"
 #include "story/story.hpp"
+#include "tests/core/stand_in_types.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -100,6 +101,38 @@ TEST_F(Props, TheAnsweringMachineIsSilencedByItsOwnMessageOnly) {
     closeBox();  // skipped at once: still heard
     steps(1);
     EXPECT_EQ(m->active, 0);
+}
+
+// The second character's wall phone answers his home form standing below it, once; the first character's
+// story player cannot take it.
+TEST_F(Props, TheWallPhoneIsAnsweredFromBelowByTheSecondCharacterOnly) {
+    const ObjectType biker = stand_in::type<1>("objPlayerBikerHouse");
+    in("rmMCSequence2", "at 200 200 objPimpPhone\nat 200 232 objPlayerMouseHouse\n");
+    auto* phone = one<objPimpPhone>();
+    EXPECT_EQ(global.talked, 0);
+    global.done = global.phone = 0;
+    trigger(PadAxis::TriggerRight, 1);
+    steps(2);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "not the first character";
+    player->instance_destroy();
+    Instance* home = w().create(biker, 200, 300);
+    home->sprite_index = sprPWalkUnarmed;
+    steps(2);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "not from across the room";
+    home->y = 232;
+    steps(1);
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(home->sprite_index, sprMCPickUpPhone);
+    EXPECT_EQ(phone->sprite_index, sprPimpPhoneOff);
+    EXPECT_EQ(global.talked, 1);
+    EXPECT_EQ(global.done, 1);
+    EXPECT_EQ(global.phone, 1);
+    closeBox();
+    steps(2);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "answered once";
+    EXPECT_EQ(phone->sprite_index, sprPimpPhone);
+    EXPECT_EQ(phone->image_index, 0);
+    EXPECT_EQ(phone->image_speed, 0);
 }
 
 }  // namespace

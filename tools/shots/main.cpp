@@ -18,6 +18,7 @@
 #include "engine/draw.hpp"
 #include "engine/globals.hpp"
 #include "engine/room_file.hpp"
+#include "engine/object.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
 #include "text/language.hpp"
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     long seed = 1;
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
+    struct Placed {
+        std::string kind;
+        double x = 0, y = 0, angle = 0;
+    };
+    std::vector<Placed> placed;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -34,14 +40,26 @@ int main(int argc, char** argv) {
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
         else if (a == "--set") sets.push_back(argv[i + 1]);
-        else if (a == "--shoot") {
+        else if (a == "--place") {
+            // KIND:X:Y[:ANGLE], made once the room has started: a scene the room itself does not lay out.
+            std::stringstream ss(argv[i + 1]);
+            Placed p;
+            std::string field;
+            std::getline(ss, p.kind, ':');
+            if (std::getline(ss, field, ':')) p.x = std::atof(field.c_str());
+            if (std::getline(ss, field, ':')) p.y = std::atof(field.c_str());
+            if (std::getline(ss, field, ':')) p.angle = std::atof(field.c_str());
+            placed.push_back(p);
+        } else if (a == "--shoot") {
             std::stringstream ss(argv[i + 1]);
             std::string item;
             while (std::getline(ss, item, ',')) at.insert(std::atol(item.c_str()));
         }
     }
     if (at.empty()) {
-        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n");
+        std::fprintf(stderr,
+                     "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
+                     "--out DIR [--set GLOBAL=VALUE]...\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -74,6 +92,14 @@ int main(int argc, char** argv) {
             }
         }
         w.start(r);
+        for (const Placed& p : placed) {
+            const vm::TypeInfo* t = vm::findType(p.kind);
+            if (!t) {
+                std::fprintf(stderr, "shots: no kind %s\n", p.kind.c_str());
+                return 1;
+            }
+            w.create(t->handle(), p.x, p.y)->image_angle = p.angle;
+        }
         for (long f = 1; f <= *at.rbegin(); ++f) {
             timeline.apply(static_cast<std::uint64_t>(f), w.input());
             w.step();
