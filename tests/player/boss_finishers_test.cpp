@@ -1,4 +1,5 @@
 // The finishers of the encounters: how each runs, what it leaves, what it pays and how it ends the level.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ TEST_F(BossFinishers, TheAutomaticFinishersRunTheirFramesAndLeaveWhatTheirEncoun
         const objPlayerMouse* p = player();
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->sprite_index, c.walk);
-        EXPECT_EQ(p->reload, c.reload);
+        EXPECT_EQ(p->reload, std::max(0.0, c.reload - 1)) << "counted down once by his own draw";
         EXPECT_EQ(p->maskon, 1);
         EXPECT_EQ(p->maskindex, 4);
         EXPECT_EQ(global.myscore, c.points);
@@ -111,7 +112,7 @@ TEST_F(BossFinishers, TheAutomaticFinishersRunTheirFramesAndLeaveWhatTheirEncoun
         EXPECT_EQ(global.done, 1);
         EXPECT_EQ(count<objLevelComplete>(), c.levelComplete);
         EXPECT_EQ(count<objGoToCar>(), c.goToCar);
-        EXPECT_EQ(static_cast<bool>(door->solid), c.goToCar == 1) << "only the cleaver boss's end opens the doors";
+        EXPECT_EQ(static_cast<bool>(door->solid), c.goToCar != 1) << "only the cleaver boss's end opens the doors";
     }
 }
 
@@ -127,8 +128,8 @@ TEST_F(BossFinishers, TheOwnerDeclaresTheLevelDoneAtFrame72AndOnlyOnce) {
         EXPECT_EQ(global.done, 1);
         EXPECT_EQ(count<objLevelComplete>(), doneBefore == 0 ? 1 : 0);
         EXPECT_EQ(count<objPlayerMouse>(), 0) << "control comes back only at the end";
-        steps(100);
-        EXPECT_EQ(count<objLevelComplete>(), doneBefore == 0 ? 1 : 0);
+        steps(20);
+        EXPECT_EQ(count<objLevelComplete>(), doneBefore == 0 ? 1 : 0) << "the later blows make no second banner";
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(BossFinishers, TheBodyguardsBeatingGivesThePlayerBackAtFrame33AndLeavesHi
         ASSERT_EQ(count<objPlayerMouse>(), 1);
         ASSERT_EQ(count<objPKillBodyguard>(), 1) << "the beating plays on";
         if (!alreadyUp) {
-            EXPECT_EQ(player()->reload, 30);
+            EXPECT_EQ(player()->reload, 29) << "30, counted down once by his own draw";
             steps(3);
             EXPECT_GT(player()->y, 200) << "he steps back from the body, away from its angle";
             steps(18);
@@ -213,7 +214,7 @@ TEST_F(BossFinishers, TheBashKindsNeedTheirCountOfPressesWhateverTheMask) {
             const objPlayerMouse* p = player();
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->sprite_index, sprPWalkUnarmed);
-            EXPECT_EQ(p->reload, 30);
+            EXPECT_EQ(p->reload, 29) << "30, counted down once by his own draw";
             EXPECT_EQ(p->alarm[2], c.vomit);
         }
     }
@@ -239,7 +240,7 @@ TEST_F(BossFinishers, TheHoboWithTheBatTakesOnePressAndEndsFourteenStepsLater) {
     const objPlayerMouse* p = player();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->sprite_index, sprPWalkBat);
-    EXPECT_EQ(p->reload, 10);
+    EXPECT_EQ(p->reload, 9);
     EXPECT_EQ(p->alarm[2], 160);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/touch_controls.hpp"
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "progression/score.hpp"
@@ -418,6 +419,8 @@ TEST_F(HumanShield, ThePointerFiresWhileHeldAndLetsGoOnlyAfterTheRightButtonWasR
     w().input().setMouse(MouseButton::Right, true);
     steps(1);
     objPlayerShieldMouse* s = carrier(0);
+    // Without the touch controller, which puts the gamepad path back on in every step.
+    for (obj_mobilecontroller* c : w().all<obj_mobilecontroller>()) c->instance_destroy();
     global.xbox = 0;
     ASSERT_EQ(s->reset, 1);
     scrPlayerDropShield(*s);

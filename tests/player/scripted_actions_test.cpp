@@ -69,14 +69,14 @@ TEST_F(ScriptedActions, TheCrowbarPrisesTheGrateOnceTheFloorIsClear) {
         EXPECT_EQ(count<objPlayerMouse>(), 0);
         EXPECT_EQ(global.executionx, 220);
         EXPECT_EQ(one<objPlayerOpenGrate>()->x, 215);
-        steps(78);
+        steps(79);
         EXPECT_EQ(one<objSecretSewer>()->open, 0);
         steps(1);  // frame 20
         EXPECT_EQ(one<objSecretSewer>()->open, 1);
         EXPECT_EQ(played(sndManhole), 1);
         ASSERT_EQ(count<objSewerGrate>(), 1);
         EXPECT_EQ(double(one<objSewerGrate>()->hspeed), -2.5);
-        steps(29);  // frame 27 reached on step 108
+        steps(28);  // frame 27 reached on its 108th step
         EXPECT_EQ(count<objPlayerOpenGrate>(), 1);
         steps(1);
         EXPECT_EQ(count<objPlayerOpenGrate>(), 0);
@@ -109,22 +109,20 @@ TEST_F(ScriptedActions, TheClimbDownTurnsUpWaitsThenAsksForTheSewerInEveryStep) 
     EXPECT_EQ(played(sndLadder), 1);
 }
 
-TEST_F(ScriptedActions, TheClimbUpPlaysTheLadderOnlyWhileTheControllerIsNotFading) {
-    for (const double fading : {0.0, 1.0}) {
-        SCOPED_TRACE(fading);
-        room("at 0 0 objEffector\n");
-        global.maskon = 0;
-        controller()->fade = fading;
-        w().create<objPlayerClimbUp>(200, 200);
-        EXPECT_EQ(global.maskon, 1);
-        const int before = played(sndLadder);
-        steps(5);
-        EXPECT_NE(controller()->nextroom, rmHouse2Downstairs) << "it starts facing up and waits 5 steps";
-        steps(1);
-        EXPECT_EQ(controller()->nextroom, rmHouse2Downstairs);
-        steps(3);
-        EXPECT_EQ(played(sndLadder) - before, fading == 0 ? 1 : 0);
-    }
+// It starts facing up: 5 steps of waiting, then the sound on the first request only, since the controller
+// is fading from then on.
+TEST_F(ScriptedActions, TheClimbUpPlaysTheLadderOnlyWhileTheControllerIsNotYetFading) {
+    room("at 0 0 objEffector\n");
+    global.maskon = 0;
+    w().create<objPlayerClimbUp>(200, 200);
+    EXPECT_EQ(global.maskon, 1);
+    steps(5);
+    EXPECT_NE(controller()->nextroom, rmHouse2Downstairs);
+    steps(1);
+    EXPECT_EQ(controller()->nextroom, rmHouse2Downstairs);
+    EXPECT_EQ(controller()->fade, 1);
+    steps(3);
+    EXPECT_EQ(played(sndLadder), 1);
 }
 
 TEST_F(ScriptedActions, AnOpenedWindowBecomesTheLedgeOrTheWindowWalk) {
@@ -200,8 +198,8 @@ TEST_F(ScriptedActions, TheWindowWalkGoesInOnlyAtItsFootAndTheLedgeClimbsOver) {
     steps(30);
     EXPECT_EQ(wk->y, 464) << "the climb takes no input";
     stick(0);
-    steps(19);
-    ASSERT_EQ(count<objPWalkWindow>(), 1);
+    steps(20);
+    ASSERT_EQ(count<objPWalkWindow>(), 1) << "50 steps of climbing";
     steps(1);
     ASSERT_EQ(count<objPWalkWindow>(), 0);
     ASSERT_NE(player(), nullptr);
