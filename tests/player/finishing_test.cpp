@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/touch_controls.hpp"
+#include "core/touch_controller.hpp"
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "progression/score.hpp"
