@@ -37,6 +37,8 @@ namespace {
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kTapeRipped("objPoliceTapeRipped");
 const LateType kDizzy("objDizzy");
+const LateField kDizziness("dizziness");
+const LateField kXView("xview"), kYView("yview");
 
 constexpr double kEps = 1e-6;
 // The window walk's span, and where the ledge walk climbs over.
@@ -201,7 +203,7 @@ void objPWalkWindow::step() {
     v.x += (tx - v.w / 2 - v.x) * 0.1;
     v.y += (ty - v.h / 2 - v.y) * 0.1;
     if (Instance* d = kDizzy.get().valid() ? world().nth(kDizzy.get(), 0) : nullptr) {
-        const double z = pl::numField(*d, "dizziness", 0);
+        const double z = kDizziness.get(*d, 0);
         v.angle = -(20 * z) * geo::dsin(30 * z * geo::dcos(3 * global.dir));
     } else {
         v.angle = pl::viewTilt(x, y);
@@ -274,8 +276,8 @@ void objPlayerEnterWindow::step() {
     View& v = world().views()[0];
     const double vx = v.x, vy = v.y;
     Instance* p = world().create(patient, x + 3, y);
-    pl::setNumField(*p, "xview", vx);
-    pl::setNumField(*p, "yview", vy);
+    kXView.set(*p, vx);
+    kYView.set(*p, vy);
     instance_destroy();
     v.x = vx;
     v.y = vy;

@@ -11,7 +11,6 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
-#include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -26,6 +25,7 @@ VM_REGISTER(objPimpPhone)
 namespace {
 
 const LateType kBikerHouse("objPlayerBikerHouse");
+const LateField kActive("active");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 
@@ -196,7 +196,7 @@ void objPimpPhone::answer() {
     if (!p) return;
     p->image_index = 0;
     p->sprite_index = sprMCPickUpPhone;
-    pl::setNumField(*p, "active", 0);
+    kActive.set(*p, 0);
     sprite_index = sprPimpPhoneOff;
     scrGetMessageUniversal(0.0, this);
     global.talked = 1;
