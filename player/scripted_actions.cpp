@@ -34,13 +34,11 @@ VM_REGISTER(objVomit)
 
 namespace {
 
-const LateField kDizziness("dizziness");
-const LateField kXview("xview");
-const LateField kYview("yview");
-
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kTapeRipped("objPoliceTapeRipped");
 const LateType kDizzy("objDizzy");
+const LateField kDizziness("dizziness");
+const LateField kXView("xview"), kYView("yview");
 
 constexpr double kEps = 1e-6;
 // The window walk's span, and where the ledge walk climbs over.
@@ -278,8 +276,8 @@ void objPlayerEnterWindow::step() {
     View& v = world().views()[0];
     const double vx = v.x, vy = v.y;
     Instance* p = world().create(patient, x + 3, y);
-    kXview.set(*p, vx);
-    kYview.set(*p, vy);
+    kXView.set(*p, vx);
+    kYView.set(*p, vy);
     instance_destroy();
     v.x = vx;
     v.y = vy;

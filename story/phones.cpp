@@ -25,9 +25,8 @@ VM_REGISTER(objPimpPhone)
 
 namespace {
 
-const LateField kActive("active");
-
 const LateType kBikerHouse("objPlayerBikerHouse");
+const LateField kActive("active");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 
