@@ -70,6 +70,8 @@ void sleep(double ms) {
 }
 void sleep(int ms) { sleep(static_cast<double>(ms)); }
 
+double current_time() { return static_cast<double>(vm::world().frame()) * 1000.0 / 60.0; }
+
 int setrumble(int, double, double) { return 0; }
 void screen_refresh() {}
 void surface_alpha() {}

@@ -75,6 +75,9 @@ bool variable_local_exists(const vm::Instance& self, std::string_view field);
 // library's sleep, which counts seconds.
 void sleep(double ms);
 void sleep(int ms);
+// The clock of the pieces that count milliseconds: the frame clock at 60 frames a second, so that a
+// headless run or a replayed timeline sees the same times as play at full speed.
+double current_time();
 // Rumble is not driven; nothing depends on it.
 int setrumble(int pad, double leftMotor, double rightMotor);
 void screen_refresh();

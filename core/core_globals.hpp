@@ -5,5 +5,6 @@
 
 struct CoreGlobals {
     double shake = 0;  // screen shake, decays every frame
-    VM_GLOBALS(CoreGlobals, shake)
+    double strobe = 1;  // 1 while the disco beams are shown this frame
+    VM_GLOBALS(CoreGlobals, shake, strobe)
 };

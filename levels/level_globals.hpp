@@ -12,5 +12,8 @@ struct LevelGlobals {
     double locked = 0;     // 1 while the level's key or keycard still lies: the doors it opens stay shut
     // One flag a room of a level of several rooms: 1 once that room has been seen clear.
     double done1 = 0, done2 = 0, done3 = 0, done4 = 0;
-    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4)
+    double opensound = 0;   // the subway doors' sound has played in this wave
+    double alarmsound = 0;  // a metal detector's alarm is ringing
+    VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4, opensound,
+               alarmsound)
 };

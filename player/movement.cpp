@@ -3,6 +3,7 @@
 
 #include "controls/controls.hpp"
 #include "core/core.hpp"
+#include "core/lights.hpp"
 #include "core/globals.hpp"
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
@@ -21,8 +22,6 @@ namespace {
 const LateField kDizziness("dizziness");
 
 const LateType kBiker("objPlayerBiker");
-const LateType kShadowH("objShadowH");
-const LateType kShadowV("objShadowV");
 const LateType kDizzy("objDizzy");
 
 // What the input asks of each axis this frame.
@@ -50,7 +49,7 @@ void topSpeed(objPlayer& self) {
     if (self.isKind(kBiker.get())) self.myspeed = 3.5;
     if (global.maskindex == 5 && global.maskon == 1) self.myspeed = 3.5;
     if (global.maskindex == 16 && global.maskon == 1) self.myspeed = 4;
-    if (self.place_meeting(self.x, self.y, kShadowH.get()) || self.place_meeting(self.x, self.y, kShadowV.get())) {
+    if (self.place_meeting(self.x, self.y, obj<objShadowH>())) {
         self.myspeed = 2.25;
         self.factor = 1.35;
     }
