@@ -41,11 +41,11 @@ constexpr double kBackgroundDepth = 100000;
 constexpr double kShadeDepth = 90;
 constexpr double kDarkLayerDepth = -900;
 
-struct Rect {
+struct ViewBox {
     double x, y, w, h;
 };
 // The first view's rectangle in the room, or the whole room when views are off.
-Rect viewRect() {
+ViewBox viewRect() {
     if (world().views_enabled()) {
         const View& v = world().views()[0];
         return {v.x, v.y, v.w, v.h};
@@ -126,13 +126,13 @@ void objTutorialLight::create() {
 void objSequence12Light::create() { objLightingEngine::create(); }
 
 void objLightingEngine::glows() {
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     for (objPlayer* p : world().all<objPlayer>())
         draw_circle_colour(p->x - v.x + kMaskMargin, p->y - v.y + kMaskMargin, 32 + random(4), c_gray, c_black, false);
 }
 void objTutorialLight::glows() {
     objLightingEngine::glows();
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     auto glow = [&](const Instance& i) {
         draw_circle_colour(i.x - v.x + kMaskMargin, i.y - v.y + kMaskMargin, 32 + random(4), c_gray, c_black, false);
     };
@@ -142,7 +142,7 @@ void objTutorialLight::glows() {
 
 void objLightingEngine::drawMask() {
     const Layer& l = layer();
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     surface_set_target(global.surf1);
     draw_clear(make_colour_hsv(155, 5 - random(5), l.clearValue + random(5)));
     draw_set_blend_mode(bm_subtract);
@@ -214,7 +214,7 @@ void objLightingEngine::dreamTalk() {
 void objLightingEngine::draw() {
     if (madeThisStep && is<objSequence12Light>()) return;
     if (!surface_exists(global.surf1)) return;
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     draw_set_blend_mode(bm_subtract);
     draw_surface(global.surf1, v.x - kMaskMargin, v.y - kMaskMargin);
     draw_set_blend_mode(bm_normal);
@@ -224,7 +224,7 @@ void objLightingEngine::draw() {
 // ---- disco
 
 void objDiscoLights::create() {
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     surf = surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
     global.strobe = 1;
     strobeon = 0;
@@ -239,7 +239,7 @@ void objDiscoLights::alarmEvent(int n) {
 
 void objDiscoLights::roomStart() {
     if (!surface_exists(static_cast<int>(surf))) {
-        const Rect v = viewRect();
+        const ViewBox v = viewRect();
         surf = surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
     }
 }
@@ -249,7 +249,7 @@ void objDiscoLights::roomEnd() {
 }
 
 void objDiscoLights::step() {
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     if (!surface_exists(static_cast<int>(surf))) surf = surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
     global.strobe = strobeon == 1 ? (global.strobe == 1 ? 0 : 1) : 1;
     const int s = static_cast<int>(surf);
@@ -366,7 +366,7 @@ void objBackgroundColor::create() {
 }
 
 void objBackgroundColor::draw() {
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     const double x1 = v.x - 60, y1 = v.y - 60, x2 = v.x + v.w + 60, y2 = v.y + v.h + 60;
     dir += 0.25;
     const int top = backgroundTopColour(dir);
@@ -391,7 +391,7 @@ void objBackgroundColorClear::create() {
 }
 
 void objBackgroundColorClear::draw() {
-    const Rect v = viewRect();
+    const ViewBox v = viewRect();
     dir += 0.25;
     const int glow = merge_colour(merge_colour(c_yellow, c_fuchsia, 0.5 + 0.5 * geo::dcos(3.12 * dir)), c_aqua,
                                   0.125 - 0.125 * geo::dsin(1.73 * dir));

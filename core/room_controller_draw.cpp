@@ -15,20 +15,17 @@
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "core/lights.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
 namespace {
 
-const LateField kDir("dir");
-const LateField kSurf("surf");
 
 constexpr int kKeyShift = 16;
 constexpr int kStreetTitleFont = 7;
 const LateType kBiker("objPlayerBiker");
-const LateType kWindow("objWindowV");
-const LateType kBackground("objBackgroundColor");
-const LateType kDiscoLights("objDiscoLights");
 
 // The players whose aim point follows their facing on the pad path.
 bool facesAim(const objPlayer& p) {
@@ -163,21 +160,21 @@ void objEffector::draw() {
     placeAimPoint();
     drawActionIcon(global.mousex, global.mousey);
     if (room() == rmHotelSuite)
-        for (Instance* w : world().all(kWindow.get()))
+        for (objWindowV* w : world().all<objWindowV>())
             if (w->x == 480 && w->y == 256 && w->sprite_index != assets().findSprite("sprWindowSill")) {
-                Instance* bg = world().nth(kBackground.get(), 0);
-                const double d = bg ? kDir.get(*bg, 0) : 0;
+                objBackgroundColor* bg = world().first<objBackgroundColor>();
+                const double d = bg ? bg->dir : 0;
                 draw_sprite_ext(sprArrow, 0, w->x - 12 + 3 * geo::dcos(32 * d), w->y + 16, 1, 1, 90, c_white, 1);
             }
     drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
-    for (Instance* disco : world().all(kDiscoLights.get())) {
+    for (objDiscoLights* disco : world().all<objDiscoLights>()) {
         vm::d3d_set_projection_ortho(0, 0, v.w, v.h, 0);
-        const int surf = static_cast<int>(kSurf.get(*disco, -1));
+        const int surf = static_cast<int>(disco->surf);
         if (surface_exists(surf)) {
             vm::draw_set_blend_mode(bm_subtract);
             draw_surface(surf, 0, 0);
         } else {
-            kSurf.set(*disco, surface_create(static_cast<int>(v.w), static_cast<int>(v.h)));
+            disco->surf = surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
         }
         vm::draw_set_blend_mode(bm_normal);
     }

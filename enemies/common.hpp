@@ -20,7 +20,6 @@ objPlayer* player();
 // Kinds owned by the other enemy kinds, the levels and the bosses, resolved by name once they exist.
 inline const LateType kPolice("objPolice");
 inline const LateType kChief("objChief");
-inline const LateType kFurniture("objFurniture");
 
 // The sight walk of scrLook; a dog's own look also stops at an intact glass panel, as blocked.
 int sightWalk(vm::Instance& self, double tx, double ty, double step, bool intactGlassBlocks);

@@ -15,6 +15,7 @@
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
@@ -32,7 +33,6 @@ VM_REGISTER(objETauntPipe)
 
 namespace {
 
-const LateType kToilet("objToilet");
 const LateType kCellPhone("objCellPhone");
 
 enum class Frame { Zero, Random, UpToTwo };
@@ -190,7 +190,7 @@ void objEnemyIdleGuard::draw() { idleDraw(*this, noSprite); }
 
 void objEnemyIdlePee::create() {
     idleCreate(*this, kPee);
-    if (Instance* t = world().find(scrInstanceNearest(*this, kToilet.get(), 0))) t->image_index = 0;
+    if (Instance* t = world().find(scrInstanceNearest(*this, obj<objToilet>(), 0))) t->image_index = 0;
 }
 void objEnemyIdlePee::alarmEvent(int n) { objEnemy::alarmEvent(n); }
 void objEnemyIdlePee::step() { idleStep(*this, kPee); }

@@ -5,6 +5,8 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
+#include "levels/props.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
@@ -12,14 +14,14 @@ namespace {
 // The kinds whose cells routes go round. Broken glass and the kinds not named (sewer walls among them)
 // leave their cells free.
 const LateType kLateBlockers[] = {
-    LateType("objWallHospitalH"), LateType("objWallHospitalV"), LateType("objVexaPodV"), LateType("objVexaPodH"),
-    LateType("objVexaPillar"),    LateType("objTruck"),         LateType("objWindowH"),  LateType("objWindowV"),
-    LateType("objFurniture"),     LateType("objCorvaneCurtain"),
+    LateType("objWallHospitalH"), LateType("objWallHospitalV"), LateType("objVexaPillar"),
+    LateType("objTruck"),         LateType("objWindowH"),       LateType("objCorvaneCurtain"),
 };
 std::vector<ObjectType> blockers() {
     std::vector<ObjectType> out = {obj<objWallBrickH>(), obj<objWallBrickV>(), obj<objWallHeavyH>(),
                                    obj<objWallHeavyV>(), obj<objWallSoftH>(),  obj<objWallSoftV>(),
-                                   obj<objGlassPanelH>(), obj<objGlassPanelV>()};
+                                   obj<objGlassPanelH>(), obj<objGlassPanelV>(), obj<objWindowV>(),
+                                   obj<objFurniture>()};
     for (const LateType& t : kLateBlockers) out.push_back(t.get());
     return out;
 }

@@ -12,9 +12,9 @@
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
-using enemies::kFurniture;
 
 namespace {
 
@@ -90,7 +90,7 @@ bool seeThrough(const Instance& self, double x, double y, ObjectType furniture) 
 }  // namespace
 
 bool scrSeeThroughCollision(const Instance& self, double x, double y) {
-    return seeThrough(self, x, y, kFurniture.get());
+    return seeThrough(self, x, y, obj<objFurniture>());
 }
 
 int scrLook(Instance& self, double tx, double ty, double step) { return enemies::sightWalk(self, tx, ty, step, false); }
@@ -98,7 +98,7 @@ int scrLook(Instance& self, double tx, double ty, double step) { return enemies:
 int enemies::sightWalk(Instance& self, double tx, double ty, double step, bool intactGlassBlocks) {
     global._check = 0;
     int result = 0;
-    const ObjectType furniture = kFurniture.get();
+    const ObjectType furniture = obj<objFurniture>();
     // Walls, soft walls and every door, open or locked, block the line; glass and furniture do not.
     setAll(furniture, false);
     const auto doors = shutDoors();

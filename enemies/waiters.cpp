@@ -13,6 +13,7 @@
 #include "engine/world.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
@@ -22,8 +23,6 @@ VM_REGISTER(objWaiterStationary)
 namespace {
 
 // The loads, owned by the levels' props.
-const LateType kWineBottle("objWineBottle");
-const LateType kFoodTray("objFoodTray");
 
 constexpr int kUziIndex = 9;
 
@@ -36,7 +35,7 @@ void wander(objWaiter& w) {
 
 // He drops what he carries toward his heading minus 65 degrees and draws.
 void drawUzi(objWaiter& w) {
-    const ObjectType load = w.sprite_index == sprWaiterWalkFood ? kFoodTray.get() : kWineBottle.get();
+    const ObjectType load = w.sprite_index == sprWaiterWalkFood ? obj<objFoodTray>() : obj<objWineBottle>();
     const double a = double(w.direction) - 65;
     if (load.valid()) {
         Instance* l = world().create(load, w.x + lengthdir_x(7, a), w.y + lengthdir_y(7, a));

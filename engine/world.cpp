@@ -487,7 +487,9 @@ void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
     roomHeight_ = L.height;
     background_ = L.background;
     auto st = stashes_.find(r.index);
-    if (!fresh && st != stashes_.end() && roomIsPersistent(r)) {
+    // A kept room comes back as it was left: its code ran when it was built and does not run again.
+    const bool restored = !fresh && st != stashes_.end() && roomIsPersistent(r);
+    if (restored) {
         views_ = st->second.views;
         viewsEnabled_ = st->second.viewsEnabled;
         for (auto& p : st->second.instances) link(std::move(p));
@@ -502,7 +504,7 @@ void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
     backend_->roomChanged(*this);
     if (pending_) return;
     if (gameStart && !dispatch([](Instance& i) { i.gameStart(); })) return;
-    if (auto it = roomCodes().find(std::string(assets().name(r))); it != roomCodes().end()) {
+    if (auto it = roomCodes().find(std::string(assets().name(r))); !restored && it != roomCodes().end()) {
         it->second();
         if (pending_) return;
     }

@@ -15,6 +15,7 @@
 #include "player/player.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
@@ -27,7 +28,6 @@ VM_REGISTER(objDoorH_solid)
 
 namespace {
 
-const LateType kFurniture("objFurniture");
 const LateType kInspector("objInspector");
 const LateType kSwat("objSwat");
 const LateType kJanitorFlee("objJanitorFlee");
@@ -148,7 +148,7 @@ void registerLateContacts() {
 void doorSwing(Instance& door, double& swingspeed, double& swinger) {
     if (swingspeed == 0) return;
     door.image_angle += swingspeed;
-    if (door.place_meeting(door.x, door.y, kFurniture.get())) {
+    if (door.place_meeting(door.x, door.y, obj<objFurniture>())) {
         door.image_angle -= swingspeed;
         swingspeed *= -0.5;
     }
@@ -188,7 +188,8 @@ namespace {
 // The hinge sits 5 px into the gap: right of a vertical door's placed point, below a horizontal one's.
 void initDoor(objDoorV& door, SpriteId look, bool vertical) {
     registerLateContacts();
-    door.sprite_index = look;
+    // A look the room gives (a bomb door, a locked door) is kept.
+    if (!door.sprite_index.valid()) door.sprite_index = look;
     door.image_speed = 0;
     door.swingspeed = door.swinger = 0;
     (vertical ? door.x : door.y) += 5;

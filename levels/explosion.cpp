@@ -12,7 +12,6 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/set_pieces.hpp"
-#include "player/bomb_dead.hpp"
 #include "player/player.hpp"
 #include "story/bomb_guys.hpp"
 #include "velmora_assets.hpp"

@@ -17,11 +17,11 @@
 #include "levels/objectives.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
 namespace {
-const LateType kDumpster("objDumpster");
 const LateType kTeleporter("objTeleporter");
 const LateType kBoss("objBoss");
 const LateType kBossgun("objBossgun");
@@ -40,6 +40,12 @@ bool anyWith(const LateType& kind, const LateField& field, double value) {
     if (!kind.get().valid()) return false;
     for (Instance* i : world().all(kind.get()))
         if (field.get(*i) == value) return true;
+    return false;
+}
+
+bool parcelInDumpster() {
+    for (objDumpster* d : world().all<objDumpster>())
+        if (d->on == 1) return true;
     return false;
 }
 
@@ -121,7 +127,7 @@ void scrCheckMissionComplete(objEffector& self) {
         if (roomIsClear()) completeOnce(self);
     } else if (r == rmAlley) {
         // Only the standing count: the package must be in the dumpster.
-        if (anyWith(kDumpster, kOn, 1) && enemies() == 0) completeOnce(self);
+        if (parcelInDumpster() && enemies() == 0) completeOnce(self);
     } else if (r == rmHotelSuite) {
         if (roomIsClear() && targetDown()) completeOnce(self);
     } else if (r == rmPoliceHQFloor3) {

@@ -18,6 +18,7 @@
 #include "levels/doors.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
@@ -32,7 +33,6 @@ VM_REGISTER(objSecretSewerShadow)
 namespace {
 
 const LateField kText("text");
-const LateType kTrainshake("objTrainshake");
 const LateType kPlayerHospital("objPlayerHospital");
 const LateType kOpenGrate("objPlayerOpenGrate");
 const LateType kClimbDown("objPlayerClimbDown");
@@ -78,7 +78,7 @@ void takeBriefcase(objBriefcase& self, objPlayer& p) {
         kText.set(*c, Value(std::string("STAGE CLEAR")));
     self.instance_destroy();
     global.done = 1;
-    if (kTrainshake.get().valid()) instance_create(self.x, self.y, kTrainshake.get());
+    world().create<objTrainshake>(self.x, self.y);
 }
 
 bool takeFiles(objFiles& self) {

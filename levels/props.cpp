@@ -28,6 +28,8 @@ VM_REGISTER(objAquariumWater)
 VM_REGISTER(objBannerV)
 VM_REGISTER(objPoliceTape)
 VM_REGISTER(objGlimmer)
+VM_REGISTER(objVexaPodH)
+VM_REGISTER(objVexaPodV)
 
 namespace {
 const LateType kPlayerRipTape("objPlayerRipTape");
@@ -253,22 +255,7 @@ struct objCocaineBox : objProp {
 };
 VM_REGISTER(objCocaineBox)
 
-struct objVexaPodH : objFurniture {
-    VM_CLASS(objVexaPodH, objFurniture)
-    const PropRow& row() const override {
-        static const PropRow r{.kind = K::Looping, .sprite = sprVexaPodH, .frameBelow = 3, .speed = 1};
-        return r;
-    }
-};
-VM_REGISTER(objVexaPodH)
-struct objVexaPodV : objVexaPodH {
-    VM_CLASS(objVexaPodV, objVexaPodH)
-    const PropRow& row() const override {
-        static const PropRow r{.kind = K::Looping, .sprite = sprVexaPod2V, .frameBelow = 3, .speed = 1};
-        return r;
-    }
-};
-VM_REGISTER(objVexaPodV)
+
 
 struct objDriveSmoke : objProp {
     VM_CLASS(objDriveSmoke, objProp)
@@ -748,6 +735,16 @@ VM_REGISTER(objBrokenWindowH)
 }  // namespace
 
 // ---- the props others name
+
+const PropRow& objVexaPodH::row() const {
+    static const PropRow r{.kind = PropRow::Looping, .sprite = sprVexaPodH, .frameBelow = 3, .speed = 1};
+    return r;
+}
+const PropRow& objVexaPodV::row() const {
+    static const PropRow r{.kind = PropRow::Looping, .sprite = sprVexaPod2V, .frameBelow = 3, .speed = 1};
+    return r;
+}
+
 
 void objFlies::create() { image_speed = 0; }
 

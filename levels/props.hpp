@@ -16,8 +16,8 @@
 struct PropRow {
     enum Kind { Still, Baked, Looping, Occasional, Other };
     Kind kind = Still;
-    vm::SpriteId sprite;       // the look it is made with
-    vm::SpriteId altSprite;    // chosen instead with even odds, when given
+    vm::SpriteId sprite{};     // the look it is made with
+    vm::SpriteId altSprite{};  // chosen instead with even odds, when given
     int frameTo = -1;          // a whole frame 0 to this, at even odds
     int frameFrom = 0;         // ... starting here instead of 0
     double frameBelow = 0;     // a real frame below this (when above 0)
@@ -68,6 +68,15 @@ struct objToilet : objFurniture {
 // The alley's dumpster: `on` 1 once the parcel is in it.
 struct objDumpster : objFurniture {
     VM_CLASS(objDumpster, objFurniture)
+    const PropRow& row() const override;
+};
+// The booths of the show hall, which routes go round.
+struct objVexaPodH : objFurniture {
+    VM_CLASS(objVexaPodH, objFurniture)
+    const PropRow& row() const override;
+};
+struct objVexaPodV : objVexaPodH {
+    VM_CLASS(objVexaPodV, objVexaPodH)
     const PropRow& row() const override;
 };
 // A tray or bottle a waiter drops: thrown out spinning, it stops 15 frames later and spills or breaks.

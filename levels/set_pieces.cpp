@@ -146,6 +146,7 @@ void objTrainshake::step() {
 void objSubwayDoor::create() {
     sprite_index = sprSubwayDoor;
     image_speed = 0;
+    visible = false;  // shown when the train pulls in
     log_info("create");
     global.opensound = 0;
 }

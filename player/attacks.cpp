@@ -14,13 +14,12 @@
 #include "player/player_parts.hpp"
 #include "progression/mask_menu.hpp"
 #include "velmora_assets.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
 namespace {
 
-const LateType kWindow("objWindowV");
-const LateType kWindowOpen("objWindowOpen");
 const LateType kOpenWindow("objPlayerOpenWindow");
 
 struct Swing {
@@ -247,8 +246,8 @@ void throwCarried(objPlayer& self) {
 
 // The player stands at the suite's window on its left side, and the window still opens.
 Instance* climbableWindow(const objPlayer& self) {
-    if (room() != rmHotelSuite || !kOpenWindow.get().valid() || !kWindowOpen.get().valid()) return nullptr;
-    for (Instance* w : world().all(kWindow.get()))
+    if (room() != rmHotelSuite || !kOpenWindow.get().valid()) return nullptr;
+    for (objWindowV* w : world().all<objWindowV>())
         if (w->x == 480 && w->y == 256 && !pl::isSprite(w->sprite_index, "sprWindowSill") &&
             w->place_meeting(w->x - 16, w->y, &self))
             return w;
@@ -308,7 +307,7 @@ bool pl::climbOutOfWindow(objPlayer& self) {
     // The window's own sprites come with the windows.
     if (SpriteId sill = pl::spriteNamed("sprWindowSill"); sill.valid()) w->sprite_index = sill;
     w->image_index = 1;
-    if (Instance* o = pl::makeLate(kWindowOpen, wx + 6, wy)) o->image_xscale = -1;
+    world().create<objWindowOpen>(wx + 6, wy)->image_xscale = -1;
     return true;
 }
 

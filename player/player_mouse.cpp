@@ -25,6 +25,8 @@
 #include "player/scripted_actions.hpp"
 #include "player/player_services.hpp"
 #include "velmora_assets.hpp"
+#include "core/lights.hpp"
+#include "levels/props.hpp"
 
 using namespace vm;
 
@@ -34,8 +36,6 @@ namespace {
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBoss("objBoss");
 const LateType kVan("objVan");
-const LateType kBackground("objBackgroundColor");
-const LateType kDumpster("objDumpster");
 const LateType kCar("objPlayerCarEnter");
 
 constexpr int kKeyShift = 16;
@@ -266,7 +266,7 @@ void objPlayerMouse::roomStart() {
     clear = instance_exists(obj<objEnemy>()) && room() != rmTutorial ? 0 : 1;
     if (global.paused == 1) return;
     if (!instance_exists(obj<objEffector>())) world().create<objEffector>(x, y);
-    if (!instance_exists(kBackground.get())) pl::makeLate(kBackground, x, y);
+    if (!instance_exists(obj<objBackgroundColor>())) world().create<objBackgroundColor>(x, y);
     if (!instance_exists(obj<objSurfacer>())) world().create<objSurfacer>(x, y);
     View& v = world().views()[0];
     if (persistent) {
@@ -302,7 +302,7 @@ void objPlayerMouse::draw() {
     if (global.xbox == 1) dir = scrXboxPlayerLook(*this);
     else dir = point_direction(x, y, global.mousex, global.mousey);
     if (sprite_index == sprPLeaveBag)
-        if (Instance* d = world().nth(kDumpster.get(), 0))
+        if (Instance* d = world().first<objDumpster>())
             dir = point_direction(x, y, d->x + 20, d->y + 12);
     draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale * left, dir, image_blend, image_alpha);
     if (reload > 0) reload -= 1;

@@ -46,7 +46,6 @@ constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 const LateType kDizzy("objDizzy");
 const LateType kFinalDialogue("objFinalDialogue");
 const LateType kFinalDialogue2("objFinalDialogue2");
-const LateType kLightingEngine("objLightingEngine");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
 
@@ -216,7 +215,7 @@ void objEffectorHouse::drawPanel(double w, double h) {
     }
     phonecolor1 = merge_colour(4235519, 65280, 0.5 + 0.25 * geo::dcos(2 * g));
     phonecolor2 = merge_colour(128, 8388608, 0.5 + 0.25 * geo::dcos(2 * g));
-    if (instance_exists(kLightingEngine.get()))
+    if (instance_exists(obj<objLightingEngine>()))
         for (objLight* l : world().all<objLight>())
             if (l->targetstrength == 1) {
                 phonecolor1 = l->color;

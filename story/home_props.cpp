@@ -9,6 +9,7 @@
 #include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
+#include "core/lights.hpp"
 
 using namespace vm;
 
@@ -18,8 +19,6 @@ VM_REGISTER(objPlayerJacket)
 
 namespace {
 
-const LateType kBackgroundClear("objBackgroundColorClear");
-const LateType kBackground("objBackgroundColor");
 
 bool isPointerPress(int button) {
     return button == static_cast<int>(MouseButton::Left) || button == static_cast<int>(MouseButton::Right);
@@ -91,8 +90,8 @@ void objPlayerJacket::putOn() {
     global.done = 1;
     for (objPlayerPants* t : world().all<objPlayerPants>()) t->instance_destroy();
     for (objEffector* e : world().all<objEffector>()) e->brus = 10;
-    for (Instance* bg : world().all(kBackgroundClear.get())) bg->instance_destroy();
-    pl::makeLate(kBackground, x, y);
+    for (auto* bg : world().all<objBackgroundColorClear>()) bg->instance_destroy();
+    world().create<objBackgroundColor>(x, y);
     instance_destroy();
 }
 

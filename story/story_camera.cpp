@@ -11,6 +11,7 @@
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
+#include "levels/set_pieces.hpp"
 
 using namespace vm;
 
@@ -22,11 +23,8 @@ const LateField kState("state");
 const LateType kFocus("objFocus");
 const LateType kBoss4("objBoss4");
 const LateType kBossPhone("objBossPhone");
-const LateType kTrain("objTrain");
 const LateType kBodyguard("objBodyguard");
 const LateType kPicture("objPicture");
-const LateType kLightingEngine("objLightingEngine");
-const LateType kTutorialLight("objTutorialLight");
 const LateType kBoss2Corpse("objBoss2Corpse");
 
 bool anyLit() {
@@ -75,7 +73,7 @@ bool corpseTalking() {
 }
 
 void frameSpeakers(const objPlayerMouseHouse& self) {
-    if (instance_exists(kLightingEngine.get()) || instance_exists(kTutorialLight.get()))
+    if (instance_exists(obj<objLightingEngine>()) || instance_exists(obj<objTutorialLight>()))
         for (objLight* l : world().all<objLight>())
             if (l->targetstrength == 1) storyFrame(l->x, l->y, 88, false);
     for (const Speaker& s : kSpeakers)
@@ -122,14 +120,14 @@ void scrStoryCamera(objPlayerMouseHouse& self) {
         return;
     }
     const bool props = instance_exists(obj<objPhone>()) || instance_exists(kBoss4.get()) ||
-                       instance_exists(kBossPhone.get()) || instance_exists(kTrain.get());
+                       instance_exists(kBossPhone.get()) || instance_exists(obj<objTrain>());
     if (self.active == 1 || !props || (instance_exists(kBodyguard.get()) && !instance_exists(kPicture.get()))) {
         storyFrame(self.x, self.y, box ? 88 : 0, false);
         return;
     }
     for (objPhone* p : world().all<objPhone>()) storyFrame(p->x, p->y, 88, false);
     for (Instance* p : world().all(kBossPhone.get())) storyFrame(p->x, p->y, 88, false);
-    for (Instance* t : world().all(kTrain.get()))
+    for (objTrain* t : world().all<objTrain>())
         if (t->visible) storyFrame(t->x, t->y, 88, false);
     for (Instance* b : world().all(kBoss4.get())) storyFrame(b->x, b->y, 88, false);
 }

@@ -20,6 +20,7 @@
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
+#include "core/lights.hpp"
 
 using namespace vm;
 
@@ -31,8 +32,6 @@ const LateField kText("text");
 
 const LateType kSecretMask("objSecretMask");
 const LateType kLetterFound("objLetterFound");
-const LateType kBackgroundClear("objBackgroundColorClear");
-const LateType kBackground("objBackgroundColor");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 
@@ -136,8 +135,8 @@ void objPlayerMouseHouse::step() {
             if (y <= 224) active = 1;
         }
         if (sprite_index == sprPWalkUnarmed)
-            for (Instance* bg : world().all(kBackgroundClear.get())) {
-                pl::makeLate(kBackground, bg->x, bg->y);
+            for (Instance* bg : world().all<objBackgroundColorClear>()) {
+                world().create<objBackgroundColor>(bg->x, bg->y);
                 bg->instance_destroy();
             }
     }

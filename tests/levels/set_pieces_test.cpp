@@ -1,0 +1,305 @@
+#include <string>
+
+#include "combat/combat.hpp"
+#include "core/globals.hpp"
+#include "core/music.hpp"
+#include "engine/geometry.hpp"
+#include "enemies/kinds.hpp"
+#include "levels/doors.hpp"
+#include "levels/explosion.hpp"
+#include "levels/mission.hpp"
+#include "levels/props.hpp"
+#include "levels/set_pieces.hpp"
+#include "player/player.hpp"
+#include "story/bomb_guys.hpp"
+#include "tests/player/player_world.hpp"
+#include "velmora_assets.hpp"
+
+namespace {
+
+using namespace vm;
+using player_test::PlayerWorld;
+
+// ---- the bomb room
+
+// The bomb room as the blast needs it: the two wired doors, the men at the bomb, the thrown figures, the
+// cables and the window at (64, 224). The blast's centre is 85 px right of and below the controller.
+const char* kBombRoom =
+    "size 480 360\n"
+    "at 0 0 objEffector\n"
+    "at 120 100 objExplosion\n"
+    "at 205 185 objBombGuy\n"
+    "at 190 200 objEBombTinker\n"
+    "at 230 170 objEStandGuardBomb\n"
+    "at 200 160 objBombCables\n"
+    "at 64 224 objWindowV\n"
+    "at 300 150 objDoorV2 sprite_index=sprBombDoorV\n"
+    "at 260 280 objDoorH2 sprite_index=sprBombDoorH\n"
+    "at 0 340 objWallBrickH image_xscale=30\n";
+
+class BombRoom : public PlayerWorld {};
+
+TEST_F(BombRoom, NothingHappensUntilABombDoorMovesAndThenItAllGoesAtOnce) {
+    load("rmBombRoom", std::string(kBombRoom) + "at 400 60 objPlayerMouse\n");
+    steps(30);
+    auto* bomb = one<objExplosion>();
+    EXPECT_EQ(bomb->on, 0);
+    EXPECT_EQ(count<objBombGuy>(), 1);
+    one<objDoorV2>()->image_angle = 1;  // pushed open by any amount
+    steps(1);
+    EXPECT_EQ(bomb->on, 1);
+    EXPECT_EQ(count<objBombGuy>(), 0) << "the man at the bomb is torn up";
+    EXPECT_EQ(count<objBombGuyDie>(), 1);
+    EXPECT_EQ(count<objBombGround>(), 1);
+    EXPECT_GE(count<objDoorDebris>(), 12);
+    EXPECT_EQ(count<objDoorV2>() + count<objDoorH2>(), 0) << "both doors are blown off";
+    EXPECT_EQ(count<objDestroyedDoor>(), 2);
+    EXPECT_EQ(count<objWindowV>(), 0);
+    EXPECT_EQ(count<objWindowExplode>(), 1);
+    EXPECT_EQ(one<objBombCables>()->sprite_index, sprBombCablesBroken);
+    auto* tinker = w().first<objEBombTinker>();
+    EXPECT_EQ(tinker->sprite_index, sprExplodedBody2);
+    EXPECT_EQ(one<objEStandGuardBomb>()->sprite_index, sprExplodedBody1);
+    EXPECT_EQ(count<objPlayer>(), 1) << "a player outside the blast lives";
+    EXPECT_EQ(bomb->vol, 0.1);
+    steps(400);
+    EXPECT_EQ(count<objDestroyedDoor>() + count<objExplosion>(), 3) << "and it goes off only once";
+}
+
+TEST_F(BombRoom, APlayerInsideTheBlastDiesEvenBehindAWall) {
+    load("rmBombRoom", std::string(kBombRoom) + "at 0 150 objWallBrickV image_yscale=10\n" + "at 150 180 objPlayerMouse\n");
+    steps(2);
+    one<objDoorH2>()->image_angle = -3;
+    steps(1);
+    EXPECT_EQ(count<objPlayer>(), 0);
+    ASSERT_EQ(count<objPlayerBombDead>(), 1);
+    auto* body = one<objPlayerBombDead>();
+    EXPECT_NEAR(double(body->direction), 180, 15) << "thrown away from the blast's centre";
+    EXPECT_GE(count<objBloodDrop>(), 24);
+}
+
+TEST_F(BombRoom, TheMusicDipsAndComesBackToAboutSevenTenthsWhenTheFirstPhaseEnds) {
+    load("rmBombRoom", std::string(kBombRoom) + "at 400 60 objPlayerMouse\n");
+    steps(2);
+    one<objDoorV2>()->image_angle = 5;
+    steps(1);
+    auto* bomb = one<objExplosion>();
+    steps(240);
+    EXPECT_NEAR(bomb->vol, 0.1, 0.011) << "low for four seconds";
+    while (bomb->on == 1) steps(1);
+    EXPECT_NEAR(bomb->vol, 0.7, 0.02);
+    const double held = bomb->vol;
+    steps(200);
+    EXPECT_EQ(bomb->vol, held) << "the second phase leaves the level where it is";
+    EXPECT_GT(bomb->amount, 0.5) << "the smoke fades slowly";
+}
+
+TEST_F(BombRoom, AThrownTinkerBleedsOnlyWhereAWallStopsIt) {
+    // Pools at the tinker's own resting place, not the guard's at the room's bottom wall.
+    auto poolsAtTinker = [&] {
+        auto* t = one<objEBombTinker>();
+        int n = 0;
+        for (objBloodPool* p : w().all<objBloodPool>()) n += point_distance(p->x, p->y, t->x, t->y) < 4;
+        return n;
+    };
+    load("rmBombRoom", std::string(kBombRoom) + "at 400 60 objPlayerMouse\nat 220 150 objWallBrickV image_yscale=4\n");
+    steps(2);
+    one<objDoorV2>()->image_angle = 2;
+    steps(60);
+    EXPECT_EQ(poolsAtTinker(), 1) << "flung into a wall, it bleeds there";
+    make();
+    load("rmBombRoom", std::string(kBombRoom) + "at 400 60 objPlayerMouse\n");
+    steps(2);
+    one<objDoorV2>()->image_angle = 2;
+    steps(60);
+    EXPECT_EQ(double(one<objEBombTinker>()->speed), 0) << "friction brings it to rest";
+    EXPECT_EQ(poolsAtTinker(), 0) << "at rest in the open it leaves no pool";
+}
+
+// ---- the station
+
+class Station : public PlayerWorld {};
+
+TEST_F(Station, TheTrainPullsInOnlyOnTheFirstReturnWithTheBag) {
+    const std::string layout =
+        "size 640 360\npersistent 1\nat 0 0 objEffector\nat 64 100 objTrain\n"
+        "at 100 156 objSubwayDoor\nat 200 156 objSubwayDoor on=-1\nat 500 300 objPlayerMouse\n";
+    global.done = 0;
+    load("rmTrainstationEntrance", layout);
+    steps(2);
+    auto* train = one<objTrain>();
+    EXPECT_FALSE(train->visible) << "no train before the bag is taken";
+    w().defineRoom("rmTrainstationDownstairs", "size 320 240\nat 0 0 objEffector\nat 100 100 objPlayerMouse\n");
+    w().room_goto(rmTrainstationDownstairs);
+    steps(2);
+    global.done = 1;
+    w().room_goto(rmTrainstationEntrance);
+    steps(2);
+    train = one<objTrain>();
+    ASSERT_TRUE(train->visible);
+    EXPECT_EQ(train->spawned, 1);
+    EXPECT_EQ(global.done, 0) << "the level is open again";
+    EXPECT_TRUE(save().exists("tempsave.sav")) << "the checkpoint is taken";
+    // The doors open 90 frames on, are fully open 100 + 24 frames later and let a man out each.
+    steps(90 + 100 + 24 + 2);
+    EXPECT_EQ(count<objEnemy>(), 1) << "only the door that opens lets a man out";
+    EXPECT_EQ(global.done, 0) << "not done while he lives and before a door has closed";
+    for (auto* e : w().all<objEnemy>()) e->instance_destroy();
+    int n = 0;
+    while (global.done == 0 && n++ < 200) steps(1);
+    EXPECT_EQ(global.done, 1) << "met again once the door has closed and its man is gone";
+    EXPECT_EQ(count<objCheckpoint>(), 1) << "with a stage-clear banner";
+}
+
+TEST_F(Station, TheShakeRampsUpHoldsAndFadesOverFiveSeconds) {
+    load("rmShake", "size 320 240\nat 0 0 objTrainshake\n");
+    steps(40);
+    auto* shake = one<objTrainshake>();
+    EXPECT_EQ(shake->on, 1);
+    steps(45);  // 750 ms: half way up the ramp
+    EXPECT_NEAR(global.shake, 2.5, 0.1);
+    steps(90);  // 2250 ms
+    EXPECT_EQ(global.shake, 5);
+    steps(170);
+    EXPECT_EQ(count<objTrainshake>(), 0) << "gone after five seconds";
+}
+
+// ---- gates
+
+class Gates : public PlayerWorld {};
+
+TEST_F(Gates, AGunTripsTheGateOnceAndTwoGatesShareOneAlarm) {
+    load("rmGates", "size 320 240\nat 0 0 objEffector\nat 100 100 objMetalDetector\nat 200 100 objMetalDetector\n"
+                    "at 50 50 objPlayerMouse\n");
+    steps(1);
+    auto* p = one<objPlayerMouse>();
+    struct Case {
+        SpriteId look;
+        bool trips;
+    } cases[] = {{sprPWalkUnarmed, false}, {sprPWalkBat, false}, {sprPWalkNightStick, false}, {sprPWalkM16, true},
+                 {sprPWalkShotgun, true}};
+    for (const Case& c : cases) {
+        p->sprite_index = c.look;
+        p->x = 116;
+        p->y = 108;
+        steps(1);
+        EXPECT_EQ(w().first<objMetalDetector>()->on, c.trips ? 1 : 0) << assets().name(c.look);
+        p->x = 50;
+        steps(200);
+    }
+    p->sprite_index = sprPWalkM16;
+    p->x = 116;
+    p->y = 108;
+    steps(1);
+    p->x = 216;
+    steps(1);
+    EXPECT_EQ(global.alarmsound, 1);
+    p->x = 50;
+    steps(181);
+    EXPECT_EQ(global.alarmsound, 0) << "it stops once both gates have calmed";
+}
+
+// ---- props
+
+class Props : public PlayerWorld {};
+
+TEST_F(Props, FurnitureBlocksWalkersWhileBulletsPassOverIt) {
+    load("rmProps", "size 320 240\nat 100 100 objSquareTable\nat 200 100 objPlant\nat 20 20 objPlayerMouse\n");
+    auto* walker = one<objPlayerMouse>();
+    EXPECT_TRUE(one<objFurniture>()->solid);
+    EXPECT_FALSE(walker->place_free(100, 100)) << "a walker meets the table";
+    EXPECT_TRUE(walker->place_free(200, 100)) << "a plant blocks nothing";
+    auto* b = w().create<objBullet>(60, 100);
+    b->motion_set(0, 8);
+    const Id bullet = b->id;
+    steps(8);
+    ASSERT_TRUE(w().exists(bullet)) << "a bullet flies over the table";
+    EXPECT_GT(w().find(bullet)->x, 120);
+}
+
+TEST_F(Props, AnAquariumBreaksAtABulletButNotAtAPunch) {
+    load("rmProps", "size 320 240\nat 160 120 objAquarium\nat 140 120 objPlayerMouse\n");
+    steps(2);
+    one<objPlayerMouse>()->sprite_index = sprPAttackPunch;
+    steps(5);
+    EXPECT_EQ(count<objAquarium>(), 1) << "a punch does not break it";
+    w().create<objBullet>(160, 120)->motion_set(0, 0);
+    steps(1);
+    EXPECT_EQ(count<objAquarium>(), 0);
+    EXPECT_EQ(count<objAquariumBreak>(), 2) << "the wreck and its water";
+    EXPECT_EQ(count<objAquariumWater>(), 1);
+    EXPECT_GE(count<objShard>(), 16);
+    EXPECT_GT(global.shake, 1) << "a small shake";
+}
+
+TEST_F(Props, ABannerSettlesBackToStraightFromEitherSide) {
+    load("rmProps", "size 320 240\nat 160 120 objBannerV\n");
+    auto* banner = one<objBannerV>();
+    for (double start : {0.0, 6.0}) {
+        banner->image_index = start;
+        steps(25);
+        EXPECT_EQ(banner->image_index, 3) << "from " << start;
+    }
+    banner->image_index = 0;
+    steps(1);
+    EXPECT_NEAR(banner->image_index, 0.15, 1e-9) << "at 0.15 a step";
+}
+
+TEST_F(Props, ARoomsFrameWinsOverTheRandomOne) {
+    load("rmProps", "size 320 240\nat 100 100 objBarTable image_index=5\nat 150 100 objBossCar1 image_index=7\n");
+    EXPECT_EQ(w().first<objFurniture>()->image_index, 5);
+    EXPECT_EQ(w().first<objProp>()->image_speed, 0) << "and it holds its frame";
+    auto* car = w().nth(obj<objFurniture>(), 1);
+    EXPECT_EQ(car->image_index, 7);
+}
+
+TEST_F(Props, TrashBagsOpenOneTimeInThreeAndOnlyOpenOnesMove) {
+    load("rmBags", "size 640 480\n");
+    int open = 0, n = 300;
+    for (int i = 0; i < n; ++i) {
+        Instance* bag = w().create(findType("objTrashbag")->handle(), 10, 10);
+        const bool isOpen = bag->sprite_index == sprOpenTrashbag;
+        open += isOpen;
+        EXPECT_EQ(bag->image_speed, isOpen ? 0.25 : 0);
+    }
+    EXPECT_NEAR(open, n / 3, 25);
+}
+
+TEST_F(Props, ADroppedTrayStopsFifteenFramesOnAndSpills) {
+    load("rmProps", "size 320 240\n");
+    auto* tray = w().create<objFoodTray>(100, 100);
+    tray->motion_set(0, 2);
+    tray->friction = 0.1;
+    steps(14);
+    EXPECT_GT(double(tray->speed), 0);
+    steps(1);
+    EXPECT_EQ(double(tray->speed), 0);
+    EXPECT_EQ(tray->on, 1);
+    steps(40);
+    EXPECT_EQ(tray->image_index, 7) << "the food spills to its last frame";
+    auto* bottle = w().create<objWineBottle>(100, 100);
+    steps(40);
+    EXPECT_EQ(bottle->image_index, 3);
+}
+
+TEST_F(Props, BakedPropsGoIntoTheFloorOrVanishWithBakingOff) {
+    for (double baking : {1.0, 0.0}) {
+        make();
+        global.surfaces = baking;
+        load("rmProps", "size 320 240\nat 0 0 objSurfacer\nat 100 100 objShirts\nat 140 100 objJackets\n");
+        steps(2);
+        EXPECT_EQ(count<objProp>(), 0) << "baking " << baking;
+    }
+}
+
+TEST_F(Props, TheTapeTearsOnlyWhenCrossedInTheMiddle) {
+    load("rmProps", "size 320 240\nat 0 0 objEffector\nat 100 100 objPoliceTape\nat 103 101 objPlayerMouse\n");
+    steps(2);
+    EXPECT_EQ(count<objPoliceTape>(), 1) << "its end does nothing";
+    one<objPlayerMouse>()->x = 116;
+    steps(1);
+    EXPECT_EQ(count<objPoliceTape>(), 0);
+    EXPECT_EQ(count<objPlayer>(), 0) << "the scripted tearing takes the player's place";
+}
+
+}  // namespace
