@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/geometry.hpp"
 #include "levels/walls.hpp"
 #include "progression/score.hpp"
 #include "tests/player/player_world.hpp"
@@ -39,7 +40,7 @@ TEST_F(MeleeHits, APunchKnocksAnArmedEnemyDownForBonusPointsAndThrowsItsGun) {
     auto* k = one<objKnockedOut>();
     ASSERT_NE(k, nullptr);
     EXPECT_TRUE(k->type_ == obj<objTestTarget>());
-    EXPECT_LE(std::abs(k->angle), 10.0 + 1e-9);
+    EXPECT_LE(std::abs(angle_difference(k->angle, 0)), 10.0 + 1e-9) << "thrown within 10 degrees of the blow";
     EXPECT_GT(double(k->speed), 2.5);
     EXPECT_EQ(one<objScore>()->text, "+600pts");
     EXPECT_EQ(global.myscore, 600);
