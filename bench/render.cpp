@@ -3,9 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "core/globals.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
 #include "engine/object.hpp"
@@ -57,3 +59,33 @@ static void BM_RenderSpritesOverGradient(benchmark::State& state) {
     std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_RenderSpritesOverGradient)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// The dark layer of a lit floor at 1280 × 720: twenty lights and the player's glow cut out of the mask, the
+// motes drawn and moved, the mask laid over the view, every frame presented.
+static void BM_LightingTwentyLights(benchmark::State& state) {
+    std::unique_ptr<vm::SdlBackend> backend;
+    try {
+        backend = std::make_unique<vm::SdlBackend>(
+            vm::SdlOptions{.title = "bench", .hidden = true, .renderDriver = "opengl", .audio = false});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const auto save = std::filesystem::temp_directory_path() / "velmora-bench-lighting";
+    vm::World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = 1, .backend = backend.get()});
+    std::string layout = "size 1280 720\nview 0 x 0 y 0 w 1280 h 720 port 0 0 1280 720\nbackground 0x909090\n"
+                         "at 0 0 objLightingEngine\n";
+    for (int i = 0; i < 20; ++i)
+        layout += "at " + std::to_string(64 + (i % 5) * 256) + " " + std::to_string(90 + (i / 5) * 180) +
+                  " objLight radius=96 targetstrength=1 strength=1 color=" + std::to_string(0x40ffff + i * 0x0a0a00) +
+                  "\n";
+    w.start(w.defineRoom("rmBenchLights", layout));
+    // The mask covers the view with its margin.
+    if (vm::surface_exists(global.surf1)) vm::surface_free(global.surf1);
+    global.surf1 = vm::surface_create(1280 + 32, 720 + 32);
+    w.step();
+    for (auto _ : state) w.step();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(save);
+}
+BENCHMARK(BM_LightingTwentyLights)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
