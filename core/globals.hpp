@@ -15,6 +15,7 @@
 #include "enemies/path_grid.hpp"
 #include "levels/level_globals.hpp"
 #include "player/player_globals.hpp"
+#include "progression/collectible_globals.hpp"
 #include "progression/score_globals.hpp"
 #include "progression/progress_files.hpp"
 #include "text/language.hpp"
@@ -22,6 +23,6 @@
 struct Globals : CoreGlobals, ControlsGlobals, SnapshotGlobals, PlayerGlobals, ScoreGlobals, CombatGlobals,
                  EffectorGlobals, SurfaceGlobals, LevelGlobals, UsedItemGlobals, ProgressGlobals,
                  PathGridGlobals, EnemyGlobals, TextGlobals, MusicGlobals, StoreGlobals, MenuGlobals,
-                 ChapterEndGlobals {};
+                 ChapterEndGlobals, CollectibleGlobals {};
 
 extern Globals global;

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kDarkRed = 128, kYellow = 65535;
 
-// The letters centred on the view, each with a black outline and a stack of up to nine copies; the
-// screen is the view's own rectangle, so the banner neither moves nor turns with the camera.
+}  // namespace
+
 void drawWave(const std::string& text, int font, double dir, double factor, double outlineAlpha) {
     const View& v = world().views()[0];
     const bool views = v.visible;
@@ -59,8 +59,6 @@ void drawWave(const std::string& text, int font, double dir, double factor, doub
     if (views) d3d_set_projection_ortho(v.x, v.y, v.w, v.h, v.angle);
     else d3d_set_projection_ortho(0, 0, room_width(), room_height(), 0);
 }
-
-}  // namespace
 
 void objCheckpoint::create() {
     depth = -10000;

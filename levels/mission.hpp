@@ -26,6 +26,11 @@ struct WaveBanner {
     double dir2 = 0;  // the life phase, degrees, to 360
 };
 
+// The banners' wave: the letters centred on the view, each with a black outline of `outlineAlpha` and a stack
+// of up to nine copies scaled by `factor`; the screen is the view's own rectangle, so the banner neither moves
+// nor turns with the camera.
+void drawWave(const std::string& text, int font, double dir, double factor, double outlineAlpha);
+
 // "STAGE CLEAR" when a room is emptied: 73 frames, gone at once while a "CHAPTER CLEAR" banner exists.
 struct objCheckpoint : vm::Instance {
     VM_CLASS(objCheckpoint, vm::Instance)

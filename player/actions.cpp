@@ -85,42 +85,23 @@ const Follow* followOf(SpriteId s) {
     return nullptr;
 }
 
-// Gives every plain floor weapon (not the placed fixed ones) a weapon drawn from `choices`.
-void rearmFloor(std::initializer_list<int> choices, bool gunAmmo) {
-    for (objWeapon* w : world().all<objWeapon>()) {
-        if (!w->isExactly(obj<objWeapon>())) continue;
-        const int f = choose(choices);
-        w->image_index = f;
-        if (gunAmmo) scrGunIndexGetAmmo(w->ammo, f);
-        else w->ammo = 0;
-    }
-}
-
+// The start powers, and what only the putting-on adds: the re-rolled floor weapons take their kind's rounds,
+// the drill comes empty, and the mask (and the silenced Uzi it brings) count as used.
 void putMaskOn(objPlayer& self) {
     self.sprite_index = sprPWalkUnarmed;
     self.maskon = 1;
     global.maskon = 1;
-    switch (static_cast<int>(global.maskindex)) {
-        case 9: self.energie = 1; break;
-        case 21: self.energie = 2; break;
-        case 6:
-            self.sprite_index = room() == rmPoliceHQFloor1 ? sprPWalkNightStick : sprPWalkKnife;
-            self.ammo = 0;
-            break;
-        case 23:
-            self.sprite_index = sprPWalkDrill;
-            self.ammo = 0;
-            break;
-        case 3: rearmFloor({0, 1, 6}, true); break;
-        case 17: rearmFloor({2, 3, 4, 5}, false); break;
-        case 25:
-            self.sprite_index = sprPWalkSilencedUzi;
-            self.ammo = 30;
-            pl::setFlag(global.usedgun, 8);
-            break;
-        default: break;
-    }
-    pl::setFlag(global.usedmask, static_cast<int>(global.maskindex));
+    scrGetMaskPowers(self);
+    const int mask = static_cast<int>(global.maskindex);
+    if (mask == 3 || mask == 17)
+        for (objWeapon* w : world().all<objWeapon>()) {
+            if (!w->isExactly(obj<objWeapon>())) continue;
+            if (mask == 3) scrGunIndexGetAmmo(w->ammo, static_cast<int>(w->image_index));
+            else w->ammo = 0;
+        }
+    if (mask == 23) self.ammo = 0;
+    if (mask == 25) pl::setFlag(global.usedgun, 8);
+    pl::setFlag(global.usedmask, mask);
 }
 
 }  // namespace

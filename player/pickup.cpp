@@ -13,6 +13,7 @@
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
 #include "player/player_services.hpp"
+#include "progression/collectibles.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
 
@@ -20,71 +21,40 @@ using namespace vm;
 
 namespace {
 
-const LateField kText("text");
-
-const LateField kLetter("letter");
-const LateField kTaken("taken");
-
-const LateType kToken("objToken");
-const LateType kSecretMask("objSecretMask");
-const LateType kLetterFound("objLetterFound");
-const LateType kCobraDead("objCobraDead");
-const LateType kLocustDead("objLocustDead");
-const LateType kWalrusDead("objWalrusDead");
-
-void banner(const Instance& at, const std::string& text) {
-    if (Instance* b = pl::makeLate(kLetterFound, at.x, at.y)) kText.set(*b, Value("\"" + text + "\""));
-}
-
-void awardMask(const Instance& at, int mask) {
-    pl::setGlobalAt("masks", mask, 1);
-    pl::setGlobalAt("newmask", static_cast<int>(pl::globalNum("newmasks", 0)), mask);
-    pl::setGlobalNum("newmasks", pl::globalNum("newmasks", 0) + 1);
-    pl::play(sndToken);
-    banner(at, scrMaskGetName(mask));
-}
-
 // Only the letters and masks the player touches are taken: one press never empties a room of them.
 bool takeLetters(objPlayer& self) {
-    const std::vector<Instance*> touched = self.instance_place_list(self.x, self.y, kToken.get());
-    for (Instance* t : touched) {
-        const int letter = static_cast<int>(kLetter.get(*t, 0));
-        banner(*t, scrGetTokenLetter(letter));
-        t->instance_destroy();
-        pl::play(sndToken);
-        pl::setGlobalAt("letter", letter, 1);
-    }
+    const std::vector<Instance*> touched = self.instance_place_list(self.x, self.y, obj<objToken>());
+    for (Instance* t : touched) scrTakeToken(*static_cast<objToken*>(t));
     return !touched.empty();
 }
 
 bool takeHiddenMasks(objPlayer& self) {
     std::vector<Instance*> touched = self.instance_place_list(self.x + lengthdir_x(10, self.dir),
-                                                              self.y + lengthdir_y(10, self.dir), kSecretMask.get());
-    for (Instance* m : self.instance_place_list(self.x, self.y, kSecretMask.get()))
+                                                              self.y + lengthdir_y(10, self.dir), obj<objSecretMask>());
+    for (Instance* m : self.instance_place_list(self.x, self.y, obj<objSecretMask>()))
         if (std::find(touched.begin(), touched.end(), m) == touched.end()) touched.push_back(m);
     for (Instance* m : touched) {
-        awardMask(*m, static_cast<int>(std::floor(m->image_index)));
+        scrTakeMask(*m, static_cast<int>(std::floor(m->image_index)));
         m->instance_destroy();
     }
     return !touched.empty();
 }
 
-// A dead boss gives its mask once; standing on it (or facing the walrus) takes the press even after.
+// A dead man gives his mask once; standing on him (or facing the walrus) takes the press even after.
 bool takeBossMasks(objPlayer& self) {
     struct Corpse {
-        const LateType* kind;
+        ObjectType kind;
         double ahead;
-        int mask;
     };
-    static const Corpse corpses[] = {{&kCobraDead, 0, 24}, {&kLocustDead, 0, 23}, {&kWalrusDead, 8, 21}};
+    const Corpse corpses[] = {{obj<objCobraDead>(), 0}, {obj<objLocustDead>(), 0}, {obj<objWalrusDead>(), 8}};
     for (const Corpse& c : corpses) {
-        if (c.mask == 24 && pl::globalAt("masks", 24) == 1) continue;
-        Instance* body = self.instance_place(self.x + lengthdir_x(c.ahead, self.dir),
-                                             self.y + lengthdir_y(c.ahead, self.dir), c.kind->get());
+        if (c.kind == obj<objCobraDead>() && global.masks[24] == 1) continue;
+        auto* body = static_cast<objMaskCorpse*>(self.instance_place(self.x + lengthdir_x(c.ahead, self.dir),
+                                                                     self.y + lengthdir_y(c.ahead, self.dir), c.kind));
         if (!body) continue;
-        if (kTaken.get(*body, 0) == 0) {
-            awardMask(*body, c.mask);
-            kTaken.set(*body, 1);
+        if (body->taken == 0) {
+            scrTakeMask(*body, body->mask());
+            body->taken = 1;
         }
         return true;
     }

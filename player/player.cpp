@@ -21,33 +21,6 @@ void objPlayer::alarmEvent(int n) {
     if (n == 0) persistent = false;
 }
 
-// ---- masks
-
-void scrInitMaskPos(objPlayer& self) {
-    self.maskaddx.assign(32, 0.0);
-    self.maskaddy.assign(32, 0.0);
-}
-
-// No sprite has a table of its own yet: the mask sits on the head's centre in every frame.
-void scrUpdateMaskPos(objPlayer& self, SpriteId) { scrInitMaskPos(self); }
-
-void scrDrawMask(objPlayer& self, bool follow) {
-    if (follow) {
-        self.left = 1;
-        self.dir = self.image_angle;
-    }
-    const auto k = static_cast<std::size_t>(std::max(0.0, std::floor(self.image_index))) % 32;
-    const double ox = k < self.maskaddx.size() ? self.maskaddx[k] : 0;
-    const double oy = (k < self.maskaddy.size() ? self.maskaddy[k] : 0) * self.left;
-    const double c = geo::dcos(self.dir), s = geo::dsin(self.dir);
-    // The offset turned by dir, with y growing downward.
-    const double mx = self.x + ox * c + oy * s, my = self.y - ox * s + oy * c;
-    draw_sprite_ext(sprMasks, global.maskindex, mx + 1, my + 1, 1, self.left, self.dir, c_black, 0.25);
-    draw_sprite_ext(sprMasks, global.maskindex, mx, my, 1, self.left, self.dir, self.image_blend, self.image_alpha);
-}
-
-void scrInitThrowPos(objPlayerMouse& self) { self.throwadd = {-6, -7, -8, -7, -6, -5, -4, -5, -5}; }
-
 // ---- what the player's files share
 
 namespace pl {

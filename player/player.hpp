@@ -190,11 +190,17 @@ void scrPlayerShieldDieDogBite(vm::Instance& killer);
 // The explosion `blast` throws every player it overlaps, away from the point (85, 85) past its origin.
 void scrPlayerBlownUp(const vm::Instance& blast);
 
-// ---- masks (the offsets per frame come with the masks' own code)
+// ---- masks (player/masks.cpp)
 
+// Entries 0 to 31 of the mask offsets set to 0.
 void scrInitMaskPos(objPlayer& self);
+// Fills the offsets for the frames of `sprite` (the walk bob for a sprite without a case of its own); entries
+// past the case keep what they held.
 void scrUpdateMaskPos(objPlayer& self, vm::SpriteId sprite);
-// With `follow` the mask first takes the caller's angle (`left` 1, `dir` = its angle).
-void scrDrawMask(objPlayer& self, bool follow);
+// Draws the worn mask (global.maskindex) on the body at its frame, the offset turned with the facing. With
+// `init` the mask first takes the caller's angle (`left` 1, `dir` = its angle).
+void scrDrawMask(objPlayer& self, bool init);
+// The same on a ledge climb: the offset in room axes, only the picture turned.
+void scrDrawMaskLedge(objPlayer& self, bool init);
 // The carried throwable's offset along the facing for body frames 0 to 8.
 void scrInitThrowPos(objPlayerMouse& self);

@@ -4,8 +4,6 @@
 // owner replaces it.
 #pragma once
 
-#include <string>
-
 struct objEffector;
 struct objPlayer;
 
@@ -16,8 +14,3 @@ void scrLockInEffectStep(objEffector& self);
 void scrDrawPlayer();
 // Gives the player the start powers of the worn mask.
 void scrGetMaskPowers(objPlayer& self);
-
-// ---- stand-ins until their owners build them
-// STAND-IN: the letter of a puzzle token and the given name of a mask, for the pick-up banners.
-std::string scrGetTokenLetter(int letter);
-std::string scrMaskGetName(int mask);

@@ -17,6 +17,8 @@
 #include "levels/parcel.hpp"
 #include "player/player_parts.hpp"
 #include "player/player_services.hpp"
+#include "progression/collectibles.hpp"
+#include "progression/progress_files.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -27,10 +29,6 @@ VM_REGISTER(objPlayerMouseHouse)
 
 namespace {
 
-const LateField kText("text");
-
-const LateType kSecretMask("objSecretMask");
-const LateType kLetterFound("objLetterFound");
 const LateType kBackgroundClear("objBackgroundColorClear");
 const LateType kBackground("objBackgroundColor");
 
@@ -45,19 +43,13 @@ bool anyFading() {
 // Every hidden mask of the room, when one is in reach; the press ends there.
 bool takeHiddenMasks(objPlayerMouseHouse& self, bool pointer) {
     const double ax = self.x + lengthdir_x(10, self.dir), ay = self.y + lengthdir_y(10, self.dir);
-    if (!self.place_meeting(ax, ay, kSecretMask.get()) && !self.place_meeting(self.x, self.y, kSecretMask.get()))
-        return false;
-    for (Instance* m : world().all(kSecretMask.get())) {
-        const int mask = static_cast<int>(m->image_index);
-        pl::setGlobalAt("masks", mask, 1);
-        pl::setGlobalAt("newmask", static_cast<int>(pl::globalNum("newmasks", 0)), mask);
-        pl::setGlobalNum("newmasks", pl::globalNum("newmasks", 0) + 1);
-        pl::play(sndToken);
-        if (Instance* b = pl::makeLate(kLetterFound, m->x, m->y))
-            kText.set(*b, Value("\"" + scrMaskGetName(mask) + "\""));
+    const ObjectType mask = obj<objSecretMask>();
+    if (!self.place_meeting(ax, ay, mask) && !self.place_meeting(self.x, self.y, mask)) return false;
+    for (Instance* m : world().all(mask)) {
+        scrTakeMask(*m, static_cast<int>(m->image_index));
         m->instance_destroy();
     }
-    (void)pointer;  // the all-masks achievement check comes with the progression's own code
+    if (pointer) scrCheckMasks();
     return true;
 }
 
