@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/store_platform.hpp"
 #include "engine/draw.hpp"
@@ -249,6 +250,9 @@ void objLetterSocket::step() {
         if (standsOn(*l, x, y) && std::floor(l->image_index) == target) chosen = l;
     }
     if (!chosen) return;
+    // A wrong letter on the socket keeps the right one out until it is dragged away.
+    for (objLetter* o : world().all<objLetter>())
+        if (o != chosen && standsOn(*o, x, y)) return;
     const int code = static_cast<int>(target);
     chosen->instance_destroy();
     auto* d = world().create<objLetterDone>(x, y);

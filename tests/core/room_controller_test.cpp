@@ -407,6 +407,7 @@ TEST_F(RoomController, ReloadInTheMaskMenuRoomPutsTheMaskBackOn) {
           "at 260 200 objSpecificWeapon\nat 0 0 objEffector\n");
     ASSERT_TRUE(save().writeText("mask.nfo", "21"));
     const Id plain = one<objWeapon>()->id, specific = one<objSpecificWeapon>()->id;
+    steps(1);  // the menu takes its checkpoint
     fx()->leveltitle = "South 83rd St";
     global.maskload = 1;
     global.loaded = 1;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -129,9 +130,10 @@ TEST_F(Masks, StartPowersOfEveryMask) {
         EXPECT_EQ(p->ammo, c.ammo) << c.mask;
         EXPECT_EQ(p->energie, c.energie) << c.mask;
         const int k = static_cast<int>(plain->image_index);
-        if (c.floorKinds == 0) EXPECT_EQ(k, 10) << c.mask;
-        if (c.floorKinds == 1) EXPECT_TRUE(k == 0 || k == 1 || k == 6) << c.mask << ": " << k;
-        if (c.floorKinds == 2) EXPECT_TRUE(k >= 2 && k <= 5) << c.mask << ": " << k;
+        const bool asSaid = c.floorKinds == 0   ? k == 10
+                            : c.floorKinds == 1 ? (k == 0 || k == 1 || k == 6)
+                                                : (k >= 2 && k <= 5);
+        EXPECT_TRUE(asSaid) << c.mask << ": the floor weapon became " << k;
         EXPECT_EQ(plain->ammo, 3) << "the start power leaves the rounds as they were";
         EXPECT_EQ(fixed->image_index, 10) << "a placed weapon keeps its kind";
     }
@@ -143,19 +145,19 @@ TEST_F(Masks, EachWornMaskAltersItsBehaviour) {
     struct Case {
         const char* what;
         double mask;
-        double (*measure)(Masks&);
+        std::function<double()> measure;
         double with, without;
     };
-    const auto walkSpeed = [](Masks& t) {
-        t.start();
-        t.axis(PadAxis::LeftX, 1);
-        t.steps(40);
-        t.axis(PadAxis::LeftX, 0);
-        return t.player()->myspeed;
+    const auto walkSpeed = [this] {
+        start();
+        axis(PadAxis::LeftX, 1);
+        steps(40);
+        axis(PadAxis::LeftX, 0);
+        return player()->myspeed;
     };
-    const auto armedAmmo = [](Masks& t) {
-        t.start();
-        return t.target(300, 300, sprEWalkM16)->ammo;
+    const auto armedAmmo = [this] {
+        start("at 300 300 objTestTarget sprite_index=sprEWalkKnife\n");
+        return one<objTestTarget>()->ammo;
     };
     const Case cases[] = {
         {"mask 5 walks at 3.5", 5, walkSpeed, 3.5, 3},
@@ -165,9 +167,9 @@ TEST_F(Masks, EachWornMaskAltersItsBehaviour) {
     for (const Case& c : cases) {
         global.maskon = 1;
         global.maskindex = c.mask;
-        const double with = c.measure(*this);
+        const double with = c.measure();
         global.maskindex = 0;
-        const double without = c.measure(*this);
+        const double without = c.measure();
         EXPECT_EQ(with, c.with) << c.what;
         EXPECT_EQ(without, c.without) << c.what;
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/geometry.hpp"
+#include "player/player_parts.hpp"
 #include "progression/score.hpp"
 #include "tests/core/stand_in_types.hpp"
 #include "tests/player/player_world.hpp"
@@ -159,7 +160,12 @@ TEST_F(PickUp, ATokenIsTakenOnlyWhereThePlayerStands) {
     objPlayerMouse* p = start(sprPWalkBat, 0);
     Instance* here = w().create(token, 100, 200);
     Instance* there = w().create(token, 400, 300);
-    for (Instance* t : {here, there}) t->sprite_index = sprWeaponMask;
+    double letter = 3;
+    for (Instance* t : {here, there}) {
+        t->sprite_index = sprWeaponMask;
+        pl::setNumField(*t, "letter", letter++);
+        t->alarm[0] = -1;  // set up already: neither looks for its letter again
+    }
     const Id touched = here->id, elsewhere = there->id;
     pull();
     EXPECT_FALSE(exists(touched));

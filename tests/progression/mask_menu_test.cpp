@@ -61,6 +61,7 @@ TEST_F(MaskMenu, ScrollingWrapsAndALockedMaskCannotBeChosen) {
 TEST_F(MaskMenu, ChoosingStartsTheSlipRecordsTheMaskAndTheMenuLeaves) {
     objMaskMenu* m = open(2);
     const Id menu = m->id;
+    steps(30);  // fully open
     tap(PadButton::A);
     objPlayerMouse* p = one<objPlayerMouse>();
     EXPECT_EQ(m->on, 0);
@@ -78,6 +79,7 @@ TEST_F(MaskMenu, ChoosingStartsTheSlipRecordsTheMaskAndTheMenuLeaves) {
     }
     EXPECT_FALSE(w().exists(menu)) << "the column falls, the strip retreats, the bars close, then it is gone";
     EXPECT_GT(frames, 21 + 16);
+    steps(120);
     EXPECT_EQ(global.maskon, 1) << "the slip has ended and put the mask on";
     EXPECT_EQ(p->sprite_index, sprPWalkUnarmed);
     EXPECT_EQ(global.usedmask[2], 1);

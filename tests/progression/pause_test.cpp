@@ -49,7 +49,7 @@ TEST_F(Pause, ThePadsBackButtonPausesTheRoomAsItStands) {
     EXPECT_EQ(p->choice[3], global.localiz[136]);
 }
 
-TEST_F(Pause, UnavailableItemsAreStepedOver) {
+TEST_F(Pause, UnavailableItemsAreSteppedOver) {
     struct Case {
         const char* what;
         bool letter, scene;
@@ -98,7 +98,7 @@ TEST_F(Pause, TheKeyboardAndTouchReachTheSameItems) {
     EXPECT_EQ(p->on, 0) << "Escape is Back";
     p = pause();
     steps(20);
-    global.mobile_touch_leftthumb_y = -1;  // the touch stick pushed down
+    global.mobile_touch_leftthumb_y = 1;  // the touch stick pushed down (its y grows downward)
     steps(1);
     global.mobile_touch_leftthumb_y = 0;
     steps(1);

@@ -24,12 +24,12 @@ protected:
         return nullptr;
     }
     // Drags `l` to socket `s` with the cursor and lets go there.
-    void drop(objPuzzle* p, objLetter* l, int s) {
+    void drop(objPuzzle* p, objLetter* l, int s, double off = 0) {
         p->mousex = l->x;
         p->mousey = l->y;
         scrXboxPuzzlePress(*p);
         ASSERT_EQ(l->follow, 1);
-        p->mousex = kSocketX[s];
+        p->mousex = kSocketX[s] + off;
         p->mousey = kSocketY;
         steps(2);
         scrXboxPuzzleRelease(*p);
@@ -57,7 +57,7 @@ TEST_F(Puzzle, AWrongLetterSnapsInLooseAndBlocksTheSocketUntilMoved) {
     EXPECT_EQ(w_->x, kSocketX[2]);
     EXPECT_EQ(w_->y, kSocketY);
     objLetter* a = loose(2);
-    drop(p, a, 2);
+    drop(p, a, 2, 4);
     EXPECT_EQ(lockedIn(), 0) << "the socket is taken";
     EXPECT_NE(a->x, kSocketX[2]) << "the letter stays where it was dropped";
     // Moving the wrong one away frees the socket.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     long seed = 1;
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
+    std::string layoutPath;         // a room file of its own, played under the name --room gives
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
         else if (a == "--set") sets.push_back(argv[i + 1]);
+        else if (a == "--layout") layoutPath = argv[i + 1];
         else if (a == "--shoot") {
             std::stringstream ss(argv[i + 1]);
             std::string item;
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
         }
     }
     if (at.empty()) {
-        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n");
+        std::fprintf(stderr, "usage: shots --room NAME --seed N --timeline FILE --shoot F1,F2 --out DIR [--set GLOBAL=VALUE]...\n"
+                     "             [--layout FILE.room]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -56,6 +60,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         vm::RoomId r = vm::assets().findRoom(room);
+        if (!layoutPath.empty()) {
+            std::ifstream in(layoutPath);
+            std::stringstream text;
+            text << in.rdbuf();
+            r = w.defineRoom(room, text.str());
+        }
         if (!r.valid()) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());
             return 1;
