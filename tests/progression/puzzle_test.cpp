@@ -60,8 +60,8 @@ TEST_F(Puzzle, AWrongLetterSnapsInLooseAndBlocksTheSocketUntilMoved) {
     drop(p, a, 2, 4);
     EXPECT_EQ(lockedIn(), 0) << "the socket is taken";
     EXPECT_NE(a->x, kSocketX[2]) << "the letter stays where it was dropped";
-    // Moving the wrong one away frees the socket.
-    p->mousex = w_->x;
+    // Moving the wrong one away frees the socket (taken at its left edge, clear of the other letter).
+    p->mousex = w_->x - 7;
     p->mousey = w_->y;
     scrXboxPuzzlePress(*p);
     p->mousex = 300;
