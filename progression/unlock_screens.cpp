@@ -10,7 +10,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
-#include "player/player_services.hpp"
+#include "progression/collectibles.hpp"
 #include "progression/chapter_table.hpp"
 #include "progression/progress_files.hpp"
 #include "progression/score.hpp"
