@@ -8,7 +8,5 @@
 
 inline constexpr std::string_view kFieldsToCome[] = {
     "dizziness",  // the dizzy walker's sway
-    "letter",     // a letter token's place in the puzzle
     "surf",       // the disco lights' picture
-    "taken",      // a masked boss's body, once its mask is taken
 };
