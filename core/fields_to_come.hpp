@@ -8,6 +8,4 @@
 
 inline constexpr std::string_view kFieldsToCome[] = {
     "dizziness",  // the dizzy walker's sway
-    "letter",     // a letter token's place in the puzzle
-    "taken",      // a masked boss's body, once its mask is taken
 };
