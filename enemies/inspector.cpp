@@ -10,6 +10,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "player/player.hpp"
+#include "core/lights.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -18,7 +19,6 @@ VM_REGISTER(objInspector)
 
 namespace {
 
-const LateType kElectricLight("objElectricLight");
 
 void bulletHits(objInspector& s, objBullet& bullet) { enemies::woundBleeder(s, bullet, false); }
 [[maybe_unused]] const bool kBulletHandler = enemies::onBullet(bulletHits);
@@ -65,7 +65,7 @@ void sparks(double x, double y) {
         sp->direction = random(360);
         sp->speed = random(0.6);
     }
-    if (const ObjectType light = kElectricLight.get(); light.valid()) w.create(light, x, y);
+    w.create<objElectricLight>(x, y);
     sound_play(sndElectric);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
+#include "levels/props.hpp"
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "progression/score.hpp"
@@ -70,7 +71,7 @@ void look(objWalker& s, bool glass) {
     if (scrCollisionLineExt(s, s.x, s.y, p->x, p->y, 3, obj<objSolid>(), obj<objDoorV>(), obj<objWallSoftH>()) == 0) {
         s.path_end();
         if (glass && scrCollisionLineExt(s, s.x, s.y, p->x, p->y, 3, obj<objGlassPanelH>(), obj<objGlassPanelV>(),
-                                         enemies::kFurniture.get()) != 0) {
+                                         obj<objFurniture>()) != 0) {
             s.reload = 10;
             s.chasex = p->x;
             s.chasey = p->y;

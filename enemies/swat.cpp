@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/mission.hpp"
+#include "levels/props.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
 
@@ -33,7 +34,6 @@ VM_REGISTER(objSwatKnockedOut)
 namespace {
 
 const LateType kWindowH("objWindowH");
-const LateType kBrokenWindowH("objBrokenWindowH");
 const LateType kCopCar("objCopCar");
 
 // Where the raid's pieces stand: the locked door, the door officer's stop and entry, the van's officers.
@@ -438,7 +438,7 @@ void objLaser::step() {
     if (const ObjectType w = kWindowH.get(); w.valid())
         for (Instance* i : world().all(w))
             if (i->x == wx) {
-                if (const ObjectType broken = kBrokenWindowH.get(); broken.valid()) world().create(broken, i->x, i->y);
+                world().create<objBrokenWindowH>(i->x, i->y);
                 i->instance_destroy();
             }
     sound_play(choose({sndGlass1, sndGlass2}));

@@ -11,6 +11,7 @@
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
 #include "player/player.hpp"
+#include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -32,7 +33,6 @@ VM_REGISTER(objVexaPodH)
 VM_REGISTER(objVexaPodV)
 
 namespace {
-const LateType kPlayerRipTape("objPlayerRipTape");
 const LateType kPlayerBiker("objPlayerBiker");
 
 // The whole part of a random real below n + 1: each of 0 to n equally likely.
@@ -718,23 +718,22 @@ struct objDanceFloor : objProp {
 };
 VM_REGISTER(objDanceFloor)
 
-struct objBrokenWindowH : objProp {
-    VM_CLASS(objBrokenWindowH, objProp)
-    void create() override {
-        sprite_index = sprBrokenWindowH;
-        image_speed = 0;
-        global.grid.add_instance(*this, true);
-        for (int i = 0; i < 16; ++i) {
-            auto* s = world().create<objShard>(x + 2 * i, y + 1);
-            s->motion_set(80 + random(20), random(3));
-        }
-    }
-};
-VM_REGISTER(objBrokenWindowH)
 
 }  // namespace
 
 // ---- the props others name
+
+VM_REGISTER(objBrokenWindowH)
+
+void objBrokenWindowH::create() {
+    sprite_index = sprBrokenWindowH;
+    image_speed = 0;
+    global.grid.add_instance(*this, true);
+    for (int i = 0; i < 16; ++i) {
+        auto* s = world().create<objShard>(x + 2 * i, y + 1);
+        s->motion_set(80 + random(20), random(3));
+    }
+}
 
 const PropRow& objVexaPodH::row() const {
     static const PropRow r{.kind = PropRow::Looping, .sprite = sprVexaPodH, .frameBelow = 3, .speed = 1};
@@ -864,7 +863,7 @@ void objPoliceTape::step() {
     Instance* p = instance_place(x, y - 2, obj<objPlayer>());
     if (!p || !(p->x > x + 13 && p->x < x + 19)) return;
     for (objPlayer* each : world().all<objPlayer>()) each->instance_destroy();
-    if (kPlayerRipTape.get().valid()) instance_create(x, y, kPlayerRipTape.get());
+    instance_create(x, y, obj<objPlayerRipTape>());
     instance_destroy();
 }
 

@@ -136,3 +136,8 @@ struct objGlimmer : objProp {
     void step() override;
     const PropRow& row() const override;
 };
+// A window pane shot through: the glass falls to the floor below it.
+struct objBrokenWindowH : objProp {
+    VM_CLASS(objBrokenWindowH, objProp)
+    void create() override;
+};

@@ -17,6 +17,8 @@
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
+#include "levels/set_pieces.hpp"
+#include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -38,11 +40,8 @@ const LateField kMovex("movex");
 const LateField kMovey("movey");
 
 const LateType kBoss("objBoss");
-const LateType kTrain("objTrain");
-const LateType kSwat("objSwat");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
-const LateType kPlayerClimbUp("objPlayerClimbUp");
 
 bool hostilesLeft(bool subwayPassengers) {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
@@ -141,7 +140,7 @@ void objTransitioner::growToFill() {
 void objTransitioner::step() {
     const objPlayer* player = world().first<objPlayer>();
     if (!player) return;
-    const Instance* train = kTrain.get().valid() ? world().nth(kTrain.get(), 0) : nullptr;
+    const Instance* train = world().first<objTrain>();
     if ((room() == rmTrainstationEntrance && train && train->visible) || hostilesLeft(true)) {
         shut(*this, *player);
         return;
@@ -176,7 +175,7 @@ void objTeleporter::step() {
     }
     if (hostilesLeft(false)) shut(*this, *player);
     else open(*this, *player);
-    if (room() == rmSwatUpstairs && instance_exists(kSwat.get())) open(*this, *player);
+    if (room() == rmSwatUpstairs && instance_exists(obj<objSwat>())) open(*this, *player);
     if (solid || !visible || fading()) return;
     Instance* user = userOf(*this);
     if (!user) return;
@@ -256,7 +255,7 @@ void objLadder::step() {
     }
     if (Instance* h = instance_place(x - 8, y, obj<objPlayerMouseHouse>())) {
         h->instance_destroy();
-        if (kPlayerClimbUp.get().valid()) world().create(kPlayerClimbUp.get(), x, y);
+        world().create<objPlayerClimbUp>(x, y);
     }
 }
 

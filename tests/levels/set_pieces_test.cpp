@@ -13,6 +13,7 @@
 #include "player/player.hpp"
 #include "story/bomb_guys.hpp"
 #include "tests/player/player_world.hpp"
+#include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -299,7 +300,8 @@ TEST_F(Props, TheTapeTearsOnlyWhenCrossedInTheMiddle) {
     one<objPlayerMouse>()->x = 116;
     steps(1);
     EXPECT_EQ(count<objPoliceTape>(), 0);
-    EXPECT_EQ(count<objPlayer>(), 0) << "the scripted tearing takes the player's place";
+    EXPECT_EQ(count<objPlayerMouse>(), 0) << "the scripted tearing takes the player's place";
+    EXPECT_EQ(count<objPlayerRipTape>(), 1);
 }
 
 }  // namespace
