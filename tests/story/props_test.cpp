@@ -1,6 +1,7 @@
 #include "combat/combat.hpp"
 #include "core/room_controller.hpp"
 #include "enemies/enemies.hpp"
+#include "levels/parcel.hpp"
 #include "levels/walls.hpp"
 #include "engine/input.hpp"
 #include "story/story.hpp"
@@ -101,6 +102,27 @@ TEST_F(Props, TheAnsweringMachineIsSilencedByItsOwnMessageOnly) {
     closeBox();  // skipped at once: still heard
     steps(1);
     EXPECT_EQ(m->active, 0);
+}
+
+// One pull of a trigger plays the message and opens the parcel when both lie ahead; held, it acts no more.
+TEST_F(Props, OnePullPlaysTheMachineAndOpensTheBoxAndHoldingItActsOnce) {
+    in("rmSequence4", "at 100 200 objPlayerMouseHouse\nat 120 196 objAnsweringMachine\nat 120 206 objBox\n");
+    player->dir = 0;
+    trigger(PadAxis::TriggerLeft, 1);
+    steps(1);
+    EXPECT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(one<objBox>()->sprite_index, sprBoxOpen);
+    closeBox();
+    steps(20);  // still held
+    EXPECT_EQ(count<objPhoneConversation>(), 0);
+    ASSERT_EQ(count<objBox>(), 1) << "the parcel waits for a fresh pull";
+    trigger(PadAxis::TriggerLeft, 0);
+    steps(1);
+    player->dir = 0;  // the aim point has turned him meanwhile
+    trigger(PadAxis::TriggerLeft, 1);
+    steps(1);
+    EXPECT_EQ(count<objBox>(), 0);
+    EXPECT_EQ(count<objOpenedBox>(), 1);
 }
 
 // The second character's wall phone answers his home form standing below it, once; the first character's
