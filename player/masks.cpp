@@ -25,6 +25,15 @@ namespace {
 const LateType kHospitalPatient("objPlayerHospital");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
+// The second character's fields, until his kinds are built.
+const LateField kF_aimon("aimon");
+const LateField kF_dir("dir");
+const LateField kF_left("left");
+const LateField kF_legdir("legdir");
+const LateField kF_legindex("legindex");
+const LateField kF_light("light");
+const LateField kF_myspeed("myspeed");
+const LateField kF_reload("reload");
 
 constexpr std::size_t kTableStart = 32;
 
@@ -190,23 +199,23 @@ void drawCarriedPlayer(objPlayer& p) {
 
 // The second character carried: his own legs, no mask and no throwable.
 void drawCarriedBiker(Instance& b, bool aims) {
-    double facing = pl::numField(b, "dir", 0);
-    const bool stairs = pl::numField(b, "myspeed", 0) == 2.25;
+    double facing = kF_dir.get(b, 0);
+    const bool stairs = kF_myspeed.get(b, 0) == 2.25;
     const SpriteId legs = pl::spriteNamed(stairs ? "sprBikerLegsStairs" : "sprBikerLegs");
-    const double legindex = pl::numField(b, "legindex", 0), legdir = pl::numField(b, "legdir", 0);
-    const double left = pl::numField(b, "left", 1);
-    lightDisc(b.x, b.y, pl::numField(b, "light", 0));
+    const double legindex = kF_legindex.get(b, 0), legdir = kF_legdir.get(b, 0);
+    const double left = kF_left.get(b, 1);
+    lightDisc(b.x, b.y, kF_light.get(b, 0));
     if (legs.valid()) draw_sprite_ext(legs, legindex, b.x + 1, b.y + 1, 1, 1, legdir, c_black, 0.5);
     draw_sprite_ext(b.sprite_index, b.image_index, b.x + 1, b.y + 1, 1, b.image_yscale * left, facing, c_black, 0.5);
     if (legs.valid()) draw_sprite_ext(legs, legindex, b.x, b.y, 1, 1, legdir, b.image_blend, b.image_alpha);
     if (aims) facing = point_direction(b.x, b.y, global.mousex, global.mousey);
-    pl::setNumField(b, "dir", facing);
+    kF_dir.set(b, facing);
     draw_sprite_ext(b.sprite_index, b.image_index, b.x, b.y, 1, b.image_yscale * left, facing, b.image_blend,
                     b.image_alpha);
-    double reload = pl::numField(b, "reload", 0), light = pl::numField(b, "light", 0);
+    double reload = kF_reload.get(b, 0), light = kF_light.get(b, 0);
     countDown(reload, light);
-    pl::setNumField(b, "reload", reload);
-    pl::setNumField(b, "light", light);
+    kF_reload.set(b, reload);
+    kF_light.set(b, light);
 }
 
 // Every plain floor weapon (not a descendant such as a placed fixed weapon) takes one of `choices`.
@@ -277,7 +286,7 @@ void scrDrawPlayer() {
     for (const LateType* kind : {&kBiker, &kBikerHouse})
         for (Instance* b : w.all(kind->get())) {
             if (!b->persistent) continue;
-            const bool aims = kind == &kBiker || pl::numField(*b, "aimon", 1) == 1;
+            const bool aims = kind == &kBiker || kF_aimon.get(*b, 1) == 1;
             const double rx = b->x, ry = b->y;
             b->x -= vx;
             b->y -= vy;
