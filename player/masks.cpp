@@ -34,6 +34,7 @@ const LateField kReload("reload");
 const LateType kHospitalPatient("objPlayerHospital");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
+// The second character's fields, until his kinds are built.
 
 constexpr std::size_t kTableStart = 32;
 
