@@ -48,36 +48,6 @@ Instance* makeLate(const LateType& t, double x, double y) {
     return k.valid() ? world().create(k, x, y) : nullptr;
 }
 
-double globalAt(std::string_view name, int i) {
-    auto v = globals().get(name);
-    if (!v || i < 0) return 0;
-    if (auto* list = std::get_if<std::vector<double>>(&*v)) {
-        return static_cast<std::size_t>(i) < list->size() ? (*list)[i] : 0;
-    }
-    return 0;
-}
-
-void setGlobalAt(std::string_view name, int i, double value) {
-    auto v = globals().get(name);
-    if (!v || i < 0) return;
-    auto* list = std::get_if<std::vector<double>>(&*v);
-    if (!list) return;
-    if (list->size() <= static_cast<std::size_t>(i)) list->resize(i + 1, 0.0);
-    (*list)[i] = value;
-    globals().set(name, *v);
-}
-
-double globalNum(std::string_view name, double fallback) {
-    auto v = globals().get(name);
-    if (!v) return fallback;
-    auto* d = std::get_if<double>(&*v);
-    return d ? *d : fallback;
-}
-
-void setGlobalNum(std::string_view name, double value) {
-    if (globals().exists(name)) globals().set(name, value);
-}
-
 SpriteId spriteNamed(std::string_view name) { return assets().findSprite(name); }
 SoundId soundNamed(std::string_view name) { return assets().findSound(name); }
 

@@ -17,11 +17,6 @@ namespace pl {
 
 // An instance of a kind that may not be built yet: null while its owner has not registered it.
 vm::Instance* makeLate(const LateType& t, double x, double y);
-// Globals of families built elsewhere: entry `i` of a list global, and appending to one.
-double globalAt(std::string_view name, int i);
-void setGlobalAt(std::string_view name, int i, double value);
-double globalNum(std::string_view name, double fallback);
-void setGlobalNum(std::string_view name, double value);
 
 // A sprite or sound of another subsystem, by name: none until its owner lists it.
 vm::SpriteId spriteNamed(std::string_view name);

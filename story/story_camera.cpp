@@ -56,8 +56,8 @@ const Speaker kSpeakers[] = {
     {LateType("objDreamPlayer"), always, false},
     {LateType("objAssassinSitUzi"), always, false},
     {LateType("objSacrifice"), always, false},
-    {LateType("objChief"), [](const Instance&) { return pl::globalNum("locked", 0) == 1; }, false},
-    {LateType("objPrisoner"), [](const Instance&) { return pl::globalNum("locked", 0) == 0; }, false},
+    {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
+    {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
 const Speaker kLateSpeakers[] = {
     {LateType("objHobo"), always, false},
