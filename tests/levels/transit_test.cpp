@@ -88,6 +88,8 @@ TEST_F(Transit, UsingAnExitGraysEveryArrowToTheSameRoomAndAnArrivingPlayerCannot
 
 TEST_F(Transit, ATeleporterTouchedDuringAFadeOutDoesNothing) {
     room("at 0 0 objEffector\nat 600 240 objTeleporter addx=1 nextroom=rmDevFloor\n");
+    // Faded in, so that one frame of fading out does not yet end it (and the room with the player).
+    fx()->amount = 180;
     fx()->fade = 1;
     auto* p = at(600, 240);
     steps(1);
