@@ -54,6 +54,14 @@ void readNumber(const std::string& line, double& into, Reading& r, int lineNo) {
     into = v;
 }
 
+// A grade indexes the grade tables: anything but a whole number from 0 to 15 keeps the default.
+void readGrade(const std::string& line, double& into, Reading& r, int lineNo) {
+    double v = into;
+    readNumber(line, v, r, lineNo);
+    if (v >= 0 && v <= 15 && v == std::floor(v)) into = v;
+    else r.fault("line " + std::to_string(lineNo) + " is not a grade");
+}
+
 std::string number(double v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -159,7 +167,7 @@ void scrLoadUnlocked() {
         else if (i == 2) readDigits(line, global.newgun, 16, r, no);
         else if (i == 3) readDigits(line, p.letter, 16, r, no);
         else if (i == 4) readNumber(line, p.totalscore, r, no);
-        else if (i < 25) readNumber(line, p.grade[i - 5], r, no);
+        else if (i < 25) readGrade(line, p.grade[i - 5], r, no);
         else if (i < 45) readNumber(line, p.highscore[i - 25], r, no);
         else readNumber(line, p.puzzledone, r, no);
     }

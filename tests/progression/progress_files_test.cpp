@@ -145,6 +145,19 @@ TEST_F(ProgressFiles, LongLinesNeverReachPastTheirArrays) {
     EXPECT_EQ(global.puzzledone, 3);
 }
 
+TEST_F(ProgressFiles, AGradeOutsideTheGradeTablesKeepsItsDefault) {
+    // Lines 6 to 25 are the chapters' grades, indexes into the grade tables.
+    std::string t;
+    for (int i = 0; i < 4; ++i) t += "0\n";
+    t += "0\n";
+    for (const char* g : {"16", "-1", "2.5", "15", "0"}) t += std::string(g) + "\n";
+    for (int i = 10; i < 46; ++i) t += "0\n";
+    writeRaw("saves.dat", t);
+    scrLoadUnlocked();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(global.grade[c], 0) << "chapter " << c;
+    EXPECT_EQ(global.grade[3], 15);
+}
+
 TEST_F(ProgressFiles, BonusListRoundTrips) {
     for (const std::vector<std::string>& list :
          {std::vector<std::string>{"Execution", "Door Slam", "3x combo"}, std::vector<std::string>{}}) {
