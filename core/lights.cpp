@@ -11,7 +11,7 @@
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
 #include "levels/props.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 #include "player/player.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"

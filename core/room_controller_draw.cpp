@@ -16,7 +16,7 @@
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
 #include "core/lights.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 using namespace vm;
 

@@ -6,7 +6,7 @@
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
 #include "levels/props.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 using namespace vm;
 

@@ -11,7 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 #include "player/player.hpp"
 #include "story/bomb_guys.hpp"
 #include "velmora_assets.hpp"

@@ -19,7 +19,7 @@
 #include "player/player.hpp"
 #include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 using namespace vm;
 

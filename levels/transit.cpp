@@ -17,7 +17,7 @@
 #include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 #include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
 

@@ -15,7 +15,7 @@
 #include "player/scripted_actions.hpp"
 #include "progression/mask_menu.hpp"
 #include "velmora_assets.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 using namespace vm;
 

@@ -11,7 +11,7 @@
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 using namespace vm;
 

@@ -5,7 +5,7 @@
 #include "core/room_controller.hpp"
 #include "engine/draw.hpp"
 #include "levels/props.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 #include "player/player.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"

@@ -9,7 +9,7 @@
 #include "levels/explosion.hpp"
 #include "levels/mission.hpp"
 #include "levels/props.hpp"
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 #include "player/player.hpp"
 #include "story/bomb_guys.hpp"
 #include "tests/player/player_world.hpp"

@@ -1,4 +1,4 @@
-#include "levels/set_pieces.hpp"
+#include "levels/scenery.hpp"
 
 #include <algorithm>
 #include <cmath>

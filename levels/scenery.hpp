@@ -1,4 +1,4 @@
-// Set pieces: placed objects that stage one moment of a level. The train that pulls into the station once
+// Scenery that acts: placed objects that stage one moment of a level. The train that pulls into the station once
 // the bag is taken and lets out a second wave, the metal-detector gates, the club's wandering spotlights, a
 // panning camera, a figure that turns after the pointer, glass floors that glint, windows that open or burst,
 // and the victim tied to a shop's wall.
