@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/assets.hpp"
 #include "engine/object.hpp"
 #include "engine/outside_file.hpp"
 #include "engine/reflect.hpp"
@@ -273,6 +274,24 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                 ++row;
             }
             if (!closed) throw fail("map has no \"end\"");
+        } else if (cmd == "tiles") {
+            if (tok.size() != 7 && tok.size() != 8) throw fail("tiles takes a depth, a sprite, x, y, width and height");
+            if (room.tiles.size() >= kMaxTileAreas)
+                throw fail("more than " + std::to_string(kMaxTileAreas) + " tile areas");
+            TileArea t;
+            t.depth = numIn(tok[1], "the depth", -kMaxFileNumber, kMaxFileNumber);
+            t.sprite = assets().findSprite(tok[2]);
+            if (!t.sprite.valid()) throw fail("unknown sprite \"" + tok[2] + "\"");
+            t.x = numIn(tok[3], "x", -kRoomMargin, kMaxRoomSide);
+            t.y = numIn(tok[4], "y", -kRoomMargin, kMaxRoomSide);
+            t.w = numIn(tok[5], "the width", 0, kMaxRoomSide);
+            t.h = numIn(tok[6], "the height", 0, kMaxRoomSide);
+            if (tok.size() == 8) {
+                const double f = numIn(tok[7], "the frame", 0, assets().sprite(t.sprite)->frames - 1);
+                if (f != static_cast<int>(f)) throw fail("the frame must be a whole number");
+                t.frame = static_cast<int>(f);
+            }
+            room.tiles.push_back(t);
         } else if (cmd == "at") {
             if (tok.size() < 4) throw fail("at takes x, y and an object type");
             PlacedInstance p;

@@ -17,6 +17,7 @@ inline constexpr double kMaxRoomSide = 65536;
 inline constexpr double kRoomMargin = 1024;  // how far outside its room an instance may be placed or restored
 inline constexpr double kMaxFileNumber = 1e9;  // no number in a layout or a setting means more
 inline constexpr std::size_t kMaxPlacedInstances = 100000;
+inline constexpr std::size_t kMaxTileAreas = 10000;
 inline constexpr std::size_t kMaxRoomFileBytes = 4u << 20;
 
 // Whether a position read from a file lies in the room or within kRoomMargin of it.
@@ -37,6 +38,15 @@ struct PlacedInstance {
     int line = 0;
 };
 
+// A rectangle of floor or counter tiles: the sprite's frame repeated from the rectangle's top-left corner.
+// Tiles sit at a depth like instances (the deeper drawn first) and are hidden and shown a depth at a time.
+struct TileArea {
+    double depth = 0;
+    SpriteId sprite;
+    int frame = 0;
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
 struct RoomLayout {
     std::string file;  // where it came from, for messages
     double width = 640, height = 480;
@@ -45,6 +55,7 @@ struct RoomLayout {
     bool viewsEnabled = false;
     std::array<View, kViews> views{};
     std::vector<PlacedInstance> instances;
+    std::vector<TileArea> tiles;  // in the order of the file, which is their order within one depth
     bool empty = false;  // no layout was found
 };
 

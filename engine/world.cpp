@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/backend.hpp"
 #include "engine/backend/null/null_backend.hpp"
+#include "engine/draw.hpp"
 #include "engine/log.hpp"
 #include "engine/outside_file.hpp"
 #include "engine/motion.hpp"
@@ -322,6 +324,19 @@ void World::drawPhase() {
         }
         return true;
     };
+    // Tile areas are drawn in the same depth order, behind the instances of their own depth.
+    auto eachOverTiles = [&](int view) {
+        std::size_t next = 0;
+        for (Instance* i : order) {
+            if (!i->alive()) continue;
+            drawTiles(next, i->depth, view);
+            i->draw();
+            spatial_->touched(*i);
+            if (pending_) return false;
+        }
+        drawTiles(next, -std::numeric_limits<double>::infinity(), view);
+        return true;
+    };
     // The pre-draw phase: once a frame, under every view, in screen pixels.
     backend_->beginView(*this, -1);
     bool whole = each([](Instance& i) { i.preDraw(); });
@@ -330,12 +345,12 @@ void World::drawPhase() {
         for (int v = 0; v < kViews && whole; ++v) {
             if (!views_[v].visible) continue;
             backend_->beginView(*this, v);
-            whole = each([](Instance& i) { i.draw(); });
+            whole = eachOverTiles(v);
             backend_->endView(*this, v);
         }
     } else if (whole) {
         backend_->beginView(*this, -1);
-        whole = each([](Instance& i) { i.draw(); });
+        whole = eachOverTiles(-1);
         backend_->endView(*this, -1);
     }
     spatial_->leaveEvents();
@@ -346,6 +361,43 @@ void World::drawPhase() {
                 dispatch([](Instance& i) { i.drawGuiEnd(); });
     }
     backend_->endDraw(*this);
+}
+
+void World::drawTiles(std::size_t& next, double aboveDepth, int view) {
+    if (next >= tiles_.size() || tiles_[next].depth < aboveDepth) return;
+    // What the view shows, widened to its bounding square when it is turned.
+    double left = 0, top = 0, right = roomWidth_, bottom = roomHeight_;
+    if (view >= 0) {
+        const View& v = views_[view];
+        const double pad = v.angle == 0 ? 0 : std::hypot(v.w, v.h) / 2;
+        left = v.x - pad, top = v.y - pad, right = v.x + v.w + pad, bottom = v.y + v.h + pad;
+    }
+    for (; next < tiles_.size() && tiles_[next].depth >= aboveDepth; ++next) {
+        const TileArea& t = tiles_[next];
+        if (!tile_layer_visible(t.depth)) continue;
+        const SpriteInfo* info = assets().sprite(t.sprite);
+        if (!info || info->width <= 0 || info->height <= 0) continue;
+        const double tw = info->width, th = info->height;
+        const double x0 = std::max(t.x, left), y0 = std::max(t.y, top);
+        const double x1 = std::min(t.x + t.w, right), y1 = std::min(t.y + t.h, bottom);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const double firstX = t.x + std::floor((x0 - t.x) / tw) * tw, firstY = t.y + std::floor((y0 - t.y) / th) * th;
+        for (double ty = firstY; ty < y1; ty += th) {
+            const double h = std::min(th, t.y + t.h - ty);
+            for (double tx = firstX; tx < x1; tx += tw) {
+                const double w = std::min(tw, t.x + t.w - tx);
+                draw_sprite_part_ext(t.sprite, t.frame, 0, 0, w, h, tx, ty, 1, 1, c_white, 1);
+            }
+        }
+    }
+}
+
+void World::tile_layer_hide(double depth) {
+    if (tile_layer_visible(depth)) hiddenTileDepths_.push_back(depth);
+}
+void World::tile_layer_show(double depth) { std::erase(hiddenTileDepths_, depth); }
+bool World::tile_layer_visible(double depth) const {
+    return std::find(hiddenTileDepths_.begin(), hiddenTileDepths_.end(), depth) == hiddenTileDepths_.end();
 }
 
 // ---- rooms
@@ -474,6 +526,7 @@ void World::leaveRoom(bool keep) {
         s.instances = std::move(out);
         s.views = views_;
         s.viewsEnabled = viewsEnabled_;
+        s.hiddenTileDepths = hiddenTileDepths_;
         stashes_[room_.index] = std::move(s);
     } else {
         stashes_.erase(room_.index);
@@ -486,12 +539,16 @@ void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
     roomWidth_ = L.width;
     roomHeight_ = L.height;
     background_ = L.background;
+    tiles_ = L.tiles;
+    std::stable_sort(tiles_.begin(), tiles_.end(), [](const TileArea& a, const TileArea& b) { return a.depth > b.depth; });
+    hiddenTileDepths_.clear();
     auto st = stashes_.find(r.index);
     // A kept room comes back as it was left: its code ran when it was built and does not run again.
     const bool restored = !fresh && st != stashes_.end() && roomIsPersistent(r);
     if (restored) {
         views_ = st->second.views;
         viewsEnabled_ = st->second.viewsEnabled;
+        hiddenTileDepths_ = st->second.hiddenTileDepths;
         for (auto& p : st->second.instances) link(std::move(p));
         stashes_.erase(st);
     } else {

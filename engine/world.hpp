@@ -129,6 +129,11 @@ public:
     double room_width() const { return roomWidth_; }
     double room_height() const { return roomHeight_; }
     int background_colour() const { return background_; }
+    // The room's tile areas, deepest first; a hidden depth hides every area at it until the room is left.
+    const std::vector<TileArea>& tiles() const { return tiles_; }
+    void tile_layer_hide(double depth);
+    void tile_layer_show(double depth);
+    bool tile_layer_visible(double depth) const;
     void room_goto(RoomId r);
     void room_goto_next();
     void room_goto_previous();
@@ -179,6 +184,7 @@ private:
         std::vector<std::unique_ptr<Instance>> instances;
         std::array<View, kViews> views;
         bool viewsEnabled;
+        std::vector<double> hiddenTileDepths;
     };
 
     template <class F>
@@ -224,6 +230,9 @@ private:
     RoomId room_;
     double roomWidth_ = 640, roomHeight_ = 480;
     int background_ = 0;
+    std::vector<TileArea> tiles_;
+    std::vector<double> hiddenTileDepths_;
+    void drawTiles(std::size_t& next, double aboveDepth, int view);
     std::array<View, kViews> views_{};
     bool viewsEnabled_ = false;
     std::vector<signed char> persistentOverride_;  // -1 as in the layout, 0 or 1 set by the game

@@ -270,6 +270,42 @@ at 40 30 objMediaSprite sprite_index=sprMediaTile image_xscale=2 image_alpha=0.5
     EXPECT_RGB(s, 57, 32, 0, 0, 0);
 }
 
+TEST_F(MediaSdl, TileAreasRepeatClipAndTakeTheirPlaceAmongTheInstancesByDepth) {
+    makeWorld();
+    SpriteInfo tile;
+    tile.name = "sprMediaFloor";
+    tile.width = tile.height = 8;
+    tile.look = nlohmann::json::parse(R"([{"rect": [0, 0, 4, 8], "fill": "#ff0000"}, {"rect": [4, 0, 4, 8], "fill": "#0000ff"}])");
+    assets().addSprite(tile);
+    SpriteInfo block;
+    block.name = "sprMediaBlock";
+    block.width = block.height = 8;
+    block.look = nlohmann::json::parse(R"([{"rect": [0, 0, 8, 8], "fill": "#00ff00"}])");
+    assets().addSprite(block);
+    world_->start(world_->defineRoom("rmMediaFloor", R"(size 64 40
+tiles 100 sprMediaFloor 0 0 10 8
+tiles 100 sprMediaFloor 40 0 8 8
+tiles 300 sprMediaFloor 0 16 64 8
+tiles 50 sprMediaFloor 0 30 64 8
+at 40 0 objMediaSprite sprite_index=sprMediaBlock depth=150
+at 20 16 objMediaSprite sprite_index=sprMediaBlock depth=200
+)"));
+    world_->tile_layer_hide(50);
+    world_->step();
+    const test::Shot s = shoot();
+    EXPECT_RGB(s, 1, 2, 255, 0, 0);  // repeated from the area's corner
+    EXPECT_RGB(s, 5, 2, 0, 0, 255);
+    EXPECT_RGB(s, 9, 2, 255, 0, 0);
+    EXPECT_RGB(s, 11, 2, 0, 0, 0);    // clipped at the area's width
+    EXPECT_RGB(s, 41, 2, 255, 0, 0);  // a shallower layer covers a deeper instance
+    EXPECT_RGB(s, 21, 18, 0, 255, 0); // a deeper layer lies under a shallower instance
+    EXPECT_RGB(s, 30, 18, 0, 0, 255);
+    EXPECT_RGB(s, 2, 32, 0, 0, 0);    // a hidden layer is not drawn
+    world_->tile_layer_show(50);
+    world_->step();
+    EXPECT_RGB(shoot(), 2, 32, 255, 0, 0);
+}
+
 TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {
     const auto data = dir_.path() / "data";
     std::filesystem::create_directories(data / "sprites" / "art");

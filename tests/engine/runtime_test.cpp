@@ -318,6 +318,8 @@ TEST(RoomFile, BadLinesAreReportedWithFileAndLine) {
         {"size 64 64\nat 1 2 objBase hp=nan\n", "bad.room:2: \"nan\" is not a number for hp"},
         {"size 64 64\n\nat -1000000000 5 objBase\n", "bad.room:3: objBase at -1000000000, 5 lies far outside the room"},
         {"at 5 5000 objBase\nsize 64 64\n", "bad.room:1: objBase at 5, 5000 lies far outside the room"},
+        {"size 64 64\ntiles 0 sprNoSuchFloor 0 0 32 32\n", "bad.room:2: unknown sprite \"sprNoSuchFloor\""},
+        {"size 64 64\ntiles 0 sprNoSuchFloor 0 0 32\n", "bad.room:2: tiles takes a depth, a sprite, x, y, width and height"},
         {"size 64 64\nat 1 2 objBase names=[\"caf\xe9\"]\n", "bad.room:2: \"[\"caf\xe9\"]\" is not a array of strings for names"},
     };
     for (const auto& c : cases) {
