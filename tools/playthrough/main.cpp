@@ -1,23 +1,34 @@
-// Writes an input timeline that fights through a room on the keyboard-and-pointer path: it plays the room
-// headless and, frame by frame, walks to a weapon when empty-handed, then to the nearest hostile, aims at
-// it and attacks, recording each change of input. The playthrough tests replay such a timeline.
+// Writes an input timeline that fights through a level on the keyboard-and-pointer path: it plays headless
+// and, frame by frame, walks to a weapon when empty-handed, then to the nearest hostile, aims at it and
+// attacks, recording each change of input. Routes follow the enemies' path grid round walls and furniture.
+// Once a room is clear it leaves by an exit to a room not yet cleared, or boards the car, and goes on in
+// the next room until the car drives off, a room it was told to stop in is reached, or its frames run out.
+// The playthrough tests replay such timelines.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "combat/combat.hpp"
 #include "core/compiled_assets.hpp"
 #include "core/core.hpp"
-#include "levels/walls.hpp"
 #include "enemies/enemies.hpp"
+#include "enemies/path_grid.hpp"
+#include "engine/assets.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
+#include "levels/car.hpp"
+#include "levels/transit.hpp"
+#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
 
@@ -25,9 +36,13 @@ namespace {
 
 using namespace vm;
 
+struct Point {
+    double x = 0, y = 0;
+};
+
 struct Pilot {
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false;
     double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
@@ -46,24 +61,108 @@ struct Pilot {
         state = want;
         emit(f, std::string("mouse:") + name, want ? "1" : "0");
     }
+    void walk(std::uint64_t f, double dx, double dy) {
+        key(f, a, "A", dx < -2);
+        key(f, d, "D", dx > 2);
+        key(f, w, "W", dy < -2);
+        key(f, s, "S", dy > 2);
+    }
+    // The pointer on a point of the room, as the room controller reads it (offsets from the display's
+    // centre, scaled by the view).
+    void aim(std::uint64_t f, const Instance& me, Point at) {
+        const View& v = world().views()[0];
+        const double tx = 960 + (at.x - me.x) * 1920 / v.w, ty = 540 + (at.y - me.y) * 1080 / v.h;
+        if (std::abs(tx - px) <= 0.5 && std::abs(ty - py) <= 0.5) return;
+        px = tx;
+        py = ty;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
+        emit(f, "pointer", buf);
+    }
 };
 
-double dist(const Instance& a, double x, double y) { return std::hypot(a.x - x, a.y - y); }
+double dist(const Instance& a, Point p) { return std::hypot(a.x - p.x, a.y - p.y); }
+Point at(const Instance& i) { return {i.x, i.y}; }
+
+// The middle of an instance's picture: exits are strips placed by a corner and stretched.
+Point middle(const Instance& i) {
+    const SpriteInfo* s = assets().sprite(i.mask_index.valid() ? i.mask_index : i.sprite_index);
+    if (!s) return at(i);
+    return {i.x + (s->width / 2.0 - s->xorigin) * i.image_xscale, i.y + (s->height / 2.0 - s->yorigin) * i.image_yscale};
+}
+
+bool hostilesLeft() {
+    return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
+           instance_exists(obj<objEHideM16>());
+}
+
+Instance* nearest(const Instance& me, std::initializer_list<ObjectType> kinds) {
+    Instance* best = nullptr;
+    for (ObjectType k : kinds)
+        for (Instance* e : world().all(k))
+            if (!best || dist(me, at(*e)) < dist(me, at(*best))) best = e;
+    return best;
+}
+
+bool clearLine(const Instance& me, Point to) {
+    scrMoveSolidOn();
+    const bool clear = !me.collision_line(me.x, me.y, to.x, to.y, obj<objSolid>(), false, true) &&
+                       !me.collision_line(me.x, me.y, to.x, to.y, obj<objShootThrough>(), false, true);
+    scrMoveSolidOff();
+    return clear;
+}
+
+// Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
+class Router {
+public:
+    Point next(const Instance& me, Point goal, std::uint64_t frame) {
+        const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
+        if (moved || frame >= replan_ || room_ != world().room()) plan(me, goal, frame);
+        // The first point of the route not yet reached.
+        while (index_ + 1 < route_.size() && std::hypot(me.x - route_[index_].x, me.y - route_[index_].y) < 6) ++index_;
+        if (index_ < route_.size()) return route_[index_];
+        return goal;
+    }
+
+private:
+    void plan(const Instance& me, Point goal, std::uint64_t frame) {
+        goal_ = goal;
+        room_ = world().room();
+        replan_ = frame + 20;
+        route_.clear();
+        index_ = 0;
+        Path p;
+        if (global.grid.hcells() > 0 && global.grid.path(p, me.x, me.y, goal.x, goal.y, true))
+            for (std::size_t i = 1; i < p.size(); ++i) route_.push_back({p.point(i).x, p.point(i).y});
+    }
+    std::vector<Point> route_;
+    std::size_t index_ = 0;
+    Point goal_{-1e9, -1e9};
+    RoomId room_;
+    std::uint64_t replan_ = 0;
+};
+
+// An exit out of this room: one to a room not yet cleared, else the car, else any other.
+struct Exit {
+    Point where;
+    Point push;  // the way to keep walking once on it
+};
+std::optional<Exit> chooseExit(const std::set<int>& cleared) {
+    objTransitioner* fallback = nullptr;
+    for (objTransitioner* t : world().all<objTransitioner>()) {
+        if (!cleared.count(t->nextroom.index)) return Exit{middle(*t), {t->addx, t->addy}};
+        if (!fallback) fallback = t;
+    }
+    if (auto* car = world().first<objPlayerCarEnter>()) return Exit{at(*car), {0, 0}};
+    if (fallback) return Exit{middle(*fallback), {fallback->addx, fallback->addy}};
+    return std::nullopt;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string room = "rmDevFloor", outPath;
-    long seed = 1, frames = 3600;
-    double divider = -1, doorX = 0, doorY = 0;  // a wall between two rooms and the doorway through it
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        if (a == "--room") room = argv[i + 1];
-        else if (a == "--seed") seed = std::atol(argv[i + 1]);
-        else if (a == "--frames") frames = std::atol(argv[i + 1]);
-        else if (a == "--out") outPath = argv[i + 1];
-        else if (a == "--door") std::sscanf(argv[i + 1], "%lf,%lf,%lf", &divider, &doorX, &doorY);
-    }
+// One run from `room` with `seed`: 0 when it cleared what it was sent to, 1 when it failed, 2 for bad
+// arguments or data.
+int play(const std::string& room, long seed, long frames, const std::set<std::string>& stops, std::string& timeline) {
     auto save = std::filesystem::temp_directory_path() / ("velmora-pilot-" + std::to_string(::getpid()));
     int status = 1;
     {
@@ -79,75 +178,163 @@ int main(int argc, char** argv) {
         }
         w.start(r);
         Pilot p;
+        Router router;
+        std::set<int> cleared;
+        RoomId here = w.room();
+        long enteredAt = 1, lastAttack = -100;
         p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
+            if (w.room() != here) {
+                here = w.room();
+                enteredAt = f;
+                const std::string name(assets().name(here));
+                std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
+                if (stops.count(name)) {
+                    status = 0;
+                    break;
+                }
+            }
             objPlayerMouse* me = w.first<objPlayerMouse>();
             if (!me) {
-                std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
-                break;
+                // Between two rooms, in a car or a scene: nothing to steer.
+                if (w.first<objPlayerDead>()) {
+                    std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
+                    break;
+                }
+                p.walk(frame, 0, 0);
+                w.step();
+                continue;
             }
-            // The nearest hostile, knocked down or standing.
+            // A hostile in sight comes first; else the nearest, wherever it is.
             Instance* target = nullptr;
-            for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>()})
-                for (Instance* e : w.all(k))
-                    if (!target || dist(*me, e->x, e->y) < dist(*me, target->x, target->y)) target = e;
+            bool inSight = false;
+            if (hostilesLeft()) {
+                for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()})
+                    for (Instance* e : w.all(k))
+                        if (dist(*me, at(*e)) < 260 && clearLine(*me, at(*e)) &&
+                            (!inSight || dist(*me, at(*e)) < dist(*me, at(*target)))) {
+                            target = e;
+                            inSight = true;
+                        }
+                if (!target) target = nearest(*me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+            }
+            Point goal;
+            Point push{0, 0};
             if (!target) {
-                std::fprintf(stderr, "playthrough: cleared at frame %ld\n", f);
-                status = 0;
-                break;
+                if (!cleared.count(here.index)) {
+                    cleared.insert(here.index);
+                    std::fprintf(stderr, "playthrough: cleared %s in %ld frames (frame %ld)\n",
+                                 std::string(assets().name(here)).c_str(), f - enteredAt, f);
+                    if (stops.empty() && !w.first<objTransitioner>() && !w.first<objPlayerCarEnter>()) {
+                        status = 0;
+                        break;
+                    }
+                }
+                auto exit = chooseExit(cleared);
+                if (!exit) {
+                    std::fprintf(stderr, "playthrough: no way out of %s\n", std::string(assets().name(here)).c_str());
+                    break;
+                }
+                goal = exit->where;
+                push = exit->push;
+            } else {
+                goal = at(*target);
             }
             const int weapon = scrCurrentWeapon();
             const bool gun = weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12);
             const bool empty = gun && me->ammo <= 0;
             const bool armed = weapon >= 0 && !empty;
-            Instance* goal = target;
-            if (!armed) {
-                Instance* weapon = nullptr;
-                for (objWeapon* wp : w.all<objWeapon>())
-                    if (!weapon || dist(*me, wp->x, wp->y) < dist(*me, weapon->x, weapon->y)) weapon = wp;
-                if (weapon) goal = weapon;
+            Instance* pickup = nullptr;
+            if (target && !armed) {
+                pickup = nearest(*me, {obj<objWeapon>()});
+                if (pickup) goal = at(*pickup);
             }
-            double gx = goal->x, gy = goal->y;
-            if (divider > 0 && (me->x < divider) != (gx < divider) && std::abs(me->y - doorY) > 12) {
-                gx = doorX;
-                gy = doorY;
-            }
-            const double dx = gx - me->x, dy = gy - me->y;
-            p.key(frame, p.a, "A", dx < -3);
-            p.key(frame, p.d, "D", dx > 3);
-            p.key(frame, p.w, "W", dy < -3);
-            p.key(frame, p.s, "S", dy > 3);
-            // The pointer sits on the target, as the room controller reads it (offsets from the display's
-            // centre, scaled by the view).
-            const View& v = w.views()[0];
-            const double tx = 960 + (target->x - me->x) * 1920 / v.w, ty = 540 + (target->y - me->y) * 1080 / v.h;
-            if (std::abs(tx - p.px) > 0.5 || std::abs(ty - p.py) > 0.5) {
-                p.px = tx;
-                p.py = ty;
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
-                p.emit(frame, "pointer", buf);
-            }
+            Point step = router.next(*me, goal, frame);
+            // With a gun and a hostile in sight, stand and shoot rather than walk into its fire.
+            if (target && inSight && armed && gun && dist(*me, at(*target)) < 110) step = at(*me);
+            if (dist(*me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me->x + push.x * 32, me->y + push.y * 32};
+            p.walk(frame, step.x - me->x, step.y - me->y);
+            p.aim(frame, *me, target ? at(*target) : goal);
             // An empty gun is thrown away; an empty hand takes the weapon it stands on.
-            const bool take = (!armed && goal != target && dist(*me, goal->x, goal->y) < 10) || empty;
+            const bool take = (pickup && dist(*me, at(*pickup)) < 10) || (target && empty);
             p.mouse(frame, p.right, "right", take && !p.right);
-            scrMoveSolidOn();
-            const bool clear = !me->collision_line(me->x, me->y, target->x, target->y, obj<objSolid>(), false, true) &&
-                               !me->collision_line(me->x, me->y, target->x, target->y, obj<objShootThrough>(), false, true);
-            scrMoveSolidOff();
-            const double reach = !armed ? 0 : gun ? (clear ? 200 : 0) : 30;
-            p.mouse(frame, p.left, "left", dist(*me, target->x, target->y) < reach && !p.left);
+            const double reach = !target || !armed ? 0 : gun ? (inSight ? 260 : 0) : 30;
+            // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
+            const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.middle;
+            p.mouse(frame, p.middle, "middle", lock);
+            // Shots spaced so that the aim settles between them and rounds last.
+            const bool fire = target && dist(*me, at(*target)) < reach && f - lastAttack >= (gun ? 8 : 3);
+            if (fire) lastAttack = f;
+            p.mouse(frame, p.left, "left", fire);
             w.step();
+            if (w.ended()) break;
         }
-        if (!outPath.empty()) {
-            std::ofstream o(outPath);
-            o << p.out.str();
-        } else {
-            std::fputs(p.out.str().c_str(), stdout);
-        }
+        timeline = p.out.str();
     }
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
+    return status;
+}
+
+// The game keeps state of its own between worlds of one process, so each further try runs in a child
+// process of its own, as a replay will, and hands its timeline back through a file.
+int playApart(const std::string& room, long seed, long frames, const std::set<std::string>& stops,
+              std::string& timeline) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("velmora-pilot-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".timeline");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return 2;
+    if (child == 0) {
+        std::string mine;
+        const int status = play(room, seed, frames, stops, mine);
+        std::ofstream(file) << mine;
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return 2;
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    timeline = text.str();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return WEXITSTATUS(raw);
+}
+
+int main(int argc, char** argv) {
+    std::string room = "rmDevFloor", outPath;
+    std::set<std::string> stops;
+    long seed = 1, frames = 3600, tries = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--room") room = argv[i + 1];
+        else if (a == "--seed") seed = std::atol(argv[i + 1]);
+        else if (a == "--frames") frames = std::atol(argv[i + 1]);
+        else if (a == "--tries") tries = std::max(1L, std::atol(argv[i + 1]));
+        else if (a == "--out") outPath = argv[i + 1];
+        else if (a == "--stop") stops.insert(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--frames N] [--stop ROOM]... "
+                                 "[--out FILE]\n");
+            return 2;
+        }
+    }
+    // A run that fails is tried again with the next seed, up to `tries` seeds; the timeline of the last run
+    // is written, and the seed it needs is named in its first line.
+    int status = 1;
+    std::string timeline;
+    for (long t = 0; t < tries && status == 1; ++t) {
+        if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", seed + t);
+        status = tries == 1 ? play(room, seed, frames, stops, timeline) : playApart(room, seed + t, frames, stops, timeline);
+    }
+    if (!outPath.empty()) {
+        std::ofstream o(outPath);
+        o << timeline;
+    } else {
+        std::fputs(timeline.c_str(), stdout);
+    }
     return status;
 }
