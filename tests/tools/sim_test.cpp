@@ -12,8 +12,9 @@
 
 namespace {
 
-std::string run(const std::string& args, int* status = nullptr) {
-    std::string cmd = std::string(VELMORA_SIM) + " " + args + " 2>&1";
+// The tool's output, with its messages unless `quiet` (a message can fall in the middle of a long line).
+std::string run(const std::string& args, int* status = nullptr, bool quiet = false) {
+    std::string cmd = std::string(VELMORA_SIM) + " " + args + (quiet ? " 2>/dev/null" : " 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -62,6 +63,25 @@ TEST(Sim, TheDevFloorTimelineClearsTheFloor) {
     EXPECT_EQ(knocked, 0);
     EXPECT_EQ(players, 1);
     EXPECT_GT(corpses, 0);
+}
+
+// The road of a chapter as the machine player recorded it: from the flat, through its message, the car and
+// the title card, to the chapter's first floor, with the chapter opened on the way.
+TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence1 --seed 1 --frames 901 --print 400,900 --only objEffector "
+                                      "--timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/first_flat_to_floor.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<nlohmann::json> frames;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(frames.size(), 2u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmSequence1Downstairs") << "down at the car once the message is heard";
+    EXPECT_EQ(frames[1]["room"], "rmTrainstationEntrance");
+    EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
 }
 
 TEST(Sim, RefusesBadArguments) {

@@ -22,14 +22,20 @@
 #include "core/compiled_assets.hpp"
 #include "core/core.hpp"
 #include "enemies/enemies.hpp"
-#include "enemies/path_grid.hpp"
+#include "engine/path.hpp"
 #include "engine/assets.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
 #include "levels/car.hpp"
+#include "levels/parcel.hpp"
+#include "levels/props.hpp"
+#include "levels/title_cards.hpp"
 #include "levels/transit.hpp"
 #include "levels/walls.hpp"
 #include "player/player.hpp"
+#include "progression/mask_menu.hpp"
+#include "story/story.hpp"
+#include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -42,7 +48,7 @@ struct Point {
 
 struct Pilot {
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false;
     double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
@@ -116,8 +122,9 @@ bool clearLine(const Instance& me, Point to) {
 class Router {
 public:
     Point next(const Instance& me, Point goal, std::uint64_t frame) {
+        if (room_ != world().room() || frame >= rebuild_) build(frame);
         const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
-        if (moved || frame >= replan_ || room_ != world().room()) plan(me, goal, frame);
+        if (moved || frame >= replan_) plan(me, goal, frame);
         // The first point of the route not yet reached.
         while (index_ + 1 < route_.size() && std::hypot(me.x - route_[index_].x, me.y - route_[index_].y) < 6) ++index_;
         if (index_ < route_.size()) return route_[index_];
@@ -125,21 +132,42 @@ public:
     }
 
 private:
+    static constexpr double kCell = 16;
+    // A grid of the room's walls, glass and furniture of its own, so that the game's grid is only read.
+    void build(std::uint64_t frame) {
+        room_ = world().room();
+        rebuild_ = frame + 60;
+        replan_ = 0;
+        grid_ = MpGrid::forRoom(kCell);
+        for (ObjectType k : {obj<objSolid>(), obj<objShootThrough>(), obj<objFurniture>()}) grid_.add_instances(k, true);
+    }
+    // The centre of the nearest free cell to a point (itself when it is free).
+    Point free(Point p) const {
+        const int cx = static_cast<int>(std::floor(p.x / kCell)), cy = static_cast<int>(std::floor(p.y / kCell));
+        if (!grid_.blocked(cx, cy)) return p;
+        for (int r = 1; r <= 2; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (!grid_.blocked(cx + dx, cy + dy)) return {(cx + dx + 0.5) * kCell, (cy + dy + 0.5) * kCell};
+        return p;
+    }
     void plan(const Instance& me, Point goal, std::uint64_t frame) {
         goal_ = goal;
-        room_ = world().room();
         replan_ = frame + 20;
         route_.clear();
         index_ = 0;
         Path p;
-        if (global.grid.hcells() > 0 && global.grid.path(p, me.x, me.y, goal.x, goal.y, true))
+        const Point from = free(at(me)), to = free(goal);
+        if (grid_.path(p, from.x, from.y, to.x, to.y, true))
             for (std::size_t i = 1; i < p.size(); ++i) route_.push_back({p.point(i).x, p.point(i).y});
+        route_.push_back(goal);
     }
+    MpGrid grid_;
     std::vector<Point> route_;
     std::size_t index_ = 0;
     Point goal_{-1e9, -1e9};
     RoomId room_;
-    std::uint64_t replan_ = 0;
+    std::uint64_t replan_ = 0, rebuild_ = 0;
 };
 
 // An exit out of this room: one to a room not yet cleared, else the car, else any other.
@@ -156,6 +184,38 @@ std::optional<Exit> chooseExit(const std::set<int>& cleared) {
     if (auto* car = world().first<objPlayerCarEnter>()) return Exit{at(*car), {0, 0}};
     if (fallback) return Exit{middle(*fallback), {fallback->addx, fallback->addy}};
     return std::nullopt;
+}
+
+// In a story room: play what waits to be played (the answering machine, the parcel while the phone has
+// rung), then leave by the door or the car.
+void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t frame, long& lastPress,
+               const std::set<int>& cleared) {
+    if (me.active != 1) {
+        p.walk(frame, 0, 0);
+        return;
+    }
+    Instance* thing = nullptr;
+    for (objAnsweringMachine* m : world().all<objAnsweringMachine>())
+        if (m->active == 1) thing = m;
+    if (!thing && global.phone == 1) thing = world().first<objBox>();
+    Point goal, push{0, 0};
+    if (thing) {
+        goal = at(*thing);
+    } else if (auto exit = chooseExit(cleared)) {
+        goal = exit->where;
+        push = exit->push;
+    } else {
+        p.walk(frame, 0, 0);
+        return;
+    }
+    Point step = router.next(me, goal, frame);
+    if (dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
+    const bool there = thing && storyReach(me, *thing);
+    p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
+    p.aim(frame, me, goal);
+    const bool press = there && static_cast<long>(frame) - lastPress >= 6;
+    if (press) lastPress = static_cast<long>(frame);
+    p.mouse(frame, p.right, "right", press);
 }
 
 }  // namespace
@@ -195,14 +255,33 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
                     break;
                 }
             }
+            // A conversation is paged through, a menu confirmed, a screen clicked on.
+            if (w.first<objPhoneConversation>() || w.first<objMaskMenu>()) {
+                p.walk(frame, 0, 0);
+                const bool press = f - lastAttack >= 12;
+                if (press) lastAttack = f;
+                if (w.first<objMaskMenu>()) p.key(frame, p.enter, "enter", press);
+                else p.mouse(frame, p.left, "left", press);
+                w.step();
+                continue;
+            }
+            p.key(frame, p.enter, "enter", false);
             objPlayerMouse* me = w.first<objPlayerMouse>();
+            if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
+                storyStep(p, router, *house, frame, lastAttack, cleared);
+                w.step();
+                continue;
+            }
             if (!me) {
-                // Between two rooms, in a car or a scene: nothing to steer.
                 if (w.first<objPlayerDead>()) {
                     std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
                     break;
                 }
+                // Between two rooms, in a car, on a title card or a score screen.
                 p.walk(frame, 0, 0);
+                const bool press = !w.first<objLevelTitle>() && f - lastAttack >= 30;
+                if (press) lastAttack = f;
+                p.mouse(frame, p.left, "left", press);
                 w.step();
                 continue;
             }
