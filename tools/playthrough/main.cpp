@@ -21,6 +21,7 @@
 #include "combat/combat.hpp"
 #include "core/compiled_assets.hpp"
 #include "core/core.hpp"
+#include "core/startup.hpp"
 #include "enemies/enemies.hpp"
 #include "engine/path.hpp"
 #include "engine/assets.hpp"
@@ -256,11 +257,12 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
                 }
             }
             // A conversation is paged through, a menu confirmed, a screen clicked on.
-            if (w.first<objPhoneConversation>() || w.first<objMaskMenu>()) {
+            if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {
                 p.walk(frame, 0, 0);
-                const bool press = f - lastAttack >= 12;
+                const bool press = f - lastAttack >= (w.first<objTitle>() ? 40 : 12);
                 if (press) lastAttack = f;
-                if (w.first<objMaskMenu>()) p.key(frame, p.enter, "enter", press);
+                // The title's first item starts a new game.
+                if (!w.first<objPhoneConversation>()) p.key(frame, p.enter, "enter", press);
                 else p.mouse(frame, p.left, "left", press);
                 w.step();
                 continue;
