@@ -49,7 +49,7 @@ struct Point {
 
 struct Pilot {
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false;
     double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
@@ -223,7 +223,8 @@ void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t 
 
 // One run from `room` with `seed`: 0 when it cleared what it was sent to, 1 when it failed, 2 for bad
 // arguments or data.
-int play(const std::string& room, long seed, long frames, const std::set<std::string>& stops, std::string& timeline) {
+int play(const std::string& room, long seed, long frames, long maxDeaths, const std::set<std::string>& stops,
+         std::string& timeline) {
     auto save = std::filesystem::temp_directory_path() / ("velmora-pilot-" + std::to_string(::getpid()));
     int status = 1;
     {
@@ -242,7 +243,8 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
         Router router;
         std::set<int> cleared;
         RoomId here = w.room();
-        long enteredAt = 1, lastAttack = -100;
+        long enteredAt = 1, lastAttack = -100, deaths = 0;
+        bool dead = false;
         p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
@@ -268,7 +270,9 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
                 continue;
             }
             p.key(frame, p.enter, "enter", false);
+            p.key(frame, p.r, "R", false);
             objPlayerMouse* me = w.first<objPlayerMouse>();
+            if (me) dead = false;
             if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
                 storyStep(p, router, *house, frame, lastAttack, cleared);
                 w.step();
@@ -276,8 +280,16 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
             }
             if (!me) {
                 if (w.first<objPlayerDead>()) {
-                    std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
-                    break;
+                    // A death: with lives to spend, the restart key reloads the checkpoint, as a player would.
+                    if (!dead) {
+                        dead = true;
+                        std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
+                        if (deaths++ >= maxDeaths) break;
+                    }
+                    p.walk(frame, 0, 0);
+                    p.key(frame, p.r, "R", !p.r && f % 10 == 0);
+                    w.step();
+                    continue;
                 }
                 // Between two rooms, in a car, on a title card or a score screen.
                 p.walk(frame, 0, 0);
@@ -360,7 +372,7 @@ int play(const std::string& room, long seed, long frames, const std::set<std::st
 
 // The game keeps state of its own between worlds of one process, so each further try runs in a child
 // process of its own, as a replay will, and hands its timeline back through a file.
-int playApart(const std::string& room, long seed, long frames, const std::set<std::string>& stops,
+int playApart(const std::string& room, long seed, long frames, long maxDeaths, const std::set<std::string>& stops,
               std::string& timeline) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("velmora-pilot-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".timeline");
@@ -369,7 +381,7 @@ int playApart(const std::string& room, long seed, long frames, const std::set<st
     if (child < 0) return 2;
     if (child == 0) {
         std::string mine;
-        const int status = play(room, seed, frames, stops, mine);
+        const int status = play(room, seed, frames, maxDeaths, stops, mine);
         std::ofstream(file) << mine;
         std::fflush(nullptr);
         ::_exit(status);
@@ -388,17 +400,18 @@ int playApart(const std::string& room, long seed, long frames, const std::set<st
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", outPath;
     std::set<std::string> stops;
-    long seed = 1, frames = 3600, tries = 1;
+    long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--frames") frames = std::atol(argv[i + 1]);
         else if (a == "--tries") tries = std::max(1L, std::atol(argv[i + 1]));
+        else if (a == "--lives") maxDeaths = std::max(0L, std::atol(argv[i + 1]) - 1);
         else if (a == "--out") outPath = argv[i + 1];
         else if (a == "--stop") stops.insert(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--frames N] [--stop ROOM]... "
+            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]... "
                                  "[--out FILE]\n");
             return 2;
         }
@@ -409,7 +422,8 @@ int main(int argc, char** argv) {
     std::string timeline;
     for (long t = 0; t < tries && status == 1; ++t) {
         if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", seed + t);
-        status = tries == 1 ? play(room, seed, frames, stops, timeline) : playApart(room, seed + t, frames, stops, timeline);
+        status = tries == 1 ? play(room, seed, frames, maxDeaths, stops, timeline)
+                            : playApart(room, seed + t, frames, maxDeaths, stops, timeline);
     }
     if (!outPath.empty()) {
         std::ofstream o(outPath);
