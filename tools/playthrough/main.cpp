@@ -123,7 +123,27 @@ bool clearLine(const Instance& me, Point to) {
 class Router {
 public:
     Point next(const Instance& me, Point goal, std::uint64_t frame) {
-        if (room_ != world().room() || frame >= rebuild_) build(frame);
+        if (room_ != world().room()) {
+            avoid_.clear();
+            build(frame);
+        } else if (frame >= rebuild_) {
+            build(frame);
+        }
+        // Held in one place (a barrier, a prop the grid does not know): the cell it walks into is avoided
+        // from now on in this room, and the route planned again.
+        if (std::hypot(me.x - still_.x, me.y - still_.y) > 3) {
+            still_ = at(me);
+            stillSince_ = frame;
+        } else if (frame - stillSince_ > 25 && index_ < route_.size()) {
+            const Point into = route_[index_];
+            const int cx = static_cast<int>(std::floor(into.x / kCell)), cy = static_cast<int>(std::floor(into.y / kCell));
+            if (std::hypot(into.x - goal.x, into.y - goal.y) > kCell) {
+                avoid_.push_back({cx, cy});
+                grid_.add_cell(cx, cy);
+            }
+            stillSince_ = frame;
+            replan_ = 0;
+        }
         const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
         if (moved || frame >= replan_) plan(me, goal, frame);
         // The first point of the route not yet reached.
@@ -141,6 +161,7 @@ private:
         replan_ = 0;
         grid_ = MpGrid::forRoom(kCell);
         for (ObjectType k : {obj<objSolid>(), obj<objShootThrough>(), obj<objFurniture>()}) grid_.add_instances(k, true);
+        for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
     }
     // The centre of the nearest free cell to a point (itself when it is free).
     Point free(Point p) const {
@@ -164,6 +185,9 @@ private:
         route_.push_back(goal);
     }
     MpGrid grid_;
+    std::vector<std::pair<int, int>> avoid_;
+    Point still_;
+    std::uint64_t stillSince_ = 0;
     std::vector<Point> route_;
     std::size_t index_ = 0;
     Point goal_{-1e9, -1e9};
