@@ -555,4 +555,13 @@ bool screen_save(const std::string& name) {
     return true;
 }
 
+std::string sprite_frame_bmp(SpriteId s, int frame) {
+    const SpriteInfo* info = assets().sprite(s);
+    if (!info || frame < 0 || frame >= info->frames) return {};
+    int w = 0, h = 0;
+    const auto px = renderer().spritePixels(s, frame, w, h);
+    if (w <= 0 || h <= 0 || px.size() < std::size_t(w) * h * 3) return {};
+    return encode_bmp(px, w, h);
+}
+
 }  // namespace vm

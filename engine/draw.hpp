@@ -141,5 +141,8 @@ double string_height_ext(std::string_view text, double sep, double w);
 // ---- the screen
 // Saves the picture of the room as last drawn (without the GUI layer) as a BMP file in the save area.
 bool screen_save(const std::string& name);
+// A frame of a sprite as the bytes of a 24-bit BMP, its pixels over black; empty when the sprite or frame does
+// not exist or the renderer draws nothing.
+std::string sprite_frame_bmp(SpriteId s, int frame);
 
 }  // namespace vm

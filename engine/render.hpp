@@ -135,6 +135,12 @@ public:
     virtual void spriteDeleted(SpriteId /*sprite*/) {}
     // The picture of the room as last drawn, rows top to bottom, 3 bytes a pixel (R, G, B).
     virtual std::vector<std::uint8_t> screenPixels(int& w, int& h);
+    // One frame of a sprite as drawn, over black, rows top to bottom, 3 bytes a pixel; empty when the
+    // renderer draws nothing.
+    virtual std::vector<std::uint8_t> spritePixels(SpriteId /*sprite*/, int /*frame*/, int& w, int& h) {
+        w = h = 0;
+        return {};
+    }
 
 protected:
     virtual bool makeSurface(int /*id*/, int /*w*/, int /*h*/) { return true; }

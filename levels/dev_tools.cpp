@@ -1,6 +1,7 @@
 #include "levels/dev_tools.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/log.hpp"
+#include "engine/save_area.hpp"
 #include "engine/world.hpp"
 #include "velmora_assets.hpp"
 
@@ -48,6 +50,37 @@ void scrCreateBonusList() {
         for (int i = times(4); i > 0; --i) list.push_back(label);
     // Shuffled through the game's own generator, so that a seed gives the same list.
     for (std::size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[static_cast<std::size_t>(irandom(long(i)))]);
+}
+
+void scrExportSprites() {
+    namespace fs = std::filesystem;
+    const fs::path folder = save_area().root() / "qvx_GFX";
+    log_info("exporting to " + save_area().root().string());
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(folder, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) {
+        log_warning("the sprite export is refused: " + folder.string() + " is not a folder");
+        return;
+    }
+    SaveArea gfx(folder);
+    const auto& sprites = assets().sprites();
+    for (std::size_t i = 0; i < sprites.size() && i < 3000; ++i) {
+        const SpriteInfo& s = sprites[i];
+        if (s.removed) continue;
+        for (int f = 0; f < s.frames; ++f) {
+            const std::string name = s.name + "_" + std::to_string(f) + ".bmp";
+            if (!SaveArea::validName(name)) {
+                log_warning("the sprite export skips \"" + s.name + "\": not a plain file name");
+                break;
+            }
+            const std::string bmp = sprite_frame_bmp(SpriteId{int(i)}, f);
+            if (bmp.empty()) return;  // nothing is drawn here
+            if (!gfx.writeText(name, bmp)) {
+                log_warning("the sprite export stops: " + gfx.lastError());
+                return;
+            }
+        }
+    }
 }
 
 void scrExportRoom() {}

@@ -12,6 +12,10 @@
 std::string scrCountSpritesSize();
 // Replaces the bonus list with a shuffled list of test labels.
 void scrCreateBonusList();
+// Writes every frame of the sprites numbered below 3000 as "NAME_FRAME.bmp" into the folder "qvx_GFX" of the
+// save area. It writes nowhere else: a name that is not a plain file name is skipped, and a "qvx_GFX" that is
+// not a real folder (a link, a file) is refused. Nothing is written by a renderer that draws nothing.
+void scrExportSprites();
 // Switched off: it does nothing.
 void scrExportRoom();
 

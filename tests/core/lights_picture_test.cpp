@@ -6,6 +6,7 @@
 #include "core/globals.hpp"
 #include "core/lights.hpp"
 #include "engine/draw.hpp"
+#include "engine/geometry.hpp"
 #include "tests/support/sdl_support.hpp"
 #include "tests/support/test_world.hpp"
 #include "velmora_assets.hpp"
@@ -79,6 +80,60 @@ TEST(LightingPicture, AShadeBandDarkensAlongItsGradient) {
     EXPECT_NEAR(right, 0xc0 * (1 - 0xb8 / 255.0), 14) << "three quarters taken off at the edge";
     const double top = at(272, 44), bottom = at(272, 164);
     EXPECT_GT(top, bottom + 40) << "the vertical band darkens downward";
+}
+
+TEST(LightingPicture, DiscoBeamsLetTheirColourThroughTheHalvedRoom) {
+    VM_NEED_SDL_BACKEND(backend);
+    resetGameState();
+    test::TempDir dir;
+    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
+    w.start(w.defineRoom("rmDiscoRoom", "size 384 216\nbackground 0xc0c0c0\nat 0 0 objEffector\n"
+                                        "at 0 0 objDiscoLights\nat 192 108 objDiscoLight\n"));
+    w.run(180);  // past the fade-in, still calm: the beams stand every frame
+    const test::Shot shot = shoot(w, dir, "disco.bmp");
+    ASSERT_GE(shot.w, 384);
+    const double sx = shot.w / 384.0, sy = shot.h / 216.0;
+    auto at = [&](double x, double y, int ch) { return mean(shot, int(x * sx), int(y * sy), 1, ch); };
+    // The surface was drawn in the step, before the ball turned on by 4 degrees.
+    const double d = w.first<objDiscoLight>()->dir - 4;
+    for (int i = 0; i < 4; ++i) {
+        const double a = d + 90 * i, bx = 192 + lengthdir_x(24, a), by = 108 + lengthdir_y(24, a);
+        EXPECT_GT(at(bx, by, 0), 150) << "beam " << i << " lets red through";
+        EXPECT_GT(at(bx, by, 0), at(bx, by, 2) + 40) << "beam " << i << " is yellow to orange";
+        const double gx = 192 + lengthdir_x(40, a + 45), gy = 108 + lengthdir_y(40, a + 45);
+        // Between two beams the grey base halves the room (near the middle, where the vignette is faint).
+        EXPECT_NEAR(at(gx, gy, 0), 0xc0 / 2, 12) << "between beams " << i << " and " << i + 1;
+        EXPECT_NEAR(at(gx, gy, 2), 0xc0 / 2, 12) << "between beams " << i << " and " << i + 1;
+    }
+}
+
+TEST(LightingPicture, TheBackgroundsGlowDownToBlackOrLightAndTheBonusFlashesRed) {
+    VM_NEED_SDL_BACKEND(backend);
+    auto shotOf = [&](const std::string& kind, double bonusOnLastFrame, test::TempDir& dir) {
+        resetGameState();
+        World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
+        w.start(w.defineRoom("rmBackdrop", "size 384 216\nbackground 0x000000\nat 0 0 " + kind + "\n"));
+        w.run(10);
+        global.bonustime = bonusOnLastFrame;
+        w.run(1);
+        return shoot(w, dir, "backdrop.bmp");
+    };
+    test::TempDir d1, d2, d3;
+    const test::Shot dark = shotOf("objBackgroundColor", 0, d1);
+    const test::Shot light = shotOf("objBackgroundColorClear", 0, d2);
+    const test::Shot bonus = shotOf("objBackgroundColor", 1, d3);
+    ASSERT_GE(dark.w, 384);
+    const int cx = dark.w / 2, top = 2, bottom = dark.h - 3;
+    auto sum = [](const test::Shot& s, int x, int y) { return mean(s, x, y, 1, 0) + mean(s, x, y, 1, 1) + mean(s, x, y, 1, 2); };
+    EXPECT_GT(sum(dark, cx, top), 100) << "a glow along the top";
+    EXPECT_GT(sum(dark, cx, top), 3 * sum(dark, cx, bottom)) << "fading to black downward";
+    EXPECT_GT(sum(light, cx, top), 450) << "the light background is bright above";
+    EXPECT_GT(mean(light, cx, bottom, 1, 0), 220) << "and white to yellow below";
+    EXPECT_GT(mean(light, cx, bottom, 1, 1), 220);
+    // On the frame the counter runs out the flash is at full strength: red over dark red.
+    EXPECT_GT(mean(bonus, cx, bottom, 1, 0), mean(dark, cx, bottom, 1, 0) + 80);
+    EXPECT_LT(mean(bonus, cx, bottom, 1, 1), mean(dark, cx, bottom, 1, 1) + 12) << "red only";
+    EXPECT_EQ(global.bonustime, 0);
 }
 
 }  // namespace

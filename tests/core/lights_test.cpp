@@ -54,6 +54,14 @@ TEST_F(Lights, AnElectricFlashShowsTenFramesAndIsGoneOnTheEleventh) {
     EXPECT_FALSE(w().exists(flash));
 }
 
+TEST_F(Lights, ScanlinesAreOneARoomAndCoverTheGuiAtTheRoomsSize) {
+    load("rmScanRoom", "size 480 270\nat 0 0 objScanlines\nat 0 0 objScanlines\n");
+    EXPECT_EQ(count<objScanlines>(), 1) << "a second one removes itself";
+    steps(1);
+    EXPECT_EQ(renderer().guiWidth(), 480);
+    EXPECT_EQ(renderer().guiHeight(), 270);
+}
+
 TEST_F(Lights, TheDiscoBeamsAreSteadyThenStrobeThenRest) {
     room("at 100 100 objDiscoLights\n");
     auto strobeRun = [&](int frames) {

@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <vector>
 
 #include "combat/combat.hpp"
 #include "core/globals.hpp"
@@ -200,6 +202,181 @@ TEST_F(Gates, AGunTripsTheGateOnceAndTwoGatesShareOneAlarm) {
     EXPECT_EQ(global.alarmsound, 0) << "it stops once both gates have calmed";
 }
 
+// ---- the club's spotlights, the camera, the turning figure, the victim on the wall
+
+class Staging : public PlayerWorld {};
+
+TEST_F(Staging, ASpotTurnsBackWithinSixteenPixelsOfItsBoxAndOffWalls) {
+    // Moving out through each edge of the box (100, 100)-(300, 200), 10 px inside it, or at a wall 5 px ahead.
+    struct Case {
+        const char* what;
+        double x, y, dir;
+        bool horizontal;  // which speed must turn round
+        double sign;      // the sign it must take
+    } cases[] = {{"left edge", 110, 150, 180, true, +1},  {"right edge", 290, 150, 0, true, -1},
+                 {"top edge", 200, 110, 90, false, +1},   {"bottom edge", 200, 190, 270, false, -1},
+                 {"wall ahead", 235, 150, 0, true, -1}};
+    load("rmClub", "size 480 320\nat 0 0 objEffector\nat 250 120 objWallBrickV image_yscale=4\n");
+    for (const Case& c : cases) {
+        auto* spot = w().create<objSpotlight>(200, 40);
+        spot->xlimit1 = 100;
+        spot->ylimit1 = 100;
+        spot->xlimit2 = 300;
+        spot->ylimit2 = 200;
+        spot->x = c.x;
+        spot->y = c.y;
+        spot->motion_set(c.dir, 4);
+        steps(1);
+        const double v = c.horizontal ? double(spot->hspeed) : double(spot->vspeed);
+        EXPECT_EQ(v > 0 ? 1 : v < 0 ? -1 : 0, c.sign) << c.what;
+        spot->instance_destroy();
+        steps(1);
+    }
+}
+
+TEST_F(Staging, ASpotWandersInsideItsBoxAndItsBeamFollowsIt) {
+    load("rmClub", "size 480 320\nat 0 0 objEffector\n");
+    auto* spot = w().create<objSpotlight>(200, 40);
+    spot->xlimit1 = 100;
+    spot->ylimit1 = 100;
+    spot->xlimit2 = 300;
+    spot->ylimit2 = 200;
+    spot->x = 200;
+    spot->y = 150;
+    bool stopped = false;
+    for (int i = 0; i < 3000; ++i) {
+        steps(1);
+        // It can run on for the step it turns in and the one after a random swerve: two steps of 4 px.
+        ASSERT_GE(spot->x, 100 + 16 - 8) << "frame " << i;
+        ASSERT_LE(spot->x, 300 - 16 + 8) << "frame " << i;
+        ASSERT_GE(spot->y, 100 + 16 - 8) << "frame " << i;
+        ASSERT_LE(spot->y, 200 - 16 + 8) << "frame " << i;
+        stopped = stopped || double(spot->speed) == 0;
+    }
+    EXPECT_TRUE(stopped) << "now and then the spot rests";
+    // The beam, as the disco lighting reads it: from the lamp to where the spot was at the step's start.
+    const double sx = spot->xprevious, sy = spot->yprevious;
+    EXPECT_NEAR(spot->image_angle, point_direction(200, 40, sx, sy), 1e-9);
+    EXPECT_NEAR(spot->image_xscale, 1 + point_distance(200, 40, sx, sy) / 256, 1e-9);
+    EXPECT_EQ(spot->startx, 200);
+    EXPECT_EQ(spot->starty, 40);
+}
+
+TEST_F(Staging, TheCameraPansEndToEndInThreeHundredFramesAndRestsOneHundredTwentyAtEachEnd) {
+    load("rmLobby", "size 320 240\nat 100 100 objSurveillanceCamera\n");
+    auto* cam = one<objSurveillanceCamera>();
+    cam->diradd = -30;
+    cam->on = 1;
+    cam->wait = 0;
+    int pan = 0;
+    while (cam->wait == 0 && pan < 400) {
+        steps(1);
+        ++pan;
+    }
+    EXPECT_NEAR(pan, 300, 1) << "from -30 to 30 at 0.2 a frame";
+    EXPECT_EQ(cam->diradd, 30);
+    EXPECT_EQ(cam->on, 0) << "and it turns back";
+    int rest = 0;
+    while (cam->diradd == 30 && rest < 400) {
+        steps(1);
+        ++rest;
+    }
+    EXPECT_EQ(rest, 121) << "120 frames still, moving on the next";
+    EXPECT_NEAR(cam->diradd, 29.8, 1e-9);
+}
+
+TEST_F(Staging, TheTurningFigureSwingsAgainstTheTurnOfThePointer) {
+    // The figure at (100, 100) faced `from` with its pose at `pose`; the pointer moves to face `to`. A pose
+    // above the rest pose 2 first eases down by a quarter frame.
+    struct Case {
+        const char* what;
+        double from, pose, to, wantPose, wantWait;
+    } cases[] = {
+        {"a small turn does nothing", 90, 2, 86, 2, 0},
+        {"turning right swings up by half the turn", 90, 2, 70, 12, 0},
+        {"...held at 12.25 for 30 frames", 90, 2, 60, 12.25, 30},
+        {"turning left swings down by a quarter", 90, 12, 110, 11.75 - 5, 0},
+        {"...held at 0 for 15 frames", 90, 2, 110, 0, 15},
+        {"a swing up never lowers the pose", 90, 12.25, 76, 12, 0},
+        {"crossing 0 counts as a large turn", 2, 2, 358, 0, 15},
+    };
+    load("rmSalon", "size 320 240\nat 100 100 objPlayerTurning\n");
+    auto* fig = one<objPlayerTurning>();
+    for (const Case& c : cases) {
+        fig->lastangle = c.from;
+        fig->image_index = c.pose;
+        fig->wait = 0;
+        w().input().mouseRoomX = 100 + lengthdir_x(50, c.to);
+        w().input().mouseRoomY = 100 + lengthdir_y(50, c.to);
+        steps(1);
+        EXPECT_NEAR(fig->image_index, c.wantPose, 1e-9) << c.what;
+        EXPECT_EQ(fig->wait, c.wantWait) << c.what;
+        EXPECT_NEAR(fig->lastangle, c.to, 1e-9) << c.what;
+    }
+}
+
+TEST_F(Staging, TheTurningFigureComesBackToRestAfterItsHold) {
+    load("rmSalon", "size 320 240\nat 100 100 objPlayerTurning\n");
+    auto* fig = one<objPlayerTurning>();
+    auto framesToRest = [&](double pose, double wait) {
+        fig->image_index = pose;
+        fig->wait = wait;
+        int n = 0;
+        while (fig->image_index != 2 && n < 200) {
+            steps(1);
+            ++n;
+        }
+        return n;
+    };
+    w().input().mouseRoomX = 150;  // a still pointer
+    w().input().mouseRoomY = 100;
+    steps(2);
+    EXPECT_EQ(framesToRest(12.25, 30), 30 + 41) << "held 30 frames, then down by 0.25";
+    EXPECT_EQ(framesToRest(0, 15), 15 + 20) << "held 15 frames, up by 0.1 to 1.9, then 2";
+}
+
+TEST_F(Staging, TheVictimSceneIsAllThereOrNotAtAllChosenAnewEachTime) {
+    const std::string layout = "size 320 240\nat 0 0 objEffector\nat 60 100 objETauntBat\nat 90 100 objETauntChain\n"
+                               "at 120 100 objETauntPipe\nat 150 100 objETauntSmoke\nat 100 60 objVictimWall\n";
+    int absent = 0;
+    const int n = 200;
+    for (int i = 0; i < n; ++i) {
+        load("rmStore2", layout);
+        steps(1);
+        const int thugs = count<objETauntBat>() + count<objETauntChain>() + count<objETauntPipe>() +
+                          count<objETauntSmoke>();
+        const int victims = count<objVictimWall>();
+        ASSERT_TRUE((victims == 1 && thugs == 4) || (victims == 0 && thugs == 0))
+            << "visit " << i << ": " << victims << " victim, " << thugs << " thugs";
+        absent += victims == 0;
+    }
+    EXPECT_NEAR(absent, n / 4, 20) << "one time in four";
+}
+
+TEST_F(Staging, TheVictimStrugglesNowAndThenAndNotOnceDead) {
+    objVictimWall* v = nullptr;
+    for (int i = 0; i < 20 && !v; ++i) {  // until the one time in four is passed
+        load("rmStore2", "size 320 240\nat 100 60 objVictimWall\n");
+        v = one<objVictimWall>();
+    }
+    ASSERT_NE(v, nullptr);
+    int plays = 0, stillFrames = 0;
+    double lastSpeed = v->image_speed;
+    for (int i = 0; i < 3000; ++i) {
+        steps(1);
+        plays += v->image_speed > 0 && lastSpeed == 0;
+        stillFrames += v->image_speed == 0;
+        lastSpeed = v->image_speed;
+    }
+    EXPECT_GE(plays, 4) << "a struggle every 200 to 500 frames";
+    EXPECT_GT(stillFrames, 1500) << "and still in between";
+    v->sprite_index = sprVictimDead;
+    v->image_speed = 0;
+    steps(600);
+    EXPECT_EQ(v->sprite_index, sprVictimDead);
+    EXPECT_EQ(v->image_speed, 0) << "the dead victim stays still";
+}
+
 // ---- props
 
 class Props : public PlayerWorld {};
@@ -302,6 +479,59 @@ TEST_F(Props, TheTapeTearsOnlyWhenCrossedInTheMiddle) {
     EXPECT_EQ(count<objPoliceTape>(), 0);
     EXPECT_EQ(count<objPlayerMouse>(), 0) << "the scripted tearing takes the player's place";
     EXPECT_EQ(count<objPlayerRipTape>(), 1);
+}
+
+TEST_F(Props, ADanceFloorRunsColourWavesAcrossItsTilesAndTiltsTheView) {
+    load("rmClubFloor", "size 320 240\nat 0 0 objEffector\nat 0 64 objDanceFloor\nat 32 64 objDanceFloor\n"
+                        "at 64 64 objDanceFloor\nat 96 64 objDanceFloor\n");
+    EXPECT_EQ(w().views()[0].angle, 5);
+    std::vector<objProp*> tiles;
+    for (int i = 0; i < 4; ++i) tiles.push_back(static_cast<objProp*>(w().nth(findType("objDanceFloor")->handle(), i)));
+    steps(1);
+    std::vector<int> before;
+    for (objProp* t : tiles) before.push_back(t->image_blend);
+    for (int i = 1; i < 4; ++i) EXPECT_NE(before[i], before[i - 1]) << "neighbours differ: a wave, not a flash";
+    std::vector<std::vector<double>> lights(4);
+    for (int f = 0; f < 16; ++f) {
+        steps(1);
+        for (int i = 0; i < 4; ++i) {
+            lights[i].push_back(tiles[i]->index);
+            // The floor's own colours are cyan, magenta and white: blue stays high whatever the phase.
+            EXPECT_GE(tiles[i]->image_blend >> 16 & 0xFF, 220) << "tile " << i << " frame " << f;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(tiles[i]->image_blend, before[i]) << "tile " << i << " changes colour";
+        std::set<double> seen(lights[i].begin(), lights[i].end());
+        EXPECT_EQ(seen.size(), 8u) << "the light layer runs 0 to 3.5 and round again";
+        EXPECT_EQ(*seen.rbegin(), 3.5);
+    }
+}
+
+TEST_F(Props, GlowsMoveOnEachDrawnFrameAndTheirHuesComeRound) {
+    // From `h` and `index` at the start, after ten drawn frames.
+    struct Case {
+        const char* kind;
+        double h, wantH, wantIndex;
+    } cases[] = {
+        {"objJukebox", 250, 260, 2},      // its hue counter runs on unwrapped; the colour wheel takes it round
+        {"objNeonSign", 0, 0, 2},
+        {"objHaskelCloset", 252, 2, 0},   // wraps past 255
+        {"objArcadeLight1", 254, 1.5, 0},
+        {"objBarRegister", 0, 0, 2},
+    };
+    load("rmBar", "size 320 240\n");
+    for (const Case& c : cases) {
+        const TypeInfo* type = findType(c.kind);
+        ASSERT_NE(type, nullptr) << c.kind;
+        auto* p = static_cast<objProp*>(w().create(type->handle(), 100, 100));
+        p->h = c.h;
+        p->index = 0;
+        steps(10);
+        EXPECT_NEAR(p->h, c.wantH, 1e-9) << c.kind;
+        EXPECT_NEAR(p->index, c.wantIndex, 1e-9) << c.kind;
+        p->instance_destroy();
+    }
 }
 
 }  // namespace

@@ -738,4 +738,39 @@ std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
     return rgb;
 }
 
+std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& w, int& h) {
+    w = h = 0;
+    SpriteTex* st = sprite(s.index);
+    if (!st || !st->tex || frame < 0) return {};
+    const SpriteInfo* info = assets().sprite(s);
+    if (frame >= (st->pixels.empty() ? 1 : info->frames)) return {};
+    const int cw = st->cellW - 2, ch = st->cellH - 2;
+    const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
+    std::vector<std::uint8_t> rgba;
+    int pitch = st->texW * 4;
+    if (!st->pixels.empty()) {
+        rgba = st->pixels;
+    } else {
+        // Made from a surface: its pixels live only on the GPU.
+        flush();
+        rgba.assign(std::size_t(st->texW) * st->texH * 4, 0);
+        SDL_SetRenderTarget(r_, st->tex);
+        const bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
+        targetChanged();
+        if (!ok) {
+            log_warning(std::string("sprite pixels: ") + SDL_GetError());
+            return {};
+        }
+    }
+    // Premultiplied pixels are already the colour over black.
+    std::vector<std::uint8_t> rgb(std::size_t(cw) * ch * 3);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            std::copy_n(&rgba[std::size_t(oy + y) * pitch + std::size_t(ox + x) * 4], 3,
+                        &rgb[(std::size_t(y) * cw + x) * 3]);
+    w = cw;
+    h = ch;
+    return rgb;
+}
+
 }  // namespace vm

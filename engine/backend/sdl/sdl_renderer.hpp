@@ -54,6 +54,7 @@ public:
     bool spriteFromFile(SpriteId sprite, const std::filesystem::path& file) override;
     void spriteDeleted(SpriteId sprite) override;
     std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
+    std::vector<std::uint8_t> spritePixels(SpriteId sprite, int frame, int& w, int& h) override;
 
     // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play.
     // With a save area, the painted frames are kept there and the next start paints only changed looks.
