@@ -58,7 +58,8 @@ TEST_F(DevTools, TheSpriteReportCountsSpritesBelowOneThousandOnly) {
     EXPECT_EQ(report(), r0) << "a deleted sprite is skipped";
     // Past number 999 nothing counts, however large.
     std::vector<SpriteId> filler;
-    while (int(assets().sprites().size()) < 1000) filler.push_back(assets().addSprite(box("sprFiller" + std::to_string(filler.size()), 1, 1, 1)));
+    while (int(assets().sprites().size()) < 1000)
+        filler.push_back(assets().addSprite(box("sprFiller" + std::to_string(filler.size()), 1, 1, 1)));
     const std::vector<double> r2 = report();
     assets().addSprite(box("sprBeyondTheReport", 1000, 1000, 8));
     EXPECT_EQ(report(), r2);
