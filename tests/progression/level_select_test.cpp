@@ -4,6 +4,7 @@
 
 #include "core/music.hpp"
 #include "engine/assets.hpp"
+#include "engine/draw.hpp"
 #include "progression/chapter_table.hpp"
 #include "progression/level_select.hpp"
 #include "tests/progression/menu_world.hpp"
