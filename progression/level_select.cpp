@@ -285,12 +285,7 @@ void objLevelSelect::drawPanel(double ox) {
 
 // The model, the panel and the two labels, into the scratch layer that the screen outlines.
 void objLevelSelect::drawLayer(double w, double h) {
-    if (!surface_exists(global.surf1)) {
-        global.surf1 = surface_create(static_cast<int>(w), static_cast<int>(h));
-        if (!surface_exists(global.surf1)) return;
-    }
-    if (!surface_set_target(global.surf1)) return;
-    draw_clear_alpha(c_black, 0);
+    if (!screens::beginTextLayer()) return;  // a lost layer is made again at room size
     const int c = static_cast<int>(select);
     const bool shut = isLocked(c);
     // The model: the building's slices stacked from the ground up, each a little larger and whiter.
@@ -316,7 +311,7 @@ void objLevelSelect::drawLayer(double w, double h) {
     draw_set_halign(fa_left);
     draw_set_valign(fa_top);
     draw_set_colour(c_white);
-    surface_reset_target();
+    screens::endTextLayer();
 }
 
 void objLevelSelect::draw() {

@@ -246,4 +246,12 @@ TEST_F(LevelSelect, TheModelGrowsAndShrinksByEightLayersWithinItsSprite) {
     EXPECT_LE(s().myrepeats, 0.5) << "and grows again from the ground";
 }
 
+TEST_F(LevelSelect, ALostLayerIsMadeAgainBeforeTheFrameIsDrawn) {
+    open({0});
+    surface_free(global.surf1);
+    global.surf1 = -1;
+    steps(1);
+    EXPECT_TRUE(surface_exists(global.surf1));
+}
+
 }  // namespace
