@@ -159,8 +159,41 @@ TEST_F(Masks, EachWornMaskAltersItsBehaviour) {
         start("at 300 300 objTestTarget sprite_index=sprEWalkKnife\n");
         return one<objTestTarget>()->ammo;
     };
+    // 1 while a two-hit man is still standing after one bullet.
+    const auto standsOneBullet = [this] {
+        start();
+        objTestTarget* e = target(300, 300, sprEWalkKnife);
+        e->energie = 1;
+        const Id man = e->id;
+        auto* b = w().create<objBullet>(300, 300);
+        b->startx = 260;
+        b->starty = 300;
+        steps(1);
+        return w().exists(man) ? 1.0 : 0.0;
+    };
+    // 1 once an unaware dog 60 px away has noticed the player (or already bitten him and become its bite).
+    const auto dogNotices = [this] {
+        start();
+        auto* dog = w().create<objDogPatrol>(160, 200);
+        dog->speed = 0;
+        const Id id = dog->id;
+        steps(40);
+        const auto* d = static_cast<const objDogPatrol*>(w().find(id));
+        return !d || d->alert > 0 ? 1.0 : 0.0;
+    };
+    // The sign of the walk along x while the stick is pushed right.
+    const auto walkSide = [this] {
+        start();
+        axis(PadAxis::LeftX, 1);
+        steps(20);
+        axis(PadAxis::LeftX, 0);
+        return player()->x > 100 ? 1.0 : -1.0;
+    };
     const Case cases[] = {
         {"mask 5 walks at 3.5", 5, walkSpeed, 3.5, 3},
+        {"mask 8 keeps an unaware dog from looking", 8, dogNotices, 0, 1},
+        {"mask 15 kills with every bullet", 15, standsOneBullet, 0, 1},
+        {"mask 20 turns the walk round", 20, walkSide, -1, 1},
         {"mask 16 walks at 4", 16, walkSpeed, 4, 3},
         {"mask 10 gives enemies a third more rounds, rounded up", 10, armedAmmo, 32, 24},
     };
