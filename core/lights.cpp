@@ -8,11 +8,13 @@
 #include "core/store_platform.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
+#include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
 #include "levels/props.hpp"
 #include "levels/scenery.hpp"
 #include "player/player.hpp"
+#include "story/tutorial.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 
@@ -32,8 +34,6 @@ VM_REGISTER(objBackgroundColor)
 VM_REGISTER(objBackgroundColorClear)
 
 namespace {
-
-const LateType kTutorialHobo("objTutorialHobo");
 
 // Depths: the background under everything, the floor layers (100) above it, the shade bands on the floor
 // under the people, the dark layers over the world and under the score popups.
@@ -137,7 +137,7 @@ void objTutorialLight::glows() {
         draw_circle_colour(i.x - v.x + kMaskMargin, i.y - v.y + kMaskMargin, 32 + random(4), c_gray, c_black, false);
     };
     for (objEnemy* e : world().all<objEnemy>()) glow(*e);
-    for (Instance* h : world().all(kTutorialHobo.get())) glow(*h);
+    for (objTutorialHobo* h : world().all<objTutorialHobo>()) glow(*h);
 }
 
 void objLightingEngine::drawMask() {
@@ -184,6 +184,7 @@ void objLightingEngine::step() {
     }
     if (surface_exists(global.surf1)) drawMask();
     moveMotes();
+    holdToSkip();
     if (!is<objTutorialLight>() && !is<objSequence12Light>()) dreamTalk();
 }
 
@@ -199,16 +200,41 @@ void objLightingEngine::dreamTalk() {
         return;
     }
     reload = 20;
-    objEffector* controller = world().first<objEffector>();
     if (talk < talks) {
         scrGetMessageUniversal(talk, this);
-        if (controller) controller->image_xscale = controller->image_yscale = 1.5;
+        if (objEffector* controller = world().first<objEffector>())
+            controller->image_xscale = controller->image_yscale = 1.5;
         talk += 1;
-    } else if (controller) {
-        controller->nextroom = r == rmDream1 ? rmSequence1 : r == rmDream2 ? rmSequence5 : rmSequence9;
-        controller->next = controller->fade = controller->newsong = 1;
-        controller->song = "Umbrast.mp3";
+    } else {
+        dreamExit();
     }
+}
+
+void objLightingEngine::dreamExit() {
+    const RoomId r = room();
+    objEffector* controller = world().first<objEffector>();
+    if (!controller) return;
+    controller->nextroom = r == rmDream1 ? rmSequence1 : r == rmDream2 ? rmSequence5 : rmSequence9;
+    controller->next = controller->fade = controller->newsong = 1;
+    controller->song = "Umbrast.mp3";
+}
+
+// On the keyboard and pointer, holding the right button skips the tutorial or a dream; the pad has no skip.
+void objLightingEngine::holdToSkip() {
+    const RoomId r = room();
+    const bool dream = r == rmDream1 || r == rmDream2 || r == rmDream3;
+    if (global.xbox == 1 || (!dream && !is<objTutorialLight>())) return;
+    if (!mouse_check_button(MouseButton::Right)) {
+        skiphold = 0;
+        return;
+    }
+    if (++skiphold <= 30) return;
+    if (is<objTutorialLight>()) {
+        tutorialHandOver();
+        return;
+    }
+    talk = talks;  // the talks are over
+    dreamExit();
 }
 
 void objLightingEngine::draw() {

@@ -36,9 +36,10 @@ struct objLightingEngine : vm::Instance {
     double talk = 0;    // the next talk
     double talks = 0;   // the room's talks, set by the room
     double reload = 0;  // frames before the next talk
+    double skiphold = 0;  // frames the pointer's right button has been held: past 30 the room is skipped
     // The motes, in mask coordinates: they move with the screen, not with the room.
     std::array<double, kMotes> size{}, mydir{}, myspeed{}, diradd{}, motex{}, motey{};
-    VM_FIELDS(talk, talks, reload)
+    VM_FIELDS(talk, talks, reload, skiphold)
     void create() override;
     void step() override;
     void draw() override;
@@ -56,6 +57,8 @@ struct objLightingEngine : vm::Instance {
     void drawMask();
     void moveMotes();
     void dreamTalk();
+    void dreamExit();
+    void holdToSkip();
     bool madeThisStep = false;  // the mask was made again: it is not drawn this frame
 };
 

@@ -10,6 +10,7 @@
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
 #include "player/player_services.hpp"
+#include "story/dreams.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -37,8 +38,6 @@ void scrXboxPlayerMouse(objPlayerMouse& self) {
 }
 
 namespace {
-
-const LateType kDreamPlayer("objDreamPlayer");
 
 struct Follow {
     SpriteId attack, walk;
@@ -120,7 +119,7 @@ void scrPlayerAnimationEnd(objPlayer& self) {
     if (s == sprPHeadExplode) {
         self.instance_destroy();
         for (objEffector* e : world().all<objEffector>()) e->brus = 10;
-        for (Instance* d : world().all(kDreamPlayer.get())) d->alarm[0] = 100;
+        for (objDreamPlayer* d : world().all<objDreamPlayer>()) d->alarm[0] = 100;
         return;
     }
     if (const Follow* f = followOf(s)) {

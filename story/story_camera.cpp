@@ -8,7 +8,9 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
+#include "story/dreams.hpp"
 #include "story/story.hpp"
+#include "story/tutorial.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 #include "levels/scenery.hpp"
@@ -48,12 +50,10 @@ const Speaker kSpeakers[] = {
     {LateType("objBoss1Down"), always, true},
     {LateType("objClubOwner"), always, true},
     {LateType("objOldman"), always, false},
-    {LateType("objTutorialHobo"), [](const Instance&) { return !anyLit(); }, false},
-    {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
+        {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
     {LateType("objBoss3Kneel"), always, false},
-    {LateType("objDreamPlayer"), always, false},
     {LateType("objAssassinSitUzi"), always, false},
     {LateType("objSacrifice"), always, false},
     {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
@@ -76,6 +76,10 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     if (instance_exists(obj<objLightingEngine>()) || instance_exists(obj<objTutorialLight>()))
         for (objLight* l : world().all<objLight>())
             if (l->targetstrength == 1) storyFrame(l->x, l->y, 88, false);
+    // The host of the tutorial speaks while no light is lit; the last dream's figure always.
+    if (!anyLit())
+        for (objTutorialHobo* h : world().all<objTutorialHobo>()) storyFrame(h->x, h->y, 88, false);
+    for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
