@@ -151,7 +151,9 @@ TEST_F(LastDream, TheFigureSpeaksToAManItSeesClose) {
         steps(2);
         EXPECT_EQ(talking(), c.talks) << c.what;
         EXPECT_EQ(figure()->state, c.talks ? 1 : 0) << c.what;
-        if (c.talks) EXPECT_EQ(man()->active, 0) << c.what;
+        if (c.talks) {
+            EXPECT_EQ(man()->active, 0) << c.what;
+        }
     }
 }
 
@@ -189,6 +191,7 @@ TEST_F(LastDream, TheTalkOpensTheDoorsAndTheWalkEndsInTheHospitalGown) {
 
 TEST_F(LastDream, ItsLastAlarmLeadsToTheHospitalTitle) {
     room("at 600 400 objPlayerMouseHouse\n");
+    UpdateLang();
     figure()->alarmEvent(0);
     auto* fx = one<objEffectorHouse>();
     EXPECT_EQ(fx->fade, 1);

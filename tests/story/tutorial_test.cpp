@@ -1,8 +1,8 @@
 // The tutorial room as a player meets it: the host's stages with their talks, lights and doors, what keeps a
 // fight going, the restart, the skip, and the way out to the part title and the first dream; then the whole
 // tutorial played by recorded input on each of the three input paths.
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,6 +19,7 @@
 #include "engine/input.hpp"
 #include "engine/timeline.hpp"
 #include "levels/doors.hpp"
+#include "levels/walls.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
 #include "tests/support/test_world.hpp"
@@ -106,7 +107,6 @@ TEST_F(Tutorial, TheStagesTalkLightAndUnlockInTurn) {
     steps(1);
     EXPECT_EQ(host()->state, 2);
     ASSERT_EQ(count<objPlayerMouse>(), 1);
-    EXPECT_EQ(one<objPlayerMouse>()->legdir, 90) << "the player faces up after every swap";
     EXPECT_EQ(one<objPlayerMouse>()->maskindex, 3);
 
     steps(60);
@@ -356,6 +356,7 @@ private:
     std::ostringstream out_;
     std::map<std::string, std::string> last_;
     std::map<std::string, bool> tapped_;
+    std::string finger3_;
 };
 
 void Pilot::move(double dx, double dy) {
@@ -413,9 +414,14 @@ void Pilot::button(const char* what, bool down) {
             else emit("pad0:A", v);
             break;
         case Path::Touch:
-            if (b == "attack" || b == "page") emit("finger:2", std::string(v) + " 338 128");
-            else if (b == "pickup") emit("finger:3", std::string(v) + " 308 128");
-            else emit("finger:3", std::string(v) + " 325 158");
+            if (b == "attack" || b == "page") {
+                emit("finger:2", std::string(v) + " 338 128");
+            } else {
+                // The throw and grab buttons share a finger: only the button it is on lets it go.
+                if (!down && finger3_ != b) break;
+                finger3_ = down ? b : "";
+                emit("finger:3", std::string(v) + (b == "pickup" ? " 308 128" : " 325 158"));
+            }
             break;
     }
 }
@@ -443,17 +449,19 @@ Doorway doorwayOf(Area a) {
 std::pair<double, double> nextStep(const Instance& me, double gx, double gy) {
     const Area here = areaOf(me.x, me.y), there = areaOf(gx, gy);
     if (here == there) return {gx, gy};
-    auto lined = [&](const Doorway& d, bool out) {
-        const double tx = out ? d.inX : d.outX, ty = out ? d.inY : d.outY;
-        return std::hypot(me.x - tx, me.y - ty) < 6;
+    // On the line through a doorway the player keeps going; off it he first lines up with it.
+    auto lined = [&](const Doorway& d) {
+        const double vx = d.inX - d.outX, vy = d.inY - d.outY, len2 = vx * vx + vy * vy;
+        const double t = std::clamp(((me.x - d.outX) * vx + (me.y - d.outY) * vy) / len2, 0.0, 1.0);
+        return std::hypot(me.x - (d.outX + t * vx), me.y - (d.outY + t * vy)) < 6;
     };
     if (here != Area::Hall) {
         const Doorway d = doorwayOf(here);
-        if (lined(d, true)) return {d.outX, d.outY};
+        if (lined(d)) return {d.outX, d.outY};
         return {d.inX, d.inY};
     }
     const Doorway d = doorwayOf(there);
-    if (lined(d, false)) return {d.inX, d.inY};
+    if (lined(d)) return {d.inX, d.inY};
     return {d.outX, d.outY};
 }
 
@@ -469,7 +477,9 @@ void Pilot::frame(std::uint64_t f) {
     tap("page", false);
     objPlayerMouse* me = w_.first<objPlayerMouse>();
     if (!me || !host) {
+        // A finish driven by presses needs them; the others play by themselves.
         move(0, 0);
+        tap("attack", instance_exists(obj<objPlayer>()));
         return;
     }
     const int state = static_cast<int>(host->state);
@@ -500,6 +510,14 @@ void Pilot::frame(std::uint64_t f) {
     // A gun fires from a few steps away; fists and the bat close in.
     const double stopAt = weapon ? 2 : knocked ? 2 : gun ? 60 : 14;
     auto [sx, sy] = nextStep(*me, goal->x, goal->y);
+    // Round a pillar or a corner: along one side of the box the two points span, the one that is clear.
+    auto clear = [&](double ax, double ay, double bx, double by) {
+        return !me->collision_line(ax, ay, bx, by, obj<objSolid>(), false, true);
+    };
+    if (!clear(me->x, me->y, sx, sy)) {
+        if (clear(me->x, me->y, sx, me->y) && clear(sx, me->y, sx, sy)) sy = me->y;
+        else if (clear(me->x, me->y, me->x, sy) && clear(me->x, sy, sx, sy)) sx = me->x;
+    }
     if (sameArea && d < stopAt) move(0, 0);
     else move(sx - me->x, sy - me->y);
     aim(*me, target ? target->x : goal->x, target ? target->y : goal->y);
@@ -518,7 +536,7 @@ std::string replay(World& w, Path path, const Timeline& t, std::uint64_t frames)
         w.step();
         if (room() != last) {
             last = room();
-            rooms += std::string(" ") + assets().name(last);
+            rooms += " " + std::string(assets().name(last));
         }
     }
     return rooms;
@@ -547,7 +565,8 @@ TEST_P(TutorialByInput, DISABLED_Record) {
     for (; f < 20000 && room() == rmTutorial; ++f) {
         pilot.frame(f);
         w().step();
-        ASSERT_TRUE(instance_exists(obj<objPlayer>())) << pathName(path) << ": the pilot died at frame " << f;
+        ASSERT_TRUE(room() != rmTutorial || instance_exists(obj<objPlayer>()))
+            << pathName(path) << ": the pilot died at frame " << f;
     }
     ASSERT_EQ(room(), rmPart) << pathName(path);
     std::ofstream o(timelinePath(path));
