@@ -81,6 +81,7 @@ protected:
     void kill(objEnemy* e) {
         if (e) e->instance_destroy();
     }
+    double viewCentreX() { return w().views()[0].x + w().views()[0].w / 2; }
     std::string locks() {
         std::string s;
         for (objDoorV* d : w().all<objDoorV>()) s += d->solid ? 'L' : 'o';
@@ -118,6 +119,10 @@ TEST_F(Tutorial, TheStagesTalkLightAndUnlockInTurn) {
     ASSERT_TRUE(talking());
     EXPECT_EQ(lit(kRed), 1);
     EXPECT_EQ(lit(kCyan), 0);
+    // The camera turns to the lit room while the host talks about it.
+    const double before = viewCentreX();
+    steps(60);
+    EXPECT_GT(viewCentreX(), before + 40) << "the view pans right, to the red room";
     EXPECT_EQ(readThrough(), 7);
     steps(1);
     EXPECT_EQ(lit(kRed), 0.8);
@@ -150,6 +155,8 @@ TEST_F(Tutorial, TheStagesTalkLightAndUnlockInTurn) {
     steps(1);
     ASSERT_TRUE(talking());
     EXPECT_EQ(lit(kYellow), 0.8) << "dimmed, so that the camera frames the host";
+    steps(90);
+    EXPECT_LT(std::abs(viewCentreX() - 88 - (0.8 * host()->x + 0.2 * (288 - 88))), 8) << "the host is framed";
     EXPECT_EQ(readThrough(), 9);
     steps(1);
     auto* fx = one<objEffectorHouse>();
