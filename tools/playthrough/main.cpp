@@ -3,7 +3,8 @@
 // attacks, recording each change of input. Routes follow the enemies' path grid round walls and furniture.
 // Once a room is clear it leaves by an exit to a room not yet cleared, or boards the car, and goes on in
 // the next room until the car drives off, a room it was told to stop in is reached, or its frames run out.
-// The playthrough tests replay such timelines.
+// The playthrough tests replay such timelines. With --tutorial it plays the tutorial on any input path
+// instead (tutorial.hpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "progression/mask_menu.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
+#include "tools/playthrough/tutorial.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -401,9 +403,12 @@ int main(int argc, char** argv) {
     std::string room = "rmDevFloor", outPath;
     std::set<std::string> stops;
     long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
+    std::optional<TutorialInput> tutorial;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
+        TutorialInput input{};
         if (a == "--room") room = argv[i + 1];
+        else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--frames") frames = std::atol(argv[i + 1]);
         else if (a == "--tries") tries = std::max(1L, std::atol(argv[i + 1]));
@@ -412,6 +417,7 @@ int main(int argc, char** argv) {
         else if (a == "--stop") stops.insert(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]... "
+                                 "[--out FILE]\n       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] "
                                  "[--out FILE]\n");
             return 2;
         }
@@ -420,7 +426,9 @@ int main(int argc, char** argv) {
     // is written, and the seed it needs is named in its first line.
     int status = 1;
     std::string timeline;
-    for (long t = 0; t < tries && status == 1; ++t) {
+    // The tutorial has a pilot of its own, which follows the host's stages on any input path.
+    if (tutorial) status = playTutorial(*tutorial, seed, frames, timeline);
+    for (long t = 0; t < tries && status == 1 && !tutorial; ++t) {
         if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", seed + t);
         status = tries == 1 ? play(room, seed, frames, maxDeaths, stops, timeline)
                             : playApart(room, seed + t, frames, maxDeaths, stops, timeline);
