@@ -352,6 +352,26 @@ TEST_P(TutorialByInput, TheRecordedRunReachesTheFirstDream) {
     EXPECT_EQ(global.sequence, rmSequence1);
 }
 
+// A new game starts in the tutorial and, through the part title, comes to the first dream: the machine
+// player's road from the title, replayed.
+TEST_F(Tutorial, ANewGameFromTheTitleGoesThroughTheTutorialToTheFirstDream) {
+    make({.seed = 1});
+    const Timeline t = Timeline::load(std::string(VELMORA_TESTS_DIR) + "/story/data/new_game_to_dream.timeline");
+    w().start(rmMenu);
+    std::string rooms = "rmMenu";
+    RoomId last = room();
+    for (std::uint64_t f = 1; f <= t.lastFrame() + 600 && room() != rmDream1; ++f) {
+        t.apply(f, w().input());
+        w().step();
+        if (room() != last) {
+            last = room();
+            rooms += " " + std::string(assets().name(last));
+        }
+    }
+    EXPECT_EQ(rooms, "rmMenu rmTutorial rmPart rmDream1");
+    EXPECT_EQ(global.sequence, rmSequence1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, TutorialByInput, ::testing::Values(Path::Keyboard, Path::Pad, Path::Touch),
                          [](const ::testing::TestParamInfo<Path>& i) { return std::string(pathName(i.param)); });
 

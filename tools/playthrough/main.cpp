@@ -4,7 +4,7 @@
 // Once a room is clear it leaves by an exit to a room not yet cleared, or boards the car, and goes on in
 // the next room until the car drives off, a room it was told to stop in is reached, or its frames run out.
 // The playthrough tests replay such timelines. With --tutorial it plays the tutorial on any input path
-// instead (tutorial.hpp).
+// instead (tutorial.hpp), whose pilot also takes over whenever a run comes into the tutorial.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -190,7 +190,7 @@ std::optional<Exit> chooseExit(const std::set<int>& cleared) {
 }
 
 // In a story room: play what waits to be played (the answering machine, the parcel while the phone has
-// rung), then leave by the door or the car.
+// rung), then leave by the door or the car; in a dream, walk up to the figures.
 void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t frame, long& lastPress,
                const std::set<int>& cleared) {
     if (me.active != 1) {
@@ -202,8 +202,11 @@ void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t 
         if (m->active == 1) thing = m;
     if (!thing && global.phone == 1) thing = world().first<objBox>();
     Point goal, push{0, 0};
+    const RoomId r = world().room();
     if (thing) {
         goal = at(*thing);
+    } else if (r == rmDream1 || r == rmDream2 || r == rmDream3) {
+        goal = {me.x, 100};  // up to the figures, who hold him and talk
     } else if (auto exit = chooseExit(cleared)) {
         goal = exit->where;
         push = exit->push;
@@ -243,6 +246,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         w.start(r);
         Pilot p;
         Router router;
+        std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
         RoomId here = w.room();
         long enteredAt = 1, lastAttack = -100, deaths = 0;
@@ -259,6 +263,28 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     status = 0;
                     break;
                 }
+            }
+            // The tutorial is played by its own pilot, which follows the host's stages on the input path in use.
+            if (w.room() == rmTutorial) {
+                if (!tutorial) {
+                    p.walk(frame, 0, 0);
+                    p.mouse(frame, p.left, "left", false);
+                    p.mouse(frame, p.right, "right", false);
+                    p.mouse(frame, p.middle, "middle", false);
+                    p.key(frame, p.enter, "enter", false);
+                    p.key(frame, p.r, "R", false);
+                    const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
+                                                : global.controller_connected == 1 ? TutorialInput::Pad
+                                                                                   : TutorialInput::Touch;
+                    tutorial.emplace(w, input, p.out);
+                }
+                tutorial->frame(frame);
+                w.step();
+                continue;
+            }
+            if (tutorial) {
+                tutorial->letGo(frame);
+                tutorial.reset();
             }
             // A conversation is paged through, a menu confirmed, a screen clicked on.
             if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {

@@ -22,52 +22,38 @@
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 
-namespace {
-
 using namespace vm;
 
-// Plays the tutorial frame by frame through the inputs of one path, recording every change of input.
-class Pilot {
-public:
-    Pilot(World& w, TutorialInput path) : w_(w), path_(path) {}
-    std::string text() const { return out_.str(); }
-    // One frame: decides, records and applies the inputs; the caller steps the world.
-    void frame(std::uint64_t f);
+TutorialPilot::TutorialPilot(World& w, TutorialInput path, std::ostream& out) : w_(w), path_(path), out_(out) {}
 
-private:
-    void emit(const std::string& input, const std::string& values) {
-        auto& last = last_[input];
-        if (last == values) return;
-        last = values;
-        const std::string line = std::to_string(f_) + " " + input + " " + values + "\n";
-        out_ << line;
-        Timeline::parse(line, "pilot").apply(f_, w_.input());
-    }
-    static std::string num(double v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.2f", v);
-        return b;
-    }
-    void move(double dx, double dy);
-    void aim(const Instance& me, double tx, double ty);
-    void button(const char* what, bool down);
-    // A press on one frame, let go on the next.
-    void tap(const char* what, bool want) {
-        bool& was = tapped_[what];
-        button(what, want && !was);
-        was = want && !was;
-    }
+void TutorialPilot::emit(const std::string& input, const std::string& values) {
+    auto& last = last_[input];
+    if (last == values) return;
+    last = values;
+    const std::string line = std::to_string(f_) + " " + input + " " + values + "\n";
+    out_ << line;
+    Timeline::parse(line, "pilot").apply(f_, w_.input());
+}
 
-    World& w_;
-    TutorialInput path_;
-    std::uint64_t f_ = 0;
-    std::ostringstream out_;
-    std::map<std::string, std::string> last_;
-    std::map<std::string, bool> tapped_;
-    std::string finger3_;
-};
+std::string TutorialPilot::num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
 
-void Pilot::move(double dx, double dy) {
+void TutorialPilot::tap(const char* what, bool want) {
+    bool& was = tapped_[what];
+    button(what, want && !was);
+    was = want && !was;
+}
+
+void TutorialPilot::letGo(std::uint64_t f) {
+    f_ = f;
+    move(0, 0);
+    for (const char* b : {"attack", "pickup", "finish", "page"}) button(b, false);
+}
+
+void TutorialPilot::move(double dx, double dy) {
     const double len = std::hypot(dx, dy);
     const double ux = len > 3 ? dx / len : 0, uy = len > 3 ? dy / len : 0;
     switch (path_) {
@@ -88,7 +74,7 @@ void Pilot::move(double dx, double dy) {
     }
 }
 
-void Pilot::aim(const Instance& me, double tx, double ty) {
+void TutorialPilot::aim(const Instance& me, double tx, double ty) {
     const double dx = tx - me.x, dy = ty - me.y, len = std::max(1.0, std::hypot(dx, dy));
     switch (path_) {
         case TutorialInput::Keyboard: {
@@ -107,7 +93,7 @@ void Pilot::aim(const Instance& me, double tx, double ty) {
 }
 
 // attack, pickup, finish, page
-void Pilot::button(const char* what, bool down) {
+void TutorialPilot::button(const char* what, bool down) {
     const std::string b = what;
     const char* v = down ? "1" : "0";
     switch (path_) {
@@ -133,6 +119,8 @@ void Pilot::button(const char* what, bool down) {
             break;
     }
 }
+
+namespace {
 
 // Where a point lies: the hall in the middle, the blue room left, the red room right, the yellow one below.
 enum class Area { Hall, Blue, Red, Yellow };
@@ -173,7 +161,9 @@ std::pair<double, double> nextStep(const Instance& me, double gx, double gy) {
     return {d.outX, d.outY};
 }
 
-void Pilot::frame(std::uint64_t f) {
+}  // namespace
+
+void TutorialPilot::frame(std::uint64_t f) {
     f_ = f;
     auto* host = w_.first<objTutorialHobo>();
     if (auto* box = w_.first<objPhoneConversation>()) {
@@ -235,8 +225,6 @@ void Pilot::frame(std::uint64_t f) {
 }
 
 
-}  // namespace
-
 bool tutorialInputOf(const std::string& name, TutorialInput& out) {
     if (name == "keyboard") out = TutorialInput::Keyboard;
     else if (name == "pad") out = TutorialInput::Pad;
@@ -264,7 +252,8 @@ int playTutorial(TutorialInput path, long seed, long frames, std::string& timeli
             w.room_goto(rmTutorial);
             w.step();
         }
-        Pilot pilot(w, path);
+        std::ostringstream out;
+        TutorialPilot pilot(w, path, out);
         for (long f = 1; f <= frames && room() == rmTutorial; ++f) {
             pilot.frame(static_cast<std::uint64_t>(f));
             w.step();
@@ -276,7 +265,7 @@ int playTutorial(TutorialInput path, long seed, long frames, std::string& timeli
         if (room() == rmPart) status = 0;
         const char* name = path == TutorialInput::Keyboard ? "keyboard and pointer" : path == TutorialInput::Pad ? "pad" : "touch controls";
         timeline = std::string("# The tutorial played through on the ") + name + " with seed " + std::to_string(seed) +
-                   " (tools/playthrough --tutorial).\n" + pilot.text();
+                   " (tools/playthrough --tutorial).\n" + out.str();
     }
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
