@@ -59,6 +59,14 @@ void woundSpray(double x, double y, double dir, int splats, int drops, int mists
     for (int k = 0; k < mists; ++k) bloodMist(mx - 3 + random(6), my - 3 + random(6), dir);
 }
 
+}  // namespace enemies
+
+void scrWoundSpray(double x, double y, double dir, int splats, int drops, int mists) {
+    enemies::woundSpray(x, y, dir, splats, drops, mists);
+}
+
+namespace enemies {
+
 void addExposureBonus(double factor) {
     if (factor == 2) addBonus("Exposure");
     else if (factor == 3) addBonus("Double Exposure");

@@ -166,6 +166,10 @@ void scrHoboStep(objWalker& self);
 void scrDPatrolInit(objWalker& self);
 void scrDPatrolStep(objWalker& self);
 
+// The spray of a wound at (x, y) struck from direction `dir`: `splats` small splats and `drops` plain drops
+// flung off the point 8 px along `dir`, and `mists` mists 16 px along it.
+void scrWoundSpray(double x, double y, double dir, int splats, int drops, int mists);
+
 // ---- knocked down
 
 // A knocked-down enemy. Its creator makes it at the struck enemy, sets `type` to the enemy's kind, the pose

@@ -19,6 +19,7 @@
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
 #include "levels/props.hpp"
+#include "story/alley.hpp"
 
 using namespace vm;
 

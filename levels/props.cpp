@@ -20,7 +20,6 @@ VM_REGISTER(objProp)
 VM_REGISTER(objFurniture)
 VM_REGISTER(objFlies)
 VM_REGISTER(objToilet)
-VM_REGISTER(objDumpster)
 VM_REGISTER(objFoodTray)
 VM_REGISTER(objWineBottle)
 VM_REGISTER(objAquarium)
@@ -749,10 +748,6 @@ void objFlies::create() { image_speed = 0; }
 
 const PropRow& objToilet::row() const {
     static const PropRow r{.sprite = sprToilet};
-    return r;
-}
-const PropRow& objDumpster::row() const {
-    static const PropRow r{.sprite = sprDumpster};
     return r;
 }
 

@@ -65,11 +65,6 @@ struct objToilet : objFurniture {
     VM_CLASS(objToilet, objFurniture)
     const PropRow& row() const override;
 };
-// The alley's dumpster: `on` 1 once the parcel is in it.
-struct objDumpster : objFurniture {
-    VM_CLASS(objDumpster, objFurniture)
-    const PropRow& row() const override;
-};
 // The booths of the show hall, which routes go round.
 struct objVexaPodH : objFurniture {
     VM_CLASS(objVexaPodH, objFurniture)

@@ -28,6 +28,7 @@
 #include "velmora_assets.hpp"
 #include "core/lights.hpp"
 #include "levels/props.hpp"
+#include "story/alley.hpp"
 
 using namespace vm;
 
@@ -117,7 +118,8 @@ void objPlayerMouse::create() {
         global.done = 1;
     }
     global.pigkill = 0;
-    sprite_index = sprPWalkUnarmed;
+    // A look placed by the room file wins: the alley's player arrives carrying the package.
+    if (!sprite_index.valid()) sprite_index = sprPWalkUnarmed;
     image_speed = 0;
     dir = 0;
     left = 1;

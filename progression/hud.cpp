@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/hobo.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -26,7 +27,6 @@ namespace {
 
 const LateType kPlayerBiker("objPlayerBiker");
 const LateType kPlayerBikerHouse("objPlayerBikerHouse");
-const LateType kHoboKnockedOut("objHoboKnockedOut");
 const LateType kBoss("objBoss");
 
 constexpr int kDarkRed = 128;
@@ -198,7 +198,7 @@ void hintPanel(objEffector& self) {
     if (instance_exists(obj<objWeapon>())) self.finishstring = ui(74 + pad);
     if (p->sprite_index != sprPWalkUnarmed && p->sprite_index != sprPAttackPunch)
         self.finishstring = ui((r == rmTrainstationDownstairs ? 76 : 72) + pad);
-    if (instance_exists(obj<objKnockedOut>()) || instance_exists(kHoboKnockedOut.get()))
+    if (instance_exists(obj<objKnockedOut>()) || instance_exists(obj<objHoboKnockedOut>()))
         self.finishstring = ui(78 + pad);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
+#include "story/shop_clerks.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -19,8 +20,6 @@ VM_REGISTER(objAssassinWait)
 
 namespace {
 
-const LateField kOn("on");
-const LateType kVHSTake("objVHSTake");
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 }  // namespace
@@ -94,7 +93,7 @@ bool objAssassinVHS::sideTest(const objPlayer& p) const { return place_meeting(x
 // After the talk the video store's take-away is on, every frame with no conversation open.
 void objAssassinVHS::draw() {
     if (talked == 1 && !conversationOpen())
-        for (Instance* t : world().all(kVHSTake.get())) kOn.set(*t, 1);
+        for (objVHSTake* t : world().all<objVHSTake>()) t->on = 1;
     objAssassinBar::draw();
 }
 

@@ -1,0 +1,172 @@
+// The shop clerks: each talks only from its own side of the counter, and what it hands over can be taken
+// only once the talk is over, from in front.
+#include <string>
+
+#include "core/globals.hpp"
+#include "core/room_controller.hpp"
+#include "engine/assets.hpp"
+#include "engine/input.hpp"
+#include "story/shop_clerks.hpp"
+#include "story/story.hpp"
+#include "tests/support/test_world.hpp"
+#include "text/conversation.hpp"
+#include "velmora_assets.hpp"
+
+namespace {
+
+using namespace vm;
+using vm::test::TestWorld;
+
+class Shop : public TestWorld {
+protected:
+    objPlayerMouseHouse* player() { return one<objPlayerMouseHouse>(); }
+    void standAt(double x, double y, double dir) {
+        objPlayerMouseHouse* p = player();
+        p->x = p->xprevious = x;
+        p->y = p->yprevious = y;
+        p->dir = dir;
+    }
+    void press() {
+        w().input().setPadAxis(0, PadAxis::TriggerRight, 1);
+        steps(1);
+        w().input().setPadAxis(0, PadAxis::TriggerRight, 0);
+        steps(1);
+    }
+    void closeTalk() {
+        if (auto* box = one<objPhoneConversation>()) box->close();
+        steps(1);
+    }
+    // The shop from the car's arrival on the pad path, faded in.
+    void enter(RoomId shop) {
+        global.xbox = 1;
+        w().start(shop);
+        steps(40);
+    }
+};
+
+// Where a player stands relative to a clerk: 32 px to one side, facing the clerk.
+struct Spot {
+    const char* name;
+    double dx, dy, dir;
+};
+constexpr Spot kBelow{"below", 0, 32, 90}, kAbove{"above", 0, -32, 270}, kRight{"right", 32, 0, 180},
+    kLeft{"left", -32, 0, 0};
+
+TEST_F(Shop, EachClerkTalksOnlyFromItsOwnSide) {
+    struct Case {
+        RoomId room;
+        ObjectType clerk;
+        Spot side;
+    };
+    const Case cases[] = {
+        {rmBar1, obj<objUlvarBar>(), kBelow},
+        {rmPizzeria1, obj<objUlvarPizza>(), kBelow},
+        {rmStore1, obj<objUlvarStore>(), kAbove},
+        {rmVideoStore1, obj<objUlvarVHS>(), kRight},
+    };
+    for (const Case& c : cases) {
+        for (const Spot& s : {kBelow, kAbove, kRight, kLeft}) {
+            make();
+            enter(c.room);
+            auto* clerk = static_cast<ShopClerk*>(instance_find(c.clerk, 0));
+            ASSERT_TRUE(clerk) << assets().name(c.room);
+            standAt(clerk->x + s.dx, clerk->y + s.dy, s.dir);
+            press();
+            const bool talks = s.name == c.side.name;
+            EXPECT_EQ(clerk->talked, talks ? 1 : 0) << assets().name(c.room) << " from " << s.name;
+            EXPECT_EQ(count<objPhoneConversation>(), talks ? 1 : 0) << assets().name(c.room) << " from " << s.name;
+            if (talks) {
+                EXPECT_EQ(player()->active, 0);
+                closeTalk();
+                EXPECT_EQ(player()->active, 1) << "let go once the talk is over";
+                press();
+                EXPECT_EQ(count<objPhoneConversation>(), 0) << "a clerk talks once";
+            }
+        }
+    }
+}
+
+TEST_F(Shop, TheStoresGoodsStayDarkUntilTheTalkEndsThenGoTogether) {
+    enter(rmStore1);
+    auto* clerk = one<objUlvarStore>();
+    auto* chips = one<objChipsBag>();
+    auto* six = one<objSixpack>();
+    ASSERT_TRUE(clerk && chips && six);
+    // Reaching for the chips before the talk does nothing.
+    standAt(chips->x, chips->y - 16, 270);
+    press();
+    EXPECT_EQ(count<objChipsBag>(), 1);
+    standAt(clerk->x, clerk->y - 32, 270);
+    press();
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    steps(5);
+    EXPECT_EQ(chips->on, 0) << "still talking";
+    closeTalk();
+    EXPECT_EQ(chips->on, 1);
+    EXPECT_EQ(six->on, 1);
+    // From behind nothing; from in front, once.
+    standAt(chips->x, chips->y - 16, 90);
+    press();
+    EXPECT_EQ(count<objChipsBag>(), 1) << "facing away";
+    standAt(chips->x, chips->y - 16, 270);
+    press();
+    EXPECT_EQ(count<objChipsBag>(), 0);
+    EXPECT_EQ(count<objSixpack>(), 1);
+}
+
+TEST_F(Shop, TheBartenderPoursTheDrinkWhichSlidesDownTheCounterAndGlintsOnlyAtRest) {
+    enter(rmBar1);
+    auto* clerk = one<objUlvarBar>();
+    standAt(clerk->x, clerk->y + 32, 90);
+    press();
+    closeTalk();
+    EXPECT_EQ(clerk->served, 1);
+    EXPECT_EQ(clerk->sprite_index, sprUlvarServe);
+    int poured = 0;
+    while (count<objDrink>() == 0 && poured < 300) {
+        steps(1);
+        ++poured;
+    }
+    EXPECT_NEAR(poured, 210, 2) << "frame 21 of the pour at 0.1 a step";
+    ASSERT_EQ(count<objDrink>(), 1);
+    EXPECT_EQ(clerk->served, 2);
+    auto* drink = one<objDrink>();
+    EXPECT_EQ(drink->x, clerk->x - 10);
+    EXPECT_EQ(drink->on, 0) << "still sliding";
+    const double y0 = drink->y;
+    steps(16);
+    EXPECT_EQ(drink->on, 1);
+    EXPECT_GT(drink->y - y0, 8) << "slid down the counter toward the player";
+    steps(30);
+    EXPECT_EQ(clerk->sprite_index, sprUlvarBar) << "back to idle after the pour";
+    EXPECT_EQ(count<objDrink>(), 1) << "poured once";
+    standAt(drink->x, drink->y + 16, 90);
+    press();
+    EXPECT_EQ(count<objDrink>(), 0);
+}
+
+TEST_F(Shop, ThePizzaAndTheTapeComeOnWithTheirClerksTalk) {
+    struct Case {
+        RoomId room;
+        ObjectType clerk, item;
+        Spot side;
+    };
+    const Case cases[] = {
+        {rmPizzeria1, obj<objUlvarPizza>(), obj<objPizzaTake>(), kBelow},
+        {rmVideoStore1, obj<objUlvarVHS>(), obj<objVHSTake>(), kRight},
+    };
+    for (const Case& c : cases) {
+        make();
+        enter(c.room);
+        Instance* clerk = instance_find(c.clerk, 0);
+        auto* item = static_cast<TakeAway*>(instance_find(c.item, 0));
+        ASSERT_TRUE(clerk && item) << assets().name(c.room);
+        EXPECT_EQ(item->on, 0);
+        standAt(clerk->x + c.side.dx, clerk->y + c.side.dy, c.side.dir);
+        press();
+        closeTalk();
+        EXPECT_EQ(item->on, 1) << assets().name(c.room);
+    }
+}
+
+}  // namespace
