@@ -117,6 +117,8 @@ TEST_F(Alley, TheDropOpensTheLidAndTheHoboTalksOnceWithTheFightTrackThenFights) 
     EXPECT_EQ(count<objPhoneConversation>(), 1);
     EXPECT_EQ(count<objPlayerMouseHouse>(), 1);
     EXPECT_EQ(count<objPlayerMouse>(), 0);
+    EXPECT_EQ(count<objEffectorHouse>(), 1) << "the story controller shows the talk";
+    EXPECT_EQ(count<objEffector>(), 1);
     EXPECT_EQ(global.maskon, 1);
     EXPECT_EQ(global.maskload, 0);
     steps(15);
@@ -130,6 +132,9 @@ TEST_F(Alley, TheDropOpensTheLidAndTheHoboTalksOnceWithTheFightTrackThenFights) 
     EXPECT_EQ(count<objPlayerMouseHouse>(), 0);
     EXPECT_EQ(player()->sprite_index, sprPWalkUnarmed);
     EXPECT_EQ(player()->maskon, 1);
+    EXPECT_EQ(count<objEffectorHouse>(), 0) << "the gameplay controller is back for the fight";
+    ASSERT_EQ(count<objEffector>(), 1);
+    EXPECT_EQ(one<objEffector>()->amount, 180);
     steps(120);
     EXPECT_EQ(count<objPhoneConversation>(), 0) << "he talks once";
 }
