@@ -8,6 +8,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
+#include "story/alley.hpp"
 #include "story/dreams.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
@@ -60,7 +61,6 @@ const Speaker kSpeakers[] = {
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
 const Speaker kLateSpeakers[] = {
-    {LateType("objHobo"), always, false},
     {LateType("objBoss2Crawl"), always, false},
     {LateType("objGirlfriend"), [](const Instance& i) { return kActive.get(i, 0) == 1; }, false},
     {LateType("objBoss2"), always, false},
@@ -88,6 +88,7 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);
         if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
     }
+    for (objHobo* h : world().all<objHobo>()) storyFrame(h->x, h->y, 88, false);
     for (const Speaker& s : kLateSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
