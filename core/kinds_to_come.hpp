@@ -10,8 +10,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objBodyguard",
     "objBodyguardCrawl",
     "objBoss",
-    "objBoss1",
-    "objBoss1Down",
     "objBoss2",
     "objBoss2Corpse",
     "objBoss2Crawl",

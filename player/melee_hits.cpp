@@ -25,6 +25,10 @@ using namespace vm;
 
 namespace {
 
+// The first boss takes the weapon out of a swinging player's hands instead of dying to the swing: an
+// ordinary death would leave his fight without its end.
+const LateType kBoss1("objBoss1");
+
 enum class Weapon { Blunt, Knife, HeavyBlade, BrokenCue, NightStick, None };
 
 Weapon lethalClass(SpriteId s) {
@@ -290,7 +294,9 @@ void putBack(objPlayerMouse& p) {
 bool pl::meleeHits(objPlayerMouse& p) {
     if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {
         for (objEnemy* e : probe(p, 4)) {
-            if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(obj<objInspector>()) || blocked(*e, p)) continue;
+            if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(obj<objInspector>()) ||
+                e->isExactly(kBoss1.get()) || blocked(*e, p))
+                continue;
             kill(*e, p, w);
         }
         putBack(p);
