@@ -29,6 +29,8 @@ VM_REGISTER(objDoorH_solid)
 namespace {
 
 const LateType kJanitorFlee("objJanitorFlee");
+// The first boss cannot be knocked down: a door swung into him is pushed back like the fat man's.
+const LateType kBoss1("objBoss1");
 
 constexpr double kMaxAngle = 135;
 constexpr double kFast = 3.5;     // above this a door slams and takes no fresh push
@@ -219,7 +221,8 @@ const DoorSlamRule& objDoorH2::slamRule() const { return slamH2(); }
 const DoorSlamRule& objDoorV2::slamRule() const { return slamV2(); }
 
 bool objDoorV::isHeavy(const Instance& e) const {
-    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(obj<objInspector>());
+    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(obj<objInspector>()) ||
+           e.isExactly(kBoss1.get());
 }
 
 int doorPushSign(const Instance& door, const DoorPushRule& rule, double px, double py) {

@@ -334,6 +334,21 @@ TEST_F(FirstBoss, ASwingingPlayerLosesHisWeaponAndAPunchingOneTakesTheBlow) {
     EXPECT_EQ(boss()->sprite_index, sprBoss1Attack);
 }
 
+TEST_F(FirstBoss, ADoorSlammedIntoHimDoesNotKnockHimDown) {
+    toFight();
+    objDoorV* door = nullptr;
+    for (objDoorV* d : w().all<objDoorV>())
+        if (!d->solid) door = d;  // the den's own, not the locked way out
+    ASSERT_TRUE(door);
+    boss()->x = door->x;
+    boss()->y = door->y + 24;
+    door->swingspeed = 10;
+    door->swinger = 1;
+    steps(1);
+    EXPECT_TRUE(boss());
+    EXPECT_EQ(count<objKnockedOut>(), 0);
+}
+
 TEST_F(FirstBoss, WithThePlayerGoneHeStopsForGoodAndTheRestartReloadsTheTalk) {
     global.device_used_figers = {1, 1, 0, 0};
     toTalk();
