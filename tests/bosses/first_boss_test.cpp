@@ -1,4 +1,3 @@
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "core/snapshot.hpp"
 #include "engine/input.hpp"
 #include "levels/doors.hpp"
-#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "tests/support/test_world.hpp"
