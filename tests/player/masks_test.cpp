@@ -32,7 +32,7 @@ constexpr std::string_view kPosesToCome[] = {
     "sprPTrophyKill",       "sprClubOwnerDie",     "sprPWalkLedge",      "sprPlayerClimbDown", "sprPlayerClimbUp",
     "sprPClimbLedge",       "sprPStrangleAssassin", "sprPKillSledgeHammer", "sprPKillMachete",  "sprBodyguardFinish1",
     "sprPKillBottle",       "sprPKillBoilingPot",  "sprPKillHammer",     "sprPKillDart",       "sprPKillDrill",
-    "sprBoss1Finish",       "sprPClubBoss2",       "sprPBashBodyguard",  "sprBodyguardFinish2", "sprPAttackFaceKick"};
+    "sprPClubBoss2",       "sprPBashBodyguard",  "sprBodyguardFinish2", "sprPAttackFaceKick"};
 
 TEST_F(Masks, EveryPoseOfTheOffsetTableIsASpriteOrStillToCome) {
     for (const MaskOffsetCase& c : maskOffsetCases())
