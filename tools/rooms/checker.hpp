@@ -1,0 +1,36 @@
+// The room checker: loads every laid-out room of the room order headless and reports what would go wrong
+// in play before anyone walks there. Three rules:
+//  - a room loads without a warning (a bad line, an unknown kind, a setting its kind lacks);
+//  - every exit (walk-off strip, shifted exit, elevator) leads to a room of the order, and where the road
+//    fixes an exit's target and way out, it matches it;
+//  - from the player's start (a placed player, or where a neighbour's exit leaves him), every hostile, letter
+//    token and hidden mask of the room can be walked to on the enemies' path grid.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rooms {
+
+struct Options {
+    std::filesystem::path dataDir;  // the game's data folder (rooms/, sprites/, ...)
+    // Layouts that stand in for the data folder's: NAME.room here replaces room NAME (fixtures, drafts).
+    std::filesystem::path overrides;
+    // Only these rooms are reported on (all rooms are still loaded, for the exits that lead in). Empty: all.
+    std::vector<std::string> only;
+};
+
+struct Problem {
+    std::string room;
+    std::string what;  // one sentence naming the instance and where it stands
+};
+
+struct Report {
+    std::vector<std::string> checked;  // the rooms reported on, in the room order
+    std::vector<Problem> problems;
+};
+
+Report check(const Options& options);
+
+}  // namespace rooms
