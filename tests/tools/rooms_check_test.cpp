@@ -15,7 +15,9 @@ std::string listed(const std::vector<rooms::Problem>& problems) {
 }
 
 TEST(RoomsCheck, EveryLaidOutRoomOfTheOrderPasses) {
-    const rooms::Report r = rooms::check({.dataDir = VELMORA_DATA_DIR});
+    rooms::Options o;
+    o.dataDir = VELMORA_DATA_DIR;
+    const rooms::Report r = rooms::check(o);
     EXPECT_GT(r.checked.size(), 10u);
     EXPECT_TRUE(r.problems.empty()) << listed(r.problems);
 }

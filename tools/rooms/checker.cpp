@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -52,6 +53,7 @@ struct Thing {
 struct Loaded {
     std::string name;
     bool reported = false;
+    bool built = false;
     std::vector<std::string> warnings;
     std::vector<Exit> exits;
     std::vector<std::pair<double, double>> players;
@@ -166,6 +168,7 @@ Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) 
             }
         }
         if (built) {
+            out.built = true;
             w.start(id);
             scrInitPathFinding();
             out.grid = global.grid;
@@ -281,13 +284,19 @@ void checkExits(const Loaded& r, std::vector<Problem>& out) {
         out.push_back({r.name, "no exit leads to " + w.target + " " + wayName(w.addx, w.addy)});
 }
 
-void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out) {
-    if (r.targets.empty()) return;
+// Where the player starts: a placed player, else wherever an exit of another room leaves him.
+std::vector<std::pair<double, double>> startsOf(const Loaded& r, const std::vector<Loaded>& all) {
     std::vector<std::pair<double, double>> starts = r.players;
     if (starts.empty())
         for (const Loaded& q : all)
             for (const Exit& e : q.exits)
                 if (e.target == r.name && q.name != r.name) starts.emplace_back(e.cx + e.movex, e.cy + e.movey);
+    return starts;
+}
+
+void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out) {
+    if (r.targets.empty()) return;
+    const std::vector<std::pair<double, double>> starts = startsOf(r, all);
     if (starts.empty()) {
         out.push_back({r.name, "has hostiles or pick-ups but no player start: no placed player and no exit leads in"});
         return;
@@ -342,7 +351,10 @@ Report check(const Options& o) {
     for (const Loaded& r : all) {
         if (!r.reported) continue;
         report.checked.push_back(r.name);
+        report.summaries.push_back({r.name, static_cast<int>(r.targets.size()), static_cast<int>(r.exits.size()),
+                                    static_cast<int>(startsOf(r, all).size())});
         for (const std::string& m : r.warnings) report.problems.push_back({r.name, "loads with a message: " + m});
+        if (!r.built) continue;  // nothing else to say of a room that cannot be built
         checkExits(r, report.problems);
         checkReach(r, all, report.problems);
     }

@@ -26,8 +26,14 @@ struct Problem {
     std::string what;  // one sentence naming the instance and where it stands
 };
 
+struct Summary {
+    std::string room;
+    int targets = 0, exits = 0, starts = 0;  // hostiles and pick-ups; exits; player starts found
+};
+
 struct Report {
     std::vector<std::string> checked;  // the rooms reported on, in the room order
+    std::vector<Summary> summaries;    // one a checked room, in the same order
     std::vector<Problem> problems;
 };
 
