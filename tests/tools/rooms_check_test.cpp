@@ -26,9 +26,11 @@ TEST(RoomsCheck, EveryLaidOutRoomOfTheOrderPasses) {
 TEST(RoomsCheck, EachRuleCatchesItsFixture) {
     const std::vector<std::string> fixtures = {"rmApartment1Upstairs", "rmHouse1Downstairs", "rmHouse1Upstairs",
                                                "rmAlley", "rmTrailer"};
-    const rooms::Report r = rooms::check({.dataDir = VELMORA_DATA_DIR,
-                                          .overrides = std::string(VELMORA_TESTS_DIR) + "/tools/data/rooms_check",
-                                          .only = fixtures});
+    rooms::Options o;
+    o.dataDir = VELMORA_DATA_DIR;
+    o.overrides = std::string(VELMORA_TESTS_DIR) + "/tools/data/rooms_check";
+    o.only = fixtures;
+    const rooms::Report r = rooms::check(o);
     const struct {
         const char* room;
         const char* what;
@@ -53,7 +55,7 @@ TEST(RoomsCheck, EachRuleCatchesItsFixture) {
         EXPECT_TRUE(found) << e.room << ": " << e.what << "\nwas not reported; the checker said:\n"
                            << listed(r.problems);
     }
-    // The man outside the closet is reachable, so nothing else is reported.
+    // The man outside the closet and the one behind the locked door are reachable: nothing else is reported.
     EXPECT_EQ(r.problems.size(), std::size(expected)) << listed(r.problems);
 }
 

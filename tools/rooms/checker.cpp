@@ -21,6 +21,7 @@
 #include "enemies/kinds.hpp"
 #include "enemies/path_grid.hpp"
 #include "levels/chapter_chain.hpp"
+#include "levels/doors.hpp"
 #include "levels/elevator.hpp"
 #include "levels/transit.hpp"
 #include "player/player.hpp"
@@ -147,6 +148,8 @@ void middleOf(const Instance& i, double& cx, double& cy) {
     }
 }
 
+int cellOf(double v) { return static_cast<int>(std::floor(v / kCell)); }
+
 Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) {
     Loaded out;
     out.name = name;
@@ -172,6 +175,13 @@ Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) 
             w.start(id);
             scrInitPathFinding();
             out.grid = global.grid;
+            // Every locked door opens in play (a key, the tutorial's host, a scene), so the walk goes through.
+            for (objDoorV* d : w.all<objDoorV>())
+                if (d->solid)
+                    if (auto shape = vm::mask_shape(*d, d->x, d->y))
+                        for (int cy = cellOf(shape->bounds.y0); cy * kCell < shape->bounds.y1; ++cy)
+                            for (int cx = cellOf(shape->bounds.x0); cx * kCell < shape->bounds.x1; ++cx)
+                                out.grid.clear_cell(cx, cy);
             for (Instance* i : w.everything()) {
                 if (i->isKind(vm::obj<objPlayer>())) out.players.emplace_back(i->x, i->y);
                 if (isTarget(*i)) out.targets.push_back({place(*i), i->x, i->y});
@@ -242,8 +252,6 @@ std::vector<bool> reachable(const vm::MpGrid& g, const std::vector<std::pair<int
     return seen;
 }
 
-int cellOf(double v) { return static_cast<int>(std::floor(v / kCell)); }
-
 // The free cell nearest a point within two cells of it, for a start that stands on a cell's edge.
 std::optional<std::pair<int, int>> freeCellNear(const vm::MpGrid& g, double x, double y) {
     const int cx = cellOf(x), cy = cellOf(y);
@@ -294,8 +302,8 @@ std::vector<std::pair<double, double>> startsOf(const Loaded& r, const std::vect
     return starts;
 }
 
-void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out) {
-    if (r.targets.empty()) return;
+void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out, std::string* drawing) {
+    if (r.targets.empty() && !drawing) return;
     const std::vector<std::pair<double, double>> starts = startsOf(r, all);
     if (starts.empty()) {
         out.push_back({r.name, "has hostiles or pick-ups but no player start: no placed player and no exit leads in"});
@@ -312,6 +320,16 @@ void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Pro
     }
     const std::vector<bool> seen = reachable(r.grid, cells);
     const int w = r.grid.hcells();
+    std::vector<std::string> rows;
+    if (drawing)
+        for (int y = 0; y < r.grid.vcells(); ++y) {
+            rows.emplace_back();
+            for (int x = 0; x < w; ++x) rows.back() += r.grid.blocked(x, y) ? '#' : seen[y * w + x] ? 'o' : '.';
+        }
+    auto mark = [&](double px, double py, char c) {
+        const int x = cellOf(px), y = cellOf(py);
+        if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < w) rows[y][x] = c;
+    };
     for (const Thing& t : r.targets) {
         const int cx = cellOf(t.x), cy = cellOf(t.y);
         bool ok = false;
@@ -321,11 +339,16 @@ void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Pro
                 ok = !r.grid.blocked(x, y) && seen[y * w + x];
             }
         if (!ok) {
+            if (drawing) mark(t.x, t.y, 'X');
             std::ostringstream s;
             s << t.what << " cannot be reached from the player's start";
             if (!starts.empty()) s << " (" << starts.front().first << "," << starts.front().second << ")";
             out.push_back({r.name, s.str()});
         }
+    }
+    if (drawing) {
+        for (auto [x, y] : starts) mark(x, y, 'S');
+        for (const std::string& row : rows) *drawing += row + "\n";
     }
 }
 
@@ -356,7 +379,7 @@ Report check(const Options& o) {
         for (const std::string& m : r.warnings) report.problems.push_back({r.name, "loads with a message: " + m});
         if (!r.built) continue;  // nothing else to say of a room that cannot be built
         checkExits(r, report.problems);
-        checkReach(r, all, report.problems);
+        checkReach(r, all, report.problems, r.name == o.drawGrid ? &report.grid : nullptr);
     }
     std::error_code ec;
     fs::remove_all(saveDir, ec);

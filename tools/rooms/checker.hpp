@@ -19,6 +19,9 @@ struct Options {
     std::filesystem::path overrides;
     // Only these rooms are reported on (all rooms are still loaded, for the exits that lead in). Empty: all.
     std::vector<std::string> only;
+    // A room whose path grid is drawn into the report: '#' blocked, 'o' reachable, '.' free but cut off,
+    // 'S' a start, 'X' a target that cannot be reached.
+    std::string drawGrid;
 };
 
 struct Problem {
@@ -35,6 +38,7 @@ struct Report {
     std::vector<std::string> checked;  // the rooms reported on, in the room order
     std::vector<Summary> summaries;    // one a checked room, in the same order
     std::vector<Problem> problems;
+    std::string grid;  // the drawing asked for, if any
 };
 
 Report check(const Options& options);
