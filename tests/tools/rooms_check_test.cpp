@@ -45,6 +45,7 @@ TEST(RoomsCheck, EachRuleCatchesItsFixture) {
         {"rmHouse1Upstairs", "objToken at (216,88) cannot be reached"},
         {"rmHouse1Upstairs", "objSecretMask at (232,104) cannot be reached"},
         {"rmAlley", "objTransitioner at (300,120) is an exit in a room the road leaves by no exit"},
+        {"rmAlley", "objEnemyMelee at (164,164) stands inside objWallHeavyH at (160,160)"},
         {"rmTrailer", "has hostiles or pick-ups but no player start"},
     };
     EXPECT_EQ(r.checked.size(), fixtures.size());

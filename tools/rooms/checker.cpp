@@ -23,7 +23,9 @@
 #include "levels/chapter_chain.hpp"
 #include "levels/doors.hpp"
 #include "levels/elevator.hpp"
+#include "levels/props.hpp"
 #include "levels/transit.hpp"
+#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "progression/collectibles.hpp"
 
@@ -49,6 +51,7 @@ struct Exit {
 struct Thing {
     std::string what;  // kind and place, for messages
     double x = 0, y = 0;
+    std::string inside;  // the wall or furniture its mask meets, if any
 };
 
 struct Loaded {
@@ -184,7 +187,12 @@ Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) 
                                 out.grid.clear_cell(cx, cy);
             for (Instance* i : w.everything()) {
                 if (i->isKind(vm::obj<objPlayer>())) out.players.emplace_back(i->x, i->y);
-                if (isTarget(*i)) out.targets.push_back({place(*i), i->x, i->y});
+                if (isTarget(*i)) {
+                    Thing t{place(*i), i->x, i->y, ""};
+                    for (vm::ObjectType k : {vm::obj<objSolid>(), vm::obj<objFurniture>()})
+                        if (Instance* in = i->instance_place(i->x, i->y, k); in && t.inside.empty()) t.inside = place(*in);
+                    out.targets.push_back(std::move(t));
+                }
                 Exit e;
                 vm::RoomId to;
                 if (auto* t = dynamic_cast<objTransitioner*>(i)) {
@@ -331,6 +339,7 @@ void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Pro
         if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < w) rows[y][x] = c;
     };
     for (const Thing& t : r.targets) {
+        if (!t.inside.empty()) out.push_back({r.name, t.what + " stands inside " + t.inside});
         const int cx = cellOf(t.x), cy = cellOf(t.y);
         bool ok = false;
         for (int dy = -1; dy <= 1 && !ok; ++dy)

@@ -4,7 +4,8 @@
 //  - every exit (walk-off strip, shifted exit, elevator) leads to a room of the order, and where the road
 //    fixes an exit's target and way out, it matches it;
 //  - from the player's start (a placed player, or where a neighbour's exit leaves him), every hostile, letter
-//    token and hidden mask of the room can be walked to on the enemies' path grid.
+//    token and hidden mask of the room can be walked to on the enemies' path grid (locked doors open in
+//    play, so the walk goes through them), and none of them stands inside a wall or a piece of furniture.
 #pragma once
 
 #include <filesystem>
