@@ -28,7 +28,6 @@ namespace {
 
 // The first boss takes the weapon out of a swinging player's hands instead of dying to the swing: an
 // ordinary death would leave his fight without its end.
-const LateType kBoss1("objBoss1");
 
 enum class Weapon { Blunt, Knife, HeavyBlade, BrokenCue, NightStick, None };
 
