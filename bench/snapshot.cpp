@@ -37,6 +37,20 @@ void BM_CheckpointSave(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckpointSave)->Unit(benchmark::kMicrosecond);
 
+// The same four frames without a save: what BM_CheckpointSave spends on the room itself.
+void BM_FourFramesWithoutSave(benchmark::State& state) {
+    Room r;
+    for (auto _ : state) r.w.run(4);
+}
+BENCHMARK(BM_FourFramesWithoutSave)->Unit(benchmark::kMicrosecond);
+
+// The load's following frame without a load.
+void BM_OneFrameWithoutLoad(benchmark::State& state) {
+    Room r;
+    for (auto _ : state) r.w.step();
+}
+BENCHMARK(BM_OneFrameWithoutLoad)->Unit(benchmark::kMicrosecond);
+
 void BM_CheckpointLoad(benchmark::State& state) {
     Room r;
     custom_game_save(kCheckpointSlot);

@@ -111,12 +111,12 @@ std::optional<Slot> readSlot(const std::string& slot) {
     return Slot{RoomId{static_cast<int>(*r)}, *x, *y, lines->size() > 3 ? (*lines)[3] : std::string()};
 }
 
-// The room's instances as the instances file's text; the touch controls are left out.
-std::string recordRoom() {
+// The room's instances that a snapshot records: all but the touch controls.
+std::vector<const Instance*> recordedInstances() {
     std::vector<const Instance*> kept;
     for (Instance* i : world().everything())
         if (!isTouchControl(*i)) kept.push_back(i);
-    return snapshot::writeRecords(kept, g_saveId);
+    return kept;
 }
 
 using snapshot::Record;
@@ -286,7 +286,7 @@ bool load_globals_data(const std::string& slot) {
     return true;
 }
 
-void save_instances_data(const std::string&) { writeInstances(recordRoom()); }
+void save_instances_data(const std::string&) { writeInstances(snapshot::writeRecords(recordedInstances(), g_saveId)); }
 
 bool load_instances_data(const std::string&) {
     auto records = readInstances();
@@ -310,19 +310,16 @@ void custom_game_save(const std::string& slot) {
     // without the player it was taken with.
     RoomId roomAtCall = w.room();
     bool playerAtCall = any("objPlayer");
-    auto early = std::make_shared<std::string>(recordRoom());
+    auto early = std::make_shared<snapshot::Capture>(recordedInstances());
     call_later(2, [] {
         global.after_game_load = 0;
         global.loaded = 0;
     });
+    // The mark of this save, even when another save began within the four frames: that one's files then
+    // disagree with these until its own instances land.
     call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId] {
         bool keepEarly = world().room() != roomAtCall || (playerAtCall && !any("objPlayer"));
-        // The mark of this save, even when another save began within the four frames: that one's files then
-        // disagree with these until its own instances land.
-        const std::string latest = g_saveId;
-        g_saveId = id;
-        writeInstances(keepEarly ? *early : recordRoom());
-        g_saveId = latest;
+        writeInstances(keepEarly ? early->text(id) : snapshot::writeRecords(recordedInstances(), id));
     });
 }
 

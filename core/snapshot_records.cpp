@@ -133,22 +133,56 @@ const std::vector<Column>& columnsOf(const TypeInfo& t) {
     return *slot;
 }
 
-void putRecord(std::string& out, const Instance& inst) {
+// One record; `field(c)` gives the value of a field column.
+template <class FieldValue>
+void putRecord(std::string& out, const TypeInfo& type, std::int64_t id, const double* alarms, FieldValue&& field) {
     out += '{';
     bool first = true;
-    for (const Column& c : columnsOf(inst.typeInfo())) {
+    for (const Column& c : columnsOf(type)) {
         if (!first) out += ',';
         first = false;
         out += c.key;
         switch (c.source) {
-            case Column::Source::Field: putValue(out, c.field->get(static_cast<const Instance*>(&inst))); break;
-            case Column::Source::Id: putQuoted(out, std::to_string(inst.id.v)); break;
-            case Column::Source::Object: putQuoted(out, inst.typeInfo().name); break;
-            case Column::Source::Alarm: putReal(out, inst.alarm[c.alarm]); break;
+            case Column::Source::Field: putValue(out, field(c)); break;
+            case Column::Source::Id:
+                out += '"';
+                putInteger(out, id);
+                out += '"';
+                break;
+            case Column::Source::Object: putQuoted(out, type.name); break;
+            case Column::Source::Alarm: putReal(out, alarms[c.alarm]); break;
         }
     }
     out += '}';
 }
+
+// The file's text around its records: keyed by id in byte order, then the save mark. `put(out, k)` writes
+// the record of entry k.
+template <class PutRecord>
+std::string putFile(std::vector<std::pair<std::string, std::size_t>>& keyed, std::size_t bytesPerRecord,
+                    const std::string& saveId, PutRecord&& put) {
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    out.reserve(keyed.size() * (bytesPerRecord + 16) + 64);
+    out += '{';
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k) out += ',';
+        putQuoted(out, keyed[k].first);
+        out += ':';
+        put(out, keyed[k].second);
+    }
+    // "_" sorts after every digit, so the mark keeps the keys in byte order.
+    if (!saveId.empty()) {
+        if (!keyed.empty()) out += ',';
+        out += "\"__save\":";
+        putQuoted(out, saveId);
+    }
+    out += '}';
+    return out;
+}
+
+// A record's text is about this long: enough for most without growing the text as it is written.
+constexpr std::size_t kRecordBytesGuess = 1400;
 
 // ---- reading: a streaming handler that fills flat records and keeps no document
 
@@ -187,7 +221,10 @@ public:
         if (depth_ == 1) {
             entries.push_back({std::move(k), false, {}, {}});
         } else if (depth_ == 2) {
-            entries.back().record.values.emplace_back(std::move(k), Cell{});
+            auto& values = entries.back().record.values;
+            // Records of a file are mostly of a few kinds: room for as many keys as the last one had.
+            if (values.empty()) values.reserve(lastKeys_);
+            values.emplace_back(std::move(k), Cell{});
         }
         return true;
     }
@@ -198,6 +235,7 @@ private:
     // deeper is only counted in skip_ (it makes its value fit nothing).
     int depth_ = 0;
     int skip_ = 0;
+    std::size_t lastKeys_ = 0;
 
     Cell* cell() { return &entries.back().record.values.back().second; }
 
@@ -259,8 +297,12 @@ private:
     }
 
     bool close() {
-        if (skip_ > 0) --skip_;
-        else if (depth_ > 0) --depth_;
+        if (skip_ > 0) {
+            --skip_;
+        } else if (depth_ > 0) {
+            if (depth_ == 2) lastKeys_ = entries.back().record.values.size();
+            --depth_;
+        }
         return true;
     }
 };
@@ -271,7 +313,10 @@ private:
 class Scanner {
 public:
     using Sax = nlohmann::json_sax<nlohmann::json>;
-    Scanner(std::string_view text, Sax& sax) : p_(text.data()), end_(text.data() + text.size()), sax_(sax) {}
+    // maxDepth: containers may nest this deep; a deeper one stops the scan with tooDeep() set.
+    Scanner(std::string_view text, Sax& sax, std::size_t maxDepth = std::size_t(-1))
+        : p_(text.data()), end_(text.data() + text.size()), sax_(sax), maxDepth_(maxDepth) {}
+    bool tooDeep() const { return tooDeep_; }
 
     bool run() {
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;  // a byte order mark
@@ -302,6 +347,8 @@ private:
     const char* p_;
     const char* end_;
     Sax& sax_;
+    const std::size_t maxDepth_;
+    bool tooDeep_ = false;
     std::string text_;
     const std::string noText_;
 
@@ -326,6 +373,10 @@ private:
             case '{':
             case '[': {
                 const bool object = *p_++ == '{';
+                if (open.size() >= maxDepth_) {  // an empty one counts too
+                    tooDeep_ = true;
+                    return Step::Failed;
+                }
                 if (!(object ? sax_.start_object(std::size_t(-1)) : sax_.start_array(std::size_t(-1))))
                     return Step::Failed;
                 space();
@@ -376,6 +427,7 @@ private:
             while (p_ < end_ && digit(*p_)) ++p_;
         }
         double v = 0;
+        if (wholeDigits(start, p_, v)) return sax_.number_float(v, noText_);
         auto r = std::from_chars(start, p_, v);
         if (r.ec == std::errc::result_out_of_range) {
             // Too small to hold is zero, as the library reads it; too large is refused, as it is there.
@@ -386,6 +438,26 @@ private:
         }
         if (whole && v == 0) v = 0;  // "-0" is the integer 0
         return sax_.number_float(v, noText_);
+    }
+
+    // Most numbers in our files are whole, written as digits and ".0": read exactly, without the general
+    // conversion. False for anything else.
+    static bool wholeDigits(const char* p, const char* end, double& v) {
+        const bool minus = *p == '-';
+        if (minus) ++p;
+        std::int64_t n = 0;
+        int digits = 0;
+        for (; p < end && digit(*p); ++p, ++digits) n = n * 10 + (*p - '0');
+        if (digits == 0 || digits > 15) return false;  // below 1e15 every whole number is a double
+        const bool fraction = p < end;
+        if (fraction) {
+            if (*p != '.') return false;
+            for (++p; p < end; ++p)
+                if (*p != '0') return false;
+        }
+        // "-0" is the integer 0, "-0.0" the number -0.0, as below.
+        v = minus && (n != 0 || fraction) ? -double(n) : double(n);
+        return true;
     }
 
     static int hex(char c) {
@@ -500,11 +572,15 @@ std::optional<std::int64_t> recordId(const std::string& key) {
     return v;
 }
 
-// Keys in byte order, a repeated key keeping its last value (as a document would hold them).
+// Keys in byte order, a repeated key keeping its last value (as a document would hold them). Files this game
+// wrote are in that order already, which one comparison a key confirms.
 template <class T, class KeyOf>
 void sortUnique(std::vector<T>& v, KeyOf key) {
+    bool ordered = true;
+    for (std::size_t k = 1; k < v.size() && ordered; ++k) ordered = key(v[k - 1]).compare(key(v[k])) < 0;
+    if (ordered) return;
     auto less = [&](const T& a, const T& b) { return key(a) < key(b); };
-    if (!std::is_sorted(v.begin(), v.end(), less)) std::stable_sort(v.begin(), v.end(), less);
+    std::stable_sort(v.begin(), v.end(), less);
     std::size_t out = 0;
     for (std::size_t k = 0; k < v.size(); ++k) {
         if (k + 1 < v.size() && key(v[k + 1]) == key(v[k])) continue;
@@ -519,27 +595,36 @@ void sortUnique(std::vector<T>& v, KeyOf key) {
 bool scan_json(std::string_view text, nlohmann::json_sax<nlohmann::json>& sax) { return Scanner(text, sax).run(); }
 
 std::string writeRecords(const std::vector<const Instance*>& instances, const std::string& saveId) {
-    std::vector<std::pair<std::string, const Instance*>> keyed;
+    std::vector<std::pair<std::string, std::size_t>> keyed;
     keyed.reserve(instances.size());
-    for (const Instance* i : instances) keyed.emplace_back(std::to_string(i->id.v), i);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string out;
-    out.reserve(instances.size() * 1024);
-    out += '{';
-    for (std::size_t k = 0; k < keyed.size(); ++k) {
-        if (k) out += ',';
-        putQuoted(out, keyed[k].first);
-        out += ':';
-        putRecord(out, *keyed[k].second);
+    for (std::size_t k = 0; k < instances.size(); ++k) keyed.emplace_back(std::to_string(instances[k]->id.v), k);
+    return putFile(keyed, kRecordBytesGuess, saveId, [&](std::string& out, std::size_t k) {
+        const Instance& inst = *instances[k];
+        putRecord(out, inst.typeInfo(), inst.id.v, inst.alarm.data(),
+                  [&inst](const Column& c) { return c.field->get(static_cast<const Instance*>(&inst)); });
+    });
+}
+
+Capture::Capture(const std::vector<const Instance*>& instances) {
+    entries_.reserve(instances.size());
+    values_.reserve(instances.size() * 64);
+    for (const Instance* i : instances) {
+        Entry& e = entries_.emplace_back(Entry{i->id.v, &i->typeInfo(), values_.size(), {}});
+        std::copy_n(i->alarm.begin(), kRecordedAlarms, e.alarm.begin());
+        for (const Column& c : columnsOf(*e.type))
+            if (c.source == Column::Source::Field) values_.push_back(c.field->get(i));
     }
-    // "_" sorts after every digit, so the mark keeps the keys in byte order.
-    if (!saveId.empty()) {
-        if (!keyed.empty()) out += ',';
-        out += "\"__save\":";
-        putQuoted(out, saveId);
-    }
-    out += '}';
-    return out;
+}
+
+std::string Capture::text(const std::string& saveId) const {
+    std::vector<std::pair<std::string, std::size_t>> keyed;
+    keyed.reserve(entries_.size());
+    for (std::size_t k = 0; k < entries_.size(); ++k) keyed.emplace_back(std::to_string(entries_[k].id), k);
+    return putFile(keyed, kRecordBytesGuess, saveId, [this](std::string& out, std::size_t k) {
+        const Entry& e = entries_[k];
+        std::size_t at = e.first;
+        putRecord(out, *e.type, e.id, e.alarm.data(), [&](const Column&) -> const Value& { return values_[at++]; });
+    });
 }
 
 const Cell* Record::find(std::string_view key) const {
@@ -553,12 +638,11 @@ std::optional<std::vector<Record>> readRecords(const std::string& text, const st
     Reader reader;
     if (notJson) *notJson = false;
     if (saveId) saveId->clear();
-    if (auto deep = json_too_deep(text)) {
-        log_warning(file + ": " + *deep);
-        return std::nullopt;
-    }
-    if (!Scanner(text, reader).run()) {
-        if (notJson) *notJson = true;
+    // The depth limit is the one every outside file has, checked in the same pass that reads the text.
+    Scanner scanner(text, reader, kMaxJsonDepth);
+    if (!scanner.run()) {
+        if (scanner.tooDeep()) log_warning(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        else if (notJson) *notJson = true;
         return std::nullopt;
     }
     if (!reader.topIsObject) {
@@ -615,6 +699,9 @@ std::optional<Value> valueOf(ValueKind kind, const Cell& c) {
         case ValueKind::Object:
             if (c.kind == Cell::Kind::Null) return Value(ObjectType{});
             [[fallthrough]];
+        case ValueKind::Real:
+            if (c.kind == Cell::Kind::Number || c.kind == Cell::Kind::Bool) return Value(c.number);
+            return std::nullopt;
         default:
             if (c.kind == Cell::Kind::Number || c.kind == Cell::Kind::Bool) return coerce(kind, Value(c.number));
             if (c.kind == Cell::Kind::String) return coerce(kind, Value(c.text));
@@ -623,21 +710,28 @@ std::optional<Value> valueOf(ValueKind kind, const Cell& c) {
 }
 
 void applyRecord(Instance& inst, const Record& r) {
-    // The record's keys and the kind's columns are both in byte order: walk them side by side.
+    // The record's keys and the kind's columns are both in byte order: walk them side by side, one
+    // comparison a key in the usual file where they are the same.
     const std::vector<Column>& cols = columnsOf(inst.typeInfo());
     std::size_t at = 0;
     for (const auto& [name, cell] : r.values) {
-        if (name == "object_index" || name == "__id") continue;
-        if (name.size() == 6 && name.rfind("alarm", 0) == 0 && name[5] >= '0' && name[5] < '0' + kRecordedAlarms) {
-            if (cell.kind == Cell::Kind::Number) inst.alarm[name[5] - '0'] = cell.number;
-            continue;
+        int order = -1;
+        while (at < cols.size() && (order = cols[at].name.compare(name)) < 0) ++at;
+        const FieldInfo* f = nullptr;
+        if (order == 0) {
+            const Column& c = cols[at];
+            if (c.source == Column::Source::Alarm) {
+                if (cell.kind == Cell::Kind::Number) inst.alarm[c.alarm] = cell.number;
+                continue;
+            }
+            if (c.source != Column::Source::Field) continue;  // "__id" and "object_index" are read already
+            f = c.field;
+        } else {
+            f = inst.typeInfo().findField(name);
         }
-        while (at < cols.size() && cols[at].name < name) ++at;
-        const FieldInfo* f = at < cols.size() && cols[at].name == name && cols[at].source == Column::Source::Field
-                                 ? cols[at].field
-                                 : inst.typeInfo().findField(name);
         if (!f) continue;  // a field this build no longer has
-        if (auto v = valueOf(f->kind, cell)) setField(*f, static_cast<Instance*>(&inst), *v);
+        // A value read for a field is of its kind already.
+        if (auto v = valueOf(f->kind, cell)) f->set(static_cast<Instance*>(&inst), *v);
     }
 }
 

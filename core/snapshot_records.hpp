@@ -4,6 +4,7 @@
 // neither side builds a document tree.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,24 @@ inline constexpr int kRecordedAlarms = 9;  // alarm0 to alarm8
 // The records of the given instances as the file's text; a non-empty saveId is written as "__save", the mark
 // that the three files of one snapshot share.
 std::string writeRecords(const std::vector<const vm::Instance*>& instances, const std::string& saveId = {});
+
+// The records of instances as they are at one moment, kept as values (far cheaper than their text) so that
+// they can be written later, once the instances have changed or gone; `text` is what writeRecords wrote then.
+class Capture {
+public:
+    explicit Capture(const std::vector<const vm::Instance*>& instances);
+    std::string text(const std::string& saveId = {}) const;
+
+private:
+    struct Entry {
+        std::int64_t id;
+        const vm::TypeInfo* type;
+        std::size_t first;  // its first field value in values_, in the order of its kind's columns
+        std::array<double, kRecordedAlarms> alarm;
+    };
+    std::vector<Entry> entries_;
+    std::vector<vm::Value> values_;
+};
 
 // The largest magnitude a recorded number may have, as in a room file: beyond it no field of the game means
 // anything, and below it every cast to a whole number is defined.

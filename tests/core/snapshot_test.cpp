@@ -197,6 +197,10 @@ TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
          "different saves"},
         {"a global out of range", "globals1.json", R"({"snapscore":1e300})", "snapscore holds a number out of range"},
         {"globals nested without end", "globals1.json", std::string(50000, '['), "nested deeper than"},
+        {"instances nested without end", "instances1.json", std::string(50000, '['), "nested deeper than 64 levels"},
+        {"instances nested too deep", "instances1.json",
+         "{\"100001\":{\"object_index\":\"objSnapGuard\",\"hp\":" + std::string(63, '[') + std::string(63, ']') + "}}",
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         save().writeText("tempsave.sav", slot);
@@ -330,6 +334,17 @@ TEST_F(Snapshot, TheInstancesFileIsByteForByteWhatTheDocumentTreeWrote) {
     }
     EXPECT_EQ(snapshot::writeRecords(all), tree.dump());
     EXPECT_EQ(snapshot::writeRecords({}), "{}");
+
+    // A capture writes the same text later, whatever became of the instances since.
+    const snapshot::Capture early(all);
+    const std::string atCapture = snapshot::writeRecords(all, "0123456789abcdef");
+    odd->note = "changed";
+    odd->marks.clear();
+    odd->alarm[8] = 1;
+    one<objSnapGuard>()->instance_destroy();
+    steps(1);
+    EXPECT_EQ(early.text("0123456789abcdef"), atCapture);
+    EXPECT_EQ(snapshot::Capture({}).text(), "{}");
 }
 
 TEST_F(Snapshot, RecordsAreReadAsADocumentWouldHoldThem) {
@@ -398,6 +413,8 @@ TEST(SnapshotScanner, AcceptsAndReportsWhatTheLibraryParserDoes) {
         "{}", "[]", " {\"a\" : [1, -0, 2.5e3, 1E-2, 0.0, -12, 18446744073709551616, 1e-400, -0.0] }\n",
         "\"\\u00e9\\ud83d\\ude00\\n\\\"\\\\\\/\\b\\f\\r\\t\\u0000\"", "[true,false,null]", "\xEF\xBB\xBF{}",
         "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf\"", "{\"a\":{\"b\":[[],{}]},\"a\":2}", deep,
+        // whole numbers, read on their own short path, and their neighbours that are not
+        "[100.000,-0.00,-0,0,7,123456789012345,-123456789012345.0,1234567890123456,9007199254740993,5.0e0,10.50]",
         // and what both refuse
         "", " ", "{", "{\"a\"}", "{\"a\":1,}", "[1,]", "01", "1.", ".5", "-", "1e", "+1", "tru", "nul", "\"abc",
         "\"a\x01\"", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\ud800\\u0041\"", "\"\\udc00\"", "\"\xc3\"",
