@@ -272,11 +272,12 @@ bool snapshot_excludes_global(const std::string& name) {
 }
 
 void save_globals_data(const std::string& slot) {
-    json o = json::object();
+    std::vector<std::pair<std::string, Value>> values;
     for (const auto& e : globals().list())
-        if (!snapshot_excludes_global(e.field->name)) o[e.field->name] = to_json_value(e.field->get(e.base));
-    if (!g_saveId.empty()) o[kSaveKey] = g_saveId;
-    if (!save_area().writeJson(globalsFile(slot), o)) log_warning("snapshot: " + save_area().lastError());
+        if (!snapshot_excludes_global(e.field->name)) values.emplace_back(e.field->name, e.field->get(e.base));
+    if (!g_saveId.empty()) values.emplace_back(kSaveKey, g_saveId);
+    if (!save_area().writeText(globalsFile(slot), snapshot::writeObject(std::move(values))))
+        log_warning("snapshot: " + save_area().lastError());
 }
 
 bool load_globals_data(const std::string& slot) {
