@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -166,11 +168,17 @@ bool numbersFit(const json& v) {
 }
 
 void applyGlobals(const json& g) {
+    // Every global by name at once, the first family holding a name answering it (as a lookup by name does),
+    // rather than one search through every family for each saved name.
+    std::unordered_map<std::string_view, GlobalStore::Entry> byName;
+    const auto list = globals().list();
+    byName.reserve(list.size());
+    for (const auto& e : list) byName.emplace(e.field->name, e);
     for (auto it = g.begin(); it != g.end(); ++it) {
         if (snapshot_excludes_global(it.key())) continue;
-        auto e = globals().find(it.key());
-        if (!e) continue;
-        if (auto v = from_json_value(e->field->kind, *it)) setField(*e->field, e->base, *v);
+        auto e = byName.find(it.key());
+        if (e == byName.end()) continue;
+        if (auto v = from_json_value(e->second.field->kind, *it)) setField(*e->second.field, e->second.base, *v);
     }
 }
 
