@@ -68,7 +68,10 @@ void objToken::create() {
 
 void objToken::alarmEvent(int n) {
     if (n != 0) return;
-    letter = global.letter_target;
+    // A token placed with its letter names the chapter's letter, as the room's own code for it does;
+    // otherwise it takes the chapter's.
+    if (letter >= 0) global.letter_target = letter;
+    else letter = global.letter_target;
     init = 1;
     const auto i = static_cast<std::size_t>(std::max(0.0, letter));
     if (i < global.letter.size() && global.letter[i] == 1) instance_destroy();

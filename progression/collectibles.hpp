@@ -14,7 +14,7 @@
 // once when that letter was found before.
 struct objToken : vm::Instance {
     VM_CLASS(objToken, vm::Instance)
-    double letter = 0;  // 0 to 15
+    double letter = -1;  // 0 to 15; a room places its token with the chapter's letter, or leaves it to the chapter
     double init = 0;    // 1 once it has its letter
     double dir = 0;     // the bob's phase
     VM_FIELDS(letter, init, dir)

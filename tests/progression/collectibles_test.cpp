@@ -51,6 +51,16 @@ TEST_F(Collectibles, ATokenTakesItsLetterAtItsSecondFrameAndLeavesIfItWasFound) 
     }
 }
 
+TEST_F(Collectibles, ATokenPlacedWithItsLetterSetsTheChaptersLetter) {
+    global.letter.assign(16, 0.0);
+    global.letter_target = 3;
+    level("rmTokenTest", "at 300 300 objToken letter=13\n");
+    steps(2);
+    ASSERT_NE(one<objToken>(), nullptr);
+    EXPECT_EQ(one<objToken>()->letter, 13);
+    EXPECT_EQ(global.letter_target, 13) << "a letter found here is the chapter's";
+}
+
 TEST_F(Collectibles, ATokenIsKeptInSavesOnlyOnceTheProgressIsSaved) {
     scrLoadUnlocked();
     global.letter_target = 10;
