@@ -1,15 +1,14 @@
 // The tutorial host's stages, talks, lights, doors and cue arrows.
 #include "story/tutorial.hpp"
 
-#include <algorithm>
 #include <cmath>
 
+#include "bosses/encounter.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
 #include "core/room_controller.hpp"
-#include "core/snapshot.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -32,14 +31,13 @@ constexpr double kTalkDelay = 30;
 // The enemies of the last fight carry their arrow at one height, whatever their own.
 constexpr double kLastFightArrowY = 208;
 
-bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
-
 void lightRoom(int colour, double strength) {
     for (objLight* l : world().all<objLight>())
         if (l->color == colour) l->targetstrength = strength;
 }
 
-// What both swaps carry over; the held weapon only from the second talk on, when there can be one.
+// The host's own swaps: they carry the facing, the legs, the frame and the mask, and the held weapon only
+// from the second talk on (there is none before); the player faces up after each.
 template <class From, class To>
 void swapPlayers(bool withSprite, bool frozen) {
     for (From* from : world().all<From>()) {
@@ -60,14 +58,6 @@ void swapPlayers(bool withSprite, bool frozen) {
 // During an execution there is no combat player: nothing is swapped and the talk opens over it.
 void toStoryPlayer(bool withSprite) { swapPlayers<objPlayerMouse, objPlayerMouseHouse>(withSprite, true); }
 void toCombatPlayer(bool withSprite) { swapPlayers<objPlayerMouseHouse, objPlayerMouse>(withSprite, false); }
-
-// The checkpoint with every touch finger free, so that a reload starts with no control held.
-void encounterSnapshot() {
-    const std::vector<double> fingers = global.device_used_figers;
-    std::fill(global.device_used_figers.begin(), global.device_used_figers.end(), 0.0);
-    custom_game_save(kCheckpointSlot);
-    global.device_used_figers = fingers;
-}
 
 void drawArrow(double x, double y) {
     draw_sprite_ext(sprArrow, 0, x, y + 3 * geo::dcos(8 * global.dir), 1, 1, 0, c_white, 1);
@@ -103,12 +93,12 @@ void objTutorialHobo::create() {
 }
 
 void objTutorialHobo::alarmEvent(int n) {
-    if (n == 1) encounterSnapshot();
+    if (n == 1) encounter::snapshot();
 }
 
 void objTutorialHobo::step() {
     // He moves his mouth only while a page is up.
-    if (conversationOpen()) {
+    if (encounter::talkOpen()) {
         image_speed = 0.1;
     } else {
         image_speed = 0;
@@ -126,7 +116,7 @@ void objTutorialHobo::step() {
         state = 1;
         return;
     case 1:
-        if (conversationOpen()) return;
+        if (encounter::talkOpen()) return;
         toCombatPlayer(false);
         wait = kTalkDelay;
         state = 2;
@@ -139,7 +129,7 @@ void objTutorialHobo::step() {
         state = 3;
         return;
     case 3:
-        if (conversationOpen()) return;
+        if (encounter::talkOpen()) return;
         lightRoom(kRed, 0.8);
         toCombatPlayer(true);
         // Only the plain vertical doors on his right: the red room.
@@ -156,7 +146,7 @@ void objTutorialHobo::step() {
         state = 5;
         return;
     case 5:
-        if (conversationOpen()) return;
+        if (encounter::talkOpen()) return;
         lightRoom(kCyan, 0.8);
         toCombatPlayer(true);
         for (objDoorV* d : world().all<objDoorV>())
@@ -177,7 +167,7 @@ void objTutorialHobo::step() {
         state = 8;
         return;
     case 8:
-        if (!conversationOpen()) tutorialHandOver();
+        if (!encounter::talkOpen()) tutorialHandOver();
         return;
     default:
         return;
@@ -209,6 +199,6 @@ void objTutorialHobo::draw() {
 }
 
 void objTutorialHobo::keyPressed(int key) {
-    if (key != kKeyR || instance_exists(obj<objPlayer>())) return;
-    for (objEffector* e : world().all<objEffector>()) e->fade = 1;
+    // Only R: the bound restart key is not read here.
+    if (key == kKeyR) encounter::restart();
 }

@@ -3,7 +3,8 @@
 // attacks, recording each change of input. Routes follow the enemies' path grid round walls and furniture.
 // Once a room is clear it leaves by an exit to a room not yet cleared, or boards the car, and goes on in
 // the next room until the car drives off, a room it was told to stop in is reached, or its frames run out.
-// The playthrough tests replay such timelines.
+// The playthrough tests replay such timelines. With --tutorial it plays the tutorial on any input path
+// instead (tutorial.hpp), whose pilot also takes over whenever a run comes into the tutorial.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "progression/mask_menu.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
+#include "tools/playthrough/tutorial.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -212,7 +214,7 @@ std::optional<Exit> chooseExit(const std::set<int>& cleared) {
 }
 
 // In a story room: play what waits to be played (the answering machine, the parcel while the phone has
-// rung), then leave by the door or the car.
+// rung), then leave by the door or the car; in a dream, walk up to the figures.
 void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t frame, long& lastPress,
                const std::set<int>& cleared) {
     if (me.active != 1) {
@@ -224,8 +226,11 @@ void storyStep(Pilot& p, Router& router, objPlayerMouseHouse& me, std::uint64_t 
         if (m->active == 1) thing = m;
     if (!thing && global.phone == 1) thing = world().first<objBox>();
     Point goal, push{0, 0};
+    const RoomId r = world().room();
     if (thing) {
         goal = at(*thing);
+    } else if (r == rmDream1 || r == rmDream2 || r == rmDream3) {
+        goal = {me.x, 100};  // up to the figures, who hold him and talk
     } else if (auto exit = chooseExit(cleared)) {
         goal = exit->where;
         push = exit->push;
@@ -265,6 +270,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         w.start(r);
         Pilot p;
         Router router;
+        std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
         RoomId here = w.room();
         long enteredAt = 1, lastAttack = -100, deaths = 0;
@@ -281,6 +287,28 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     status = 0;
                     break;
                 }
+            }
+            // The tutorial is played by its own pilot, which follows the host's stages on the input path in use.
+            if (w.room() == rmTutorial) {
+                if (!tutorial) {
+                    p.walk(frame, 0, 0);
+                    p.mouse(frame, p.left, "left", false);
+                    p.mouse(frame, p.right, "right", false);
+                    p.mouse(frame, p.middle, "middle", false);
+                    p.key(frame, p.enter, "enter", false);
+                    p.key(frame, p.r, "R", false);
+                    const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
+                                                : global.controller_connected == 1 ? TutorialInput::Pad
+                                                                                   : TutorialInput::Touch;
+                    tutorial.emplace(w, input, p.out);
+                }
+                tutorial->frame(frame);
+                w.step();
+                continue;
+            }
+            if (tutorial) {
+                tutorial->letGo(frame);
+                tutorial.reset();
             }
             // A conversation is paged through, a menu confirmed, a screen clicked on.
             if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {
@@ -425,9 +453,12 @@ int main(int argc, char** argv) {
     std::string room = "rmDevFloor", outPath;
     std::set<std::string> stops;
     long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
+    std::optional<TutorialInput> tutorial;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
+        TutorialInput input{};
         if (a == "--room") room = argv[i + 1];
+        else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--frames") frames = std::atol(argv[i + 1]);
         else if (a == "--tries") tries = std::max(1L, std::atol(argv[i + 1]));
@@ -436,6 +467,7 @@ int main(int argc, char** argv) {
         else if (a == "--stop") stops.insert(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]... "
+                                 "[--out FILE]\n       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] "
                                  "[--out FILE]\n");
             return 2;
         }
@@ -444,7 +476,9 @@ int main(int argc, char** argv) {
     // is written, and the seed it needs is named in its first line.
     int status = 1;
     std::string timeline;
-    for (long t = 0; t < tries && status == 1; ++t) {
+    // The tutorial has a pilot of its own, which follows the host's stages on any input path.
+    if (tutorial) status = playTutorial(*tutorial, seed, frames, timeline);
+    for (long t = 0; t < tries && status == 1 && !tutorial; ++t) {
         if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", seed + t);
         status = tries == 1 ? play(room, seed, frames, maxDeaths, stops, timeline)
                             : playApart(room, seed + t, frames, maxDeaths, stops, timeline);
