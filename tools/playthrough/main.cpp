@@ -51,7 +51,7 @@ struct Point {
 
 struct Pilot {
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false, space = false, trigger = false;
     double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
@@ -120,6 +120,45 @@ bool clearLine(const Instance& me, Point to) {
     scrMoveSolidOff();
     return clear;
 }
+
+// A man who can shoot: an armed enemy of a gun-carrying kind with rounds left.
+bool gunman(const Instance& e) {
+    if (!e.is<objEnemy>() || e.is<objEnemyMelee>() || e.is<objEnemyMeleeStationary>()) return false;
+    const auto& w = static_cast<const objEnemy&>(e);
+    return w.sprite_index != sprEWalkUnarmed && w.ammo > 0;
+}
+
+// The gunmen with a clear line to a point, within their range.
+int gunsOn(Point p) {
+    int n = 0;
+    for (objEnemy* e : world().all<objEnemy>())
+        if (gunman(*e) && std::hypot(e->x - p.x, e->y - p.y) < 300 && clearLine(*e, p)) ++n;
+    return n;
+}
+
+// Where the player has stood lately in this room, so that it can step back round the corner it came by.
+class Trail {
+public:
+    void note(const Instance& me, std::uint64_t frame) {
+        if (room_ != world().room()) clear();
+        room_ = world().room();
+        if (!spots_.empty() && std::hypot(spots_.back().x - me.x, spots_.back().y - me.y) < 8) return;
+        spots_.push_back(at(me));
+        if (spots_.size() > 60) spots_.erase(spots_.begin());
+        (void)frame;
+    }
+    void clear() { spots_.clear(); }
+    // The latest spot that no gun sees, at least a step away.
+    std::optional<Point> cover(const Instance& me) const {
+        for (auto it = spots_.rbegin(); it != spots_.rend(); ++it)
+            if (std::hypot(it->x - me.x, it->y - me.y) > 12 && gunsOn(*it) == 0) return *it;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<Point> spots_;
+    RoomId room_;
+};
 
 // Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
 class Router {
@@ -270,10 +309,11 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         w.start(r);
         Pilot p;
         Router router;
+        Trail trail;
         std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
         RoomId here = w.room();
-        long enteredAt = 1, lastAttack = -100, deaths = 0;
+        long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, lastFinish = -100;
         bool dead = false;
         p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= frames; ++f) {
@@ -297,6 +337,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     p.mouse(frame, p.middle, "middle", false);
                     p.key(frame, p.enter, "enter", false);
                     p.key(frame, p.r, "R", false);
+                    p.key(frame, p.space, "space", false);
                     const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
                                                 : global.controller_connected == 1 ? TutorialInput::Pad
                                                                                    : TutorialInput::Touch;
@@ -323,6 +364,11 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             }
             p.key(frame, p.enter, "enter", false);
             p.key(frame, p.r, "R", false);
+            p.key(frame, p.space, "space", false);
+            if (p.trigger) {
+                p.trigger = false;
+                p.emit(frame, "pad0:TriggerRight", "0");
+            }
             objPlayerMouse* me = w.first<objPlayerMouse>();
             if (me) dead = false;
             if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
@@ -335,11 +381,26 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     // A death: with lives to spend, the restart key reloads the checkpoint, as a player would.
                     if (!dead) {
                         dead = true;
+                        trail.clear();
+                        waitingSince = -1;
                         std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
                         if (deaths++ >= maxDeaths) break;
                     }
                     p.walk(frame, 0, 0);
                     p.key(frame, p.r, "R", !p.r && f % 10 == 0);
+                    w.step();
+                    continue;
+                }
+                // In an execution driven by presses: each blow wants a press of the execution input, which
+                // the bare-handed one reads from the pad's right trigger alone.
+                if (w.first<objPlayer>()) {
+                    p.walk(frame, 0, 0);
+                    const bool press = f % 8 < 2;
+                    p.mouse(frame, p.left, "left", press);
+                    if (press != p.trigger) {
+                        p.trigger = press;
+                        p.emit(frame, "pad0:TriggerRight", press ? "1" : "0");
+                    }
                     w.step();
                     continue;
                 }
@@ -390,21 +451,48 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             const bool gun = weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12);
             const bool empty = gun && me->ammo <= 0;
             const bool armed = weapon >= 0 && !empty;
+            const bool knocked = target && target->is<objKnockedOut>();
+            trail.note(*me, frame);
             Instance* pickup = nullptr;
+            // Out of rounds or empty-handed, the nearest weapon on the floor (the guns of the dead among
+            // them); a melee weapon is kept for the unarmed and the knocked down.
             if (target && !armed) {
                 pickup = nearest(*me, {obj<objWeapon>()});
                 if (pickup) goal = at(*pickup);
             }
-            Point step = router.next(*me, goal, frame);
+            const double targetDist = target ? dist(*me, at(*target)) : 1e9;
+            const int guns = target ? gunsOn(at(*me)) : 0;
+            // In the line of several guns, or of one without a gun to answer it, step back to the last spot
+            // no gun sees (round the corner or the door it came by) and let them come one at a time.
+            std::optional<Point> cover;
+            if (guns >= 2 || (guns == 1 && !(armed && gun) && !(knocked && targetDist < 40)))
+                if (!(guns == 1 && target && gunman(*target) && targetDist < 40 && armed)) cover = trail.cover(*me);
+            // A man out of sight who is coming is waited for beside the doorway, gun ready, for a while.
+            bool wait = false;
+            if (!cover && target && !inSight && armed && gun && target->is<objEnemy>() &&
+                static_cast<const objEnemy*>(target)->alert >= 1 && targetDist < 240) {
+                if (waitingSince < 0) waitingSince = f;
+                wait = f - waitingSince < 150;
+            } else if (inSight || !target) {
+                waitingSince = -1;
+            }
+            Point step = cover ? router.next(*me, *cover, frame) : router.next(*me, goal, frame);
             // With a gun and a hostile in sight, stand and shoot rather than walk into its fire.
-            if (target && inSight && armed && gun && dist(*me, at(*target)) < 110) step = at(*me);
-            if (dist(*me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me->x + push.x * 32, me->y + push.y * 32};
+            if (!cover && target && inSight && armed && gun && targetDist < 110 && !knocked) step = at(*me);
+            if (wait) step = at(*me);
+            if (!cover && dist(*me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me->x + push.x * 32, me->y + push.y * 32};
             p.walk(frame, step.x - me->x, step.y - me->y);
             p.aim(frame, *me, target ? at(*target) : goal);
-            // An empty gun is thrown away; an empty hand takes the weapon it stands on.
-            const bool take = (pickup && dist(*me, at(*pickup)) < 10) || (target && empty);
+            // An empty gun is thrown at a man close by, or away when none is in sight; an empty hand takes
+            // the weapon it stands on.
+            const bool throwIt = target && empty && (!inSight || targetDist < 90);
+            const bool take = (pickup && dist(*me, at(*pickup)) < 10) || throwIt;
             p.mouse(frame, p.right, "right", take && !p.right);
-            const double reach = !target || !armed ? 0 : gun ? (inSight ? 260 : 0) : 30;
+            // A man knocked down is finished where he lies.
+            const bool finish = knocked && targetDist < 10 && f - lastFinish >= 6;
+            if (finish) lastFinish = f;
+            p.key(frame, p.space, "space", finish);
+            const double reach = !target || !armed || (knocked && !gun) ? 0 : gun ? (inSight ? 260 : 0) : 30;
             // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
             const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.middle;
             p.mouse(frame, p.middle, "middle", lock);
