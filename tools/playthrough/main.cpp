@@ -24,6 +24,7 @@
 #include "core/core.hpp"
 #include "core/startup.hpp"
 #include "enemies/enemies.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/path.hpp"
 #include "engine/assets.hpp"
 #include "engine/timeline.hpp"
@@ -185,6 +186,9 @@ public:
             stillSince_ = frame;
             replan_ = 0;
         }
+        // Come in beside the room (an exit strip that lies off it): along the edge to an open cell of it,
+        // then in, since the grid has no cells out there.
+        if (auto in = wayIn(me)) return *in;
         const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
         if (moved || frame >= replan_) plan(me, goal, frame);
         // The first point of the route not yet reached.
@@ -203,6 +207,23 @@ private:
         grid_ = MpGrid::forRoom(kCell);
         for (ObjectType k : {obj<objSolid>(), obj<objShootThrough>(), obj<objFurniture>()}) grid_.add_instances(k, true);
         for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
+    }
+    std::optional<Point> wayIn(const Instance& me) const {
+        const double w = world().room_width(), h = world().room_height();
+        if (me.x >= 0 && me.y >= 0 && me.x < w && me.y < h) return std::nullopt;
+        const bool side = me.x < 0 || me.x >= w;
+        const int edge = side ? (me.x < 0 ? 0 : static_cast<int>(w / kCell) - 1) : (me.y < 0 ? 0 : static_cast<int>(h / kCell) - 1);
+        const int n = static_cast<int>((side ? h : w) / kCell);
+        const double along = side ? me.y : me.x;
+        int best = -1;
+        for (int i = 0; i < n; ++i)
+            if (!(side ? grid_.blocked(edge, i) : grid_.blocked(i, edge)) &&
+                (best < 0 || std::abs((i + 0.5) * kCell - along) < std::abs((best + 0.5) * kCell - along)))
+                best = i;
+        if (best < 0) return std::nullopt;
+        const double c = (best + 0.5) * kCell, e = (edge + 0.5) * kCell;
+        if (std::abs(c - along) > 3) return side ? Point{me.x, c} : Point{c, me.y};
+        return side ? Point{e, c} : Point{c, e};
     }
     // The centre of the nearest free cell to a point (itself when it is free).
     Point free(Point p) const {
@@ -313,7 +334,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
         RoomId here = w.room();
-        long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, lastFinish = -100;
+        long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
         bool dead = false;
         p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= frames; ++f) {
@@ -456,11 +477,14 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             Instance* pickup = nullptr;
             // Out of rounds or empty-handed, the nearest weapon on the floor (the guns of the dead among
             // them); a melee weapon is kept for the unarmed and the knocked down.
+            const double targetDist = target ? dist(*me, at(*target)) : 1e9;
+            // Fists for a man or a dog at arm's length, when no weapon is nearer.
+            bool fists = false;
             if (target && !armed) {
                 pickup = nearest(*me, {obj<objWeapon>()});
-                if (pickup) goal = at(*pickup);
+                fists = weapon < 0 && inSight && targetDist < 40 && (!pickup || dist(*me, at(*pickup)) > targetDist);
+                if (pickup && !fists) goal = at(*pickup);
             }
-            const double targetDist = target ? dist(*me, at(*target)) : 1e9;
             const int guns = target ? gunsOn(at(*me)) : 0;
             // In the line of several guns, or of one without a gun to answer it, step back to the last spot
             // no gun sees (round the corner or the door it came by) and let them come one at a time.
@@ -476,6 +500,15 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             } else if (inSight || !target) {
                 waitingSince = -1;
             }
+            // Empty-handed, a dog on its round is let go by before walking on.
+            bool dogNear = false;
+            if (!cover && weapon < 0 && !wait)
+                for (objEnemy* e : w.all<objEnemy>())
+                    if ((e->is<objDogPatrol>() || e->is<objDogPatrolOld>()) && e->alert == 0 && dist(*me, at(*e)) < 120)
+                        dogNear = true;
+            if (!dogNear) dogSince = -1;
+            else if (dogSince < 0) dogSince = f;
+            if (dogNear && f - dogSince < 300) wait = true;
             Point step = cover ? router.next(*me, *cover, frame) : router.next(*me, goal, frame);
             // With a gun and a hostile in sight, stand and shoot rather than walk into its fire.
             if (!cover && target && inSight && armed && gun && targetDist < 110 && !knocked) step = at(*me);
@@ -492,7 +525,9 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             const bool finish = knocked && targetDist < 10 && f - lastFinish >= 6;
             if (finish) lastFinish = f;
             p.key(frame, p.space, "space", finish);
-            const double reach = !target || !armed || (knocked && !gun) ? 0 : gun ? (inSight ? 260 : 0) : 30;
+            const double reach = fists && !knocked ? 24
+                                 : !target || !armed || (knocked && !gun) ? 0
+                                 : gun ? (inSight ? 260 : 0) : 30;
             // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
             const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.middle;
             p.mouse(frame, p.middle, "middle", lock);
