@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -82,6 +84,35 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
     EXPECT_EQ(frames[0]["room"], "rmSequence1Downstairs") << "down at the car once the message is heard";
     EXPECT_EQ(frames[1]["room"], "rmTrainstationEntrance");
     EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
+}
+
+// The machine player's fight through both apartment floors, replayed: the score screen grades the level and
+// the progress file written on leaving the unlock screen opens the next chapter.
+TEST(Sim, TheApartmentFloorsTimelineIsGradedAndOpensTheNextChapter) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-floors-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/apartment_floors_to_score.timeline";
+    std::string out = run(std::string("--room rmApartment1Entrance --seed 1 --frames 5030 --print 4600,5030 ") +
+                              "--only objEffector --save " + save.string() + " --timeline " + timeline,
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<nlohmann::json> frames;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(frames.size(), 2u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmScore");
+    EXPECT_EQ(frames[1]["room"], "rmMenu") << "past the unlock screen, which writes the progress";
+    EXPECT_GT(frames[1]["globals"]["lastgrade"].get<double>(), 0) << "the level was graded";
+    EXPECT_EQ(frames[1]["globals"]["levels"][1], 1) << "the next chapter is open";
+    std::ifstream saves(save / "saves.dat");
+    std::string masks, chapters;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    ASSERT_GT(chapters.size(), 1u);
+    EXPECT_EQ(chapters[1], '1') << "saves.dat keeps the next chapter open: " << chapters;
+    std::filesystem::remove_all(save);
 }
 
 TEST(Sim, RefusesBadArguments) {

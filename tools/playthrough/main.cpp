@@ -212,7 +212,8 @@ private:
         const double w = world().room_width(), h = world().room_height();
         if (me.x >= 0 && me.y >= 0 && me.x < w && me.y < h) return std::nullopt;
         const bool side = me.x < 0 || me.x >= w;
-        const int edge = side ? (me.x < 0 ? 0 : static_cast<int>(w / kCell) - 1) : (me.y < 0 ? 0 : static_cast<int>(h / kCell) - 1);
+        const int last = static_cast<int>((side ? w : h) / kCell) - 1;
+        const int edge = (side ? me.x : me.y) < 0 ? 0 : last;
         const int n = static_cast<int>((side ? h : w) / kCell);
         const double along = side ? me.y : me.x;
         int best = -1;
