@@ -164,6 +164,8 @@ private:
 // Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
 class Router {
 public:
+    // Plans afresh, without the cells it learnt to walk round in this room.
+    void forget() { room_ = RoomId{}; }
     Point next(const Instance& me, Point goal, std::uint64_t frame) {
         if (room_ != world().room()) {
             avoid_.clear();
@@ -334,6 +336,9 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         Trail trail;
         std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
+        std::vector<std::pair<Id, long>> givenUp;
+        Point heldAt;
+        long heldSince = 0;
         RoomId here = w.room();
         long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
         bool dead = false;
@@ -445,7 +450,32 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                             target = e;
                             inSight = true;
                         }
-                if (!target) target = nearest(*me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+                // Out of sight, the nearest not given up on: one the walk could not get nearer to is left
+                // for a while, for the others (a door or a way round may open to it).
+                if (!target)
+                    for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()})
+                        for (Instance* e : w.all(k)) {
+                            const bool skip = std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& g) {
+                                return g.first == e->id && g.second > f;
+                            });
+                            if (!skip && (!target || dist(*me, at(*e)) < dist(*me, at(*target)))) target = e;
+                        }
+                // Every one given up on: the cells learnt to walk round may be what closes the way (a man
+                // who stood in a door), so they are forgotten.
+                if (!target) {
+                    router.forget();
+                    givenUp.clear();
+                    target = nearest(*me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+                }
+            }
+            if (target && !inSight && std::hypot(me->x - heldAt.x, me->y - heldAt.y) < 3) {
+                if (f - heldSince > 90) {
+                    givenUp.emplace_back(target->id, f + 900);
+                    heldSince = f;
+                }
+            } else {
+                heldAt = at(*me);
+                heldSince = f;
             }
             Point goal;
             Point push{0, 0};
