@@ -47,29 +47,42 @@ double scrRotate(double current, double target, double step) {
     return current + (d > 0 ? step : -step);
 }
 
-std::vector<Id> scrInstancesByDistance(const Instance& self, ObjectType type) {
-    struct Ranked {
-        double dist;
-        std::size_t order;
-        Id id;
-    };
+namespace {
+
+struct Ranked {
+    double dist;
+    std::size_t order;
+    Id id;
+    // Nearest first; at equal distances the later instance ranks first.
+    bool operator<(const Ranked& b) const { return dist != b.dist ? dist < b.dist : order > b.order; }
+    Id shown() const { return dist > 0 ? id : kNearestNone; }
+};
+
+std::vector<Ranked> candidates(const Instance& self, ObjectType type) {
     std::vector<Ranked> found;
     for (Instance* i : world().all(type))
         found.push_back({point_distance(self.x, self.y, i->x, i->y), found.size(), i->id});
-    // One sort; at equal distances the later instance ranks first.
-    std::sort(found.begin(), found.end(), [](const Ranked& a, const Ranked& b) {
-        return a.dist != b.dist ? a.dist < b.dist : a.order > b.order;
-    });
+    return found;
+}
+
+}  // namespace
+
+std::vector<Id> scrInstancesByDistance(const Instance& self, ObjectType type) {
+    std::vector<Ranked> found = candidates(self, type);
+    std::sort(found.begin(), found.end());  // one sort
     std::vector<Id> out;
     out.reserve(found.size());
-    for (const Ranked& r : found) out.push_back(r.dist > 0 ? r.id : kNearestNone);
+    for (const Ranked& r : found) out.push_back(r.shown());
     return out;
 }
 
 Id scrInstanceNearest(const Instance& self, ObjectType type, int n) {
     if (n < 0) return kNearestNone;
-    const std::vector<Id> ranked = scrInstancesByDistance(self, type);
-    return n < static_cast<int>(ranked.size()) ? ranked[n] : kNearestNone;
+    std::vector<Ranked> found = candidates(self, type);
+    if (n >= static_cast<int>(found.size())) return kNearestNone;
+    // The order is total, so the one instance at rank n is the one the whole sort puts there.
+    std::nth_element(found.begin(), found.begin() + n, found.end());
+    return found[std::size_t(n)].shown();
 }
 
 void scrMoveSolidOn() { setSolid(solidOn(), true); }

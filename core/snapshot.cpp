@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -166,11 +168,17 @@ bool numbersFit(const json& v) {
 }
 
 void applyGlobals(const json& g) {
+    // Every global by name at once, the first family holding a name answering it (as a lookup by name does),
+    // rather than one search through every family for each saved name.
+    std::unordered_map<std::string_view, GlobalStore::Entry> byName;
+    const auto list = globals().list();
+    byName.reserve(list.size());
+    for (const auto& e : list) byName.emplace(e.field->name, e);
     for (auto it = g.begin(); it != g.end(); ++it) {
         if (snapshot_excludes_global(it.key())) continue;
-        auto e = globals().find(it.key());
-        if (!e) continue;
-        if (auto v = from_json_value(e->field->kind, *it)) setField(*e->field, e->base, *v);
+        auto e = byName.find(it.key());
+        if (e == byName.end()) continue;
+        if (auto v = from_json_value(e->second.field->kind, *it)) setField(*e->second.field, e->second.base, *v);
     }
 }
 
@@ -272,11 +280,12 @@ bool snapshot_excludes_global(const std::string& name) {
 }
 
 void save_globals_data(const std::string& slot) {
-    json o = json::object();
+    std::vector<std::pair<std::string, Value>> values;
     for (const auto& e : globals().list())
-        if (!snapshot_excludes_global(e.field->name)) o[e.field->name] = to_json_value(e.field->get(e.base));
-    if (!g_saveId.empty()) o[kSaveKey] = g_saveId;
-    if (!save_area().writeJson(globalsFile(slot), o)) log_warning("snapshot: " + save_area().lastError());
+        if (!snapshot_excludes_global(e.field->name)) values.emplace_back(e.field->name, e.field->get(e.base));
+    if (!g_saveId.empty()) values.emplace_back(kSaveKey, g_saveId);
+    if (!save_area().writeText(globalsFile(slot), snapshot::writeObject(std::move(values))))
+        log_warning("snapshot: " + save_area().lastError());
 }
 
 bool load_globals_data(const std::string& slot) {

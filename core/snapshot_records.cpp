@@ -627,6 +627,24 @@ std::string Capture::text(const std::string& saveId) const {
     });
 }
 
+std::string writeObject(std::vector<std::pair<std::string, Value>> values) {
+    std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    out.reserve(values.size() * 32 + 2);
+    out += '{';
+    bool first = true;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k + 1 < values.size() && values[k + 1].first == values[k].first) continue;  // the last one holds
+        if (!first) out += ',';
+        first = false;
+        putQuoted(out, values[k].first);
+        out += ':';
+        putValue(out, values[k].second);
+    }
+    out += '}';
+    return out;
+}
+
 const Cell* Record::find(std::string_view key) const {
     auto it = std::lower_bound(values.begin(), values.end(), key,
                                [](const auto& kv, std::string_view k) { return kv.first < k; });

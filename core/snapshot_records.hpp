@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,10 @@ private:
     std::vector<Entry> entries_;
     std::vector<vm::Value> values_;
 };
+
+// An object of named values as the JSON library prints it (keys in byte order, a repeated name keeping its
+// last value), for the globals file.
+std::string writeObject(std::vector<std::pair<std::string, vm::Value>> values);
 
 // The largest magnitude a recorded number may have, as in a room file: beyond it no field of the game means
 // anything, and below it every cast to a whole number is defined.

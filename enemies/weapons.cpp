@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -179,11 +180,11 @@ SpriteId scrGetAttack(SpriteId s) {
 }
 
 namespace {
-const LateType boss1("objBoss1"), boss2("objBoss2");
+const LateType boss2("objBoss2");
 }  // namespace
 
 bool scrCantGetHit(Instance& enemy, Instance& asker) {
-    if (enemy.isExactly(boss1.get()) || enemy.isExactly(boss2.get())) {
+    if (enemy.isExactly(obj<objBoss1>()) || enemy.isExactly(boss2.get())) {
         // The boss turns whoever asks straight away from itself, touching or not.
         if (asker.alive()) {
             asker.direction = point_direction(enemy.x, enemy.y, asker.x, asker.y);

@@ -62,6 +62,7 @@ void scrExportSprites() {
         log_warning("the sprite export is refused: " + folder.string() + " is not a folder");
         return;
     }
+    if (!renderer().draws()) return;  // no pixels to write
     SaveArea gfx(folder);
     const auto& sprites = assets().sprites();
     for (std::size_t i = 0; i < sprites.size() && i < 3000; ++i) {
@@ -74,7 +75,10 @@ void scrExportSprites() {
                 break;
             }
             const std::string bmp = sprite_frame_bmp(SpriteId{int(i)}, f);
-            if (bmp.empty()) return;  // nothing is drawn here
+            if (bmp.empty()) {
+                log_warning("the sprite export skips \"" + s.name + "\": its pixels cannot be read");
+                break;
+            }
             if (!gfx.writeText(name, bmp)) {
                 log_warning("the sprite export stops: " + gfx.lastError());
                 return;

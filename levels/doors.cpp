@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -219,7 +220,9 @@ const DoorSlamRule& objDoorH2::slamRule() const { return slamH2(); }
 const DoorSlamRule& objDoorV2::slamRule() const { return slamV2(); }
 
 bool objDoorV::isHeavy(const Instance& e) const {
-    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(obj<objInspector>());
+    // The first boss cannot be knocked down, so a door swung into him is pushed back as by the fat man.
+    return e.isExactly(obj<objDogPatrol>()) || e.isExactly(obj<objEnemyFat>()) || e.isExactly(obj<objInspector>()) ||
+           e.isExactly(obj<objBoss1>());
 }
 
 int doorPushSign(const Instance& door, const DoorPushRule& rule, double px, double py) {

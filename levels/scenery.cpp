@@ -384,8 +384,10 @@ void objVictimWall::create() {
     sprite_index = sprVictimWall1;
     image_speed = 0.15;
     alarm[0] = 1 + random(200);
+    world().tile_layer_hide(kVictimTilesDepth);
     // One time in four the scene is not there at all: neither the victim nor the thugs round him.
     if (randomRoundsToTwo(4)) {
+        world().tile_layer_hide(kVictimSceneTilesDepth);
         for (objETauntBat* t : world().all<objETauntBat>()) t->instance_destroy();
         for (objETauntChain* t : world().all<objETauntChain>()) t->instance_destroy();
         for (objETauntPipe* t : world().all<objETauntPipe>()) t->instance_destroy();

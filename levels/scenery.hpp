@@ -92,6 +92,9 @@ struct objWindowExplode : vm::Instance {
     void create() override;
     void step() override;
 };
+// The shop's tile layers round the victim: the one at 1001 is hidden while he hangs there (the clerk's scene
+// shows it again), the one at 1003 goes with the whole scene when it is not there.
+inline constexpr double kVictimTilesDepth = 1001, kVictimSceneTilesDepth = 1003;
 struct objVictimWall : vm::Instance {
     VM_CLASS(objVictimWall, vm::Instance)
     void create() override;

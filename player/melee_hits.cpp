@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "core/core.hpp"
@@ -27,7 +28,6 @@ namespace {
 
 // The first boss takes the weapon out of a swinging player's hands instead of dying to the swing: an
 // ordinary death would leave his fight without its end.
-const LateType kBoss1("objBoss1");
 
 enum class Weapon { Blunt, Knife, HeavyBlade, BrokenCue, NightStick, None };
 
@@ -294,8 +294,10 @@ void putBack(objPlayerMouse& p) {
 bool pl::meleeHits(objPlayerMouse& p) {
     if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {
         for (objEnemy* e : probe(p, 4)) {
+            // The first boss takes the weapon of a swinging player instead: dying to the swing would leave his
+            // fight without its end.
             if (!e->alive() || e->isKind(obj<objEnemyFat>()) || e->isKind(obj<objInspector>()) ||
-                e->isExactly(kBoss1.get()) || blocked(*e, p))
+                e->isExactly(obj<objBoss1>()) || blocked(*e, p))
                 continue;
             kill(*e, p, w);
         }

@@ -10,13 +10,13 @@
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/surfaces.hpp"
-#include "core/vignette.hpp"
 #include "enemies/enemies.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "progression/palm_tree.hpp"
+#include "progression/screen_parts.hpp"
 #include "story/story.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
@@ -368,12 +368,7 @@ void objShowControls::draw() {
     drawScene();
 
     d3d_set_projection_ortho(0, 0, w, h, 0);
-    if (c_amount < 180) drawFadeWash(c_amount, fade == 1, w, h);
-    draw_set_colour(c_black);
-    draw_rectangle(0, 0, w, kBar, false);
-    draw_rectangle(0, h - kBar, w, h, false);
-    draw_set_colour(c_white);
-    drawVignette();
+    screens::drawLetterboxed(c_amount, fade == 1, w, h, kBar);
     if (views) wd.views()[0].angle = -3 * geo::dsin(3.33 * dir);
 }
 

@@ -7,9 +7,7 @@
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
-#include "core/room_controller.hpp"
 #include "core/surfaces.hpp"
-#include "core/vignette.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
@@ -346,10 +344,5 @@ void objLevelSelect::draw() {
         draw_sprite_ext(sprToken, 0, ix + 16 + 11, iy, 2, 2, 0, found ? c_white : c_black, 1);
     }
 
-    if (c_amount < 180) drawFadeWash(c_amount, fade == 1, w, h);
-    draw_set_colour(c_black);
-    draw_rectangle(0, 0, w, kBar, false);
-    draw_rectangle(0, h - kBar, w, h, false);
-    draw_set_colour(c_white);
-    drawVignette();
+    screens::drawLetterboxed(c_amount, fade == 1, w, h, kBar);
 }

@@ -7,6 +7,7 @@
 #include "controls/controls.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
+#include "core/vignette.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -82,6 +83,15 @@ void drawSky(double dir, double band) {
 
 void drawWash(double c, bool fadingOut) {
     if (c < 180) drawFadeWash(c, fadingOut, room_width(), room_height());
+}
+
+void drawLetterboxed(double c, bool fadingOut, double w, double h, double bar) {
+    if (c < 180) drawFadeWash(c, fadingOut, w, h);
+    draw_set_colour(c_black);
+    draw_rectangle(0, 0, w, bar, false);
+    draw_rectangle(0, h - bar, w, h, false);
+    draw_set_colour(c_white);
+    drawVignette();
 }
 
 void stackedText(double x, double y, const std::string& s, int copies, int from, int to, double rise, double grow,

@@ -31,6 +31,9 @@ int skyColour(double dir);
 void drawSky(double dir, double band);
 // The fade wash over the room at level c (0 black, 180 clear).
 void drawWash(double c, bool fadingOut);
+// The close of a letterboxed menu's frame over a w × h screen: the fade wash at level c while it runs, black
+// bars `bar` high at the top and bottom, then the vignette.
+void drawLetterboxed(double c, bool fadingOut, double w, double h, double bar);
 // A vertical stack of copies of a text, each a little higher and larger, blending from `from` to `to`.
 void stackedText(double x, double y, const std::string& s, int copies, int from, int to, double rise,
                  double grow, double angle);

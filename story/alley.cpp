@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "bosses/encounter.hpp"
 #include "bosses/hobo.hpp"
 #include "combat/combat.hpp"
 #include "controls/controls.hpp"
@@ -12,7 +12,6 @@
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
-#include "core/snapshot.hpp"
 #include "engine/audio.hpp"
 #include "engine/collision.hpp"
 #include "engine/draw.hpp"
@@ -23,7 +22,6 @@
 #include "levels/objectives.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
-#include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -35,40 +33,6 @@ namespace {
 
 constexpr int kKeyR = 82;
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
-bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
-
-// The checkpoint of the encounter, saved with every touch finger free.
-void encounterSnapshot() {
-    std::vector<double> kept = global.device_used_figers;
-    std::fill(global.device_used_figers.begin(), global.device_used_figers.end(), 0.0);
-    custom_game_save(kCheckpointSlot);
-    global.device_used_figers = kept;
-}
-
-// The combat player stands in for the talk as the story player, frozen, mask on.
-void encounterTalkStart() {
-    for (objPlayerMouse* cp : world().all<objPlayerMouse>()) {
-        auto* sp = world().create<objPlayerMouseHouse>(cp->x, cp->y);
-        sp->active = 0;
-        sp->sprite_index = cp->sprite_index;
-        sp->ammo = cp->ammo;
-        sp->maskon = 1;
-        global.maskon = 1;
-        cp->instance_destroy();
-    }
-}
-
-// After the talk every story player becomes a combat player again, walking as `walk`.
-void encounterTalkEnd(SpriteId walk) {
-    for (objPlayerMouseHouse* sp : world().all<objPlayerMouseHouse>()) {
-        auto* p = world().create<objPlayerMouse>(sp->x, sp->y);
-        p->sprite_index = walk;
-        p->ammo = sp->ammo;
-        p->maskon = 1;
-        p->maskindex = global.maskindex;
-        sp->instance_destroy();
-    }
-}
 
 }  // namespace
 
@@ -102,7 +66,7 @@ void objDumpster::create() {
 void objDumpster::alarmEvent(int n) {
     if (n == 0) {
         for (objPlayer* p : world().all<objPlayer>()) p->persistent = false;
-        encounterSnapshot();
+        encounter::snapshot();
         started = 1;
     } else if (n == 1) {
         bringHobo();
@@ -165,10 +129,7 @@ void objHobo::create() {
     image_index = std::floor(random(sprite_get_number(sprite_index)));
 }
 
-void objHobo::restartKey() {
-    if (instance_exists(obj<objPlayer>())) return;
-    if (auto* e = world().first<objEffector>()) e->fade = 1;
-}
+void objHobo::restartKey() { encounter::restart(); }
 
 void objHobo::keyPressed(int key) {
     if (key == kKeyR) restartKey();
@@ -176,13 +137,16 @@ void objHobo::keyPressed(int key) {
 
 // The talk opens on his first frame: the dumpster brings him long after the room has faded in.
 void objHobo::opening() {
-    const objEffector* e = world().first<objEffector>();
-    if (!e || e->amount < 180) return;
-    encounterTalkStart();
+    if (!encounter::fadedIn()) return;
+    // Only the story controller draws a conversation: it stands in for the talk.
+    for (objEffector* e : world().all<objEffector>()) e->instance_destroy();
+    auto* fx = world().create<objEffectorHouse>(x, y);
+    fx->amount = 180;
+    fx->blackx = 0;
     sxeasy_play("Pelarin.mp3");
-    scrGetMessageUniversal(0.0, this);
+    encounter::openTalk(0.0, *this);
     state = 1;
-    encounterSnapshot();
+    encounter::snapshot();
     global.maskload = 0;
 }
 
@@ -209,11 +173,13 @@ bool objHobo::knockDown() {
 
 void objHobo::step() {
     if (global.xbox == 1) scrXboxRestart();
-    if (const int key = keyCode(global.restartkey); key > 0 && keyboard_check_pressed(key)) restartKey();
+    if (encounter::boundRestartKeyPressed()) restartKey();
     if (state == 0) opening();
-    if (state == 1 && !conversationOpen()) {
+    if (state == 1 && !encounter::talkOpen()) {
         state = 2;
-        encounterTalkEnd(sprPWalkUnarmed);
+        // He comes back from the talk empty-handed: the package is in the dumpster.
+        if (objPlayerMouse* p = encounter::releasePlayer()) p->sprite_index = sprPWalkUnarmed;
+        encounter::handBackController(x, y);
     }
     if (knockDown()) return;
     const objPlayer* p = world().first<objPlayer>();

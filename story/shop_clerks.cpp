@@ -176,7 +176,7 @@ void objUlvarStore::scene() {
     for (auto* t : world().all<objETauntSmoke>()) t->instance_destroy();
     for (objVictimWall* v : world().all<objVictimWall>()) {
         v->sprite_index = sprVictimDead;
-        // tile_layer_show(1001);
+        world().tile_layer_show(1001);
     }
 }
 

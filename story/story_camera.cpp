@@ -2,12 +2,14 @@
 // player is held in a talk, and frames the ringing phone while the player waits for it.
 #include <cmath>
 
+#include "bosses/first_boss.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
+#include "story/alley.hpp"
 #include "story/dreams.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
@@ -46,11 +48,9 @@ struct Speaker {
 };
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
-    {LateType("objBoss1"), always, true},
-    {LateType("objBoss1Down"), always, true},
     {LateType("objClubOwner"), always, true},
     {LateType("objOldman"), always, false},
-        {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
+    {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
     {LateType("objBoss3Kneel"), always, false},
@@ -60,7 +60,6 @@ const Speaker kSpeakers[] = {
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
 const Speaker kLateSpeakers[] = {
-    {LateType("objHobo"), always, false},
     {LateType("objBoss2Crawl"), always, false},
     {LateType("objGirlfriend"), [](const Instance& i) { return kActive.get(i, 0) == 1; }, false},
     {LateType("objBoss2"), always, false},
@@ -76,6 +75,8 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     if (instance_exists(obj<objLightingEngine>()) || instance_exists(obj<objTutorialLight>()))
         for (objLight* l : world().all<objLight>())
             if (l->targetstrength == 1) storyFrame(l->x, l->y, 88, false);
+    for (const objBoss1* b : world().all<objBoss1>()) storyFrame(b->x, b->y, 88, true);
+    for (const objBoss1Down* b : world().all<objBoss1Down>()) storyFrame(b->x, b->y, 88, true);
     // The host of the tutorial speaks while no light is lit; the last dream's figure always.
     if (!anyLit())
         for (objTutorialHobo* h : world().all<objTutorialHobo>()) storyFrame(h->x, h->y, 88, false);
@@ -88,6 +89,7 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);
         if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
     }
+    for (objHobo* h : world().all<objHobo>()) storyFrame(h->x, h->y, 88, false);
     for (const Speaker& s : kLateSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "core/snapshot.hpp"
 #include "engine/input.hpp"
 #include "levels/doors.hpp"
-#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "tests/support/test_world.hpp"
@@ -332,6 +330,21 @@ TEST_F(FirstBoss, ASwingingPlayerLosesHisWeaponAndAPunchingOneTakesTheBlow) {
     EXPECT_EQ(count<objPlayer>(), 0);
     EXPECT_EQ(count<objPlayerDead>(), 1);
     EXPECT_EQ(boss()->sprite_index, sprBoss1Attack);
+}
+
+TEST_F(FirstBoss, ADoorSlammedIntoHimDoesNotKnockHimDown) {
+    toFight();
+    objDoorV* door = nullptr;
+    for (objDoorV* d : w().all<objDoorV>())
+        if (!d->solid) door = d;  // the den's own, not the locked way out
+    ASSERT_TRUE(door);
+    boss()->x = door->x;
+    boss()->y = door->y + 24;
+    door->swingspeed = 10;
+    door->swinger = 1;
+    steps(1);
+    EXPECT_TRUE(boss());
+    EXPECT_EQ(count<objKnockedOut>(), 0);
 }
 
 TEST_F(FirstBoss, WithThePlayerGoneHeStopsForGoodAndTheRestartReloadsTheTalk) {

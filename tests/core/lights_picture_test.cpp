@@ -1,5 +1,6 @@
 // The lighting on the SDL backend: a dark room lit by two lights, and a shade band's gradient. Needs a display
 // (run under xvfb-run); without one the tests skip.
+#include <memory>
 #include <string>
 
 #include "core/game_state.hpp"
@@ -34,16 +35,25 @@ test::Shot shoot(World& w, const test::TempDir& dir, const std::string& name) {
     return test::read_bmp(dir.path() / "save" / name);
 }
 
+// A world on the SDL backend, the game's state reset, started in a room of the layout.
+std::unique_ptr<World> sdlWorld(SdlBackend* backend, const test::TempDir& dir, const std::string& name,
+                                const std::string& layout) {
+    resetGameState();
+    auto w = std::make_unique<World>(World::Config{
+        .dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
+    w->start(w->defineRoom(name, layout));
+    return w;
+}
+
 TEST(LightingPicture, TwoLightsCutBrightDiscsOutOfTheDark) {
     VM_NEED_SDL_BACKEND(backend);
-    resetGameState();
     test::TempDir dir;
-    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
     // A light grey floor; a white light on the left, a red one on the right.
-    w.start(w.defineRoom("rmLitRoom", "size 384 216\nbackground 0xc0c0c0\n"
+    auto world = sdlWorld(backend, dir, "rmLitRoom", "size 384 216\nbackground 0xc0c0c0\n"
                                       "at 0 0 objLightingEngine\n"
                                       "at 96 108 objLight radius=64 color=0xffffff targetstrength=1\n"
-                                      "at 288 108 objLight radius=64 color=0x0000ff targetstrength=1\n"));
+                                      "at 288 108 objLight radius=64 color=0x0000ff targetstrength=1\n");
+    World& w = *world;
     w.run(30);
     const test::Shot shot = shoot(w, dir, "lit.bmp");
     ASSERT_GE(shot.w, 384);
@@ -60,13 +70,12 @@ TEST(LightingPicture, TwoLightsCutBrightDiscsOutOfTheDark) {
 
 TEST(LightingPicture, AShadeBandDarkensAlongItsGradient) {
     VM_NEED_SDL_BACKEND(backend);
-    resetGameState();
     test::TempDir dir;
-    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
     // A band of 8 by 4 cells shading from nothing at its left edge to 0xc0 taken off at its right.
-    w.start(w.defineRoom("rmShadeRoom", "size 384 216\nbackground 0xc0c0c0\n"
+    auto world = sdlWorld(backend, dir, "rmShadeRoom", "size 384 216\nbackground 0xc0c0c0\n"
                                         "at 64 64 objShadowH image_xscale=8 image_yscale=4 color1=0 color2=0xc0c0c0\n"
-                                        "at 256 40 objShadowV image_xscale=2 image_yscale=8 color1=0 color2=0x808080\n"));
+                                        "at 256 40 objShadowV image_xscale=2 image_yscale=8 color1=0 color2=0x808080\n");
+    World& w = *world;
     w.run(3);
     const test::Shot shot = shoot(w, dir, "shade.bmp");
     ASSERT_GE(shot.w, 384);
@@ -84,11 +93,10 @@ TEST(LightingPicture, AShadeBandDarkensAlongItsGradient) {
 
 TEST(LightingPicture, DiscoBeamsLetTheirColourThroughTheHalvedRoom) {
     VM_NEED_SDL_BACKEND(backend);
-    resetGameState();
     test::TempDir dir;
-    World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
-    w.start(w.defineRoom("rmDiscoRoom", "size 384 216\nbackground 0xc0c0c0\nat 0 0 objEffector\n"
-                                        "at 0 0 objDiscoLights\nat 192 108 objDiscoLight\n"));
+    auto world = sdlWorld(backend, dir, "rmDiscoRoom", "size 384 216\nbackground 0xc0c0c0\nat 0 0 objEffector\n"
+                                        "at 0 0 objDiscoLights\nat 192 108 objDiscoLight\n");
+    World& w = *world;
     w.run(180);  // past the fade-in, still calm: the beams stand every frame
     const test::Shot shot = shoot(w, dir, "disco.bmp");
     ASSERT_GE(shot.w, 384);
@@ -110,9 +118,8 @@ TEST(LightingPicture, DiscoBeamsLetTheirColourThroughTheHalvedRoom) {
 TEST(LightingPicture, TheBackgroundsGlowDownToBlackOrLightAndTheBonusFlashesRed) {
     VM_NEED_SDL_BACKEND(backend);
     auto shotOf = [&](const std::string& kind, double bonusOnLastFrame, test::TempDir& dir) {
-        resetGameState();
-        World w({.dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
-        w.start(w.defineRoom("rmBackdrop", "size 384 216\nbackground 0x000000\nat 0 0 " + kind + "\n"));
+        auto world = sdlWorld(backend, dir, "rmBackdrop", "size 384 216\nbackground 0x000000\nat 0 0 " + kind + "\n");
+        World& w = *world;
         w.run(10);
         global.bonustime = bonusOnLastFrame;
         w.run(1);
@@ -124,7 +131,9 @@ TEST(LightingPicture, TheBackgroundsGlowDownToBlackOrLightAndTheBonusFlashesRed)
     const test::Shot bonus = shotOf("objBackgroundColor", 1, d3);
     ASSERT_GE(dark.w, 384);
     const int cx = dark.w / 2, top = 2, bottom = dark.h - 3;
-    auto sum = [](const test::Shot& s, int x, int y) { return mean(s, x, y, 1, 0) + mean(s, x, y, 1, 1) + mean(s, x, y, 1, 2); };
+    auto sum = [](const test::Shot& s, int x, int y) {
+        return mean(s, x, y, 1, 0) + mean(s, x, y, 1, 1) + mean(s, x, y, 1, 2);
+    };
     EXPECT_GT(sum(dark, cx, top), 100) << "a glow along the top";
     EXPECT_GT(sum(dark, cx, top), 3 * sum(dark, cx, bottom)) << "fading to black downward";
     EXPECT_GT(sum(light, cx, top), 450) << "the light background is bright above";

@@ -345,6 +345,17 @@ TEST_F(Snapshot, TheInstancesFileIsByteForByteWhatTheDocumentTreeWrote) {
     steps(1);
     EXPECT_EQ(early.text("0123456789abcdef"), atCapture);
     EXPECT_EQ(snapshot::Capture({}).text(), "{}");
+
+    // The globals file, as the tree of every global and the mark printed it.
+    g_snap.snapscore = 1.0 / 3;
+    custom_game_save(kCheckpointSlot);
+    auto written = save().readText("globals1.json");
+    ASSERT_TRUE(written);
+    nlohmann::json globalsTree = nlohmann::json::object();
+    for (const auto& e : globals().list())
+        if (!snapshot_excludes_global(e.field->name)) globalsTree[e.field->name] = to_json_value(e.field->get(e.base));
+    globalsTree["__save"] = nlohmann::json::parse(*written).value("__save", "");
+    EXPECT_EQ(*written, globalsTree.dump());
 }
 
 TEST_F(Snapshot, RecordsAreReadAsADocumentWouldHoldThem) {

@@ -58,7 +58,8 @@ TEST_F(DevTools, TheSpriteReportCountsSpritesBelowOneThousandOnly) {
     EXPECT_EQ(report(), r0) << "a deleted sprite is skipped";
     // Past number 999 nothing counts, however large.
     std::vector<SpriteId> filler;
-    while (int(assets().sprites().size()) < 1000) filler.push_back(assets().addSprite(box("sprFiller" + std::to_string(filler.size()), 1, 1, 1)));
+    while (int(assets().sprites().size()) < 1000)
+        filler.push_back(assets().addSprite(box("sprFiller" + std::to_string(filler.size()), 1, 1, 1)));
     const std::vector<double> r2 = report();
     assets().addSprite(box("sprBeyondTheReport", 1000, 1000, 8));
     EXPECT_EQ(report(), r2);
@@ -166,6 +167,14 @@ TEST(SpriteExport, EveryFrameBelowThreeThousandGoesIntoItsFolderAndNowhereElse) 
     SpriteInfo bad;
     bad.name = "../../sprEscape";
     const SpriteId escape = assets().addSprite(bad);
+    // A sprite made from a surface keeps its pixels only on the GPU.
+    const int surf = surface_create(8, 4);
+    ASSERT_TRUE(surface_set_target(surf));
+    draw_clear(0xc06030);  // blue in the high byte
+    surface_reset_target();
+    const SpriteId copied = sprite_create_from_surface(surf, 0, 0, 8, 4, 0, 0);
+    ASSERT_TRUE(sprite_exists(copied));
+    surface_free(surf);
     int frames = 0;
     for (const SpriteInfo& s : assets().sprites())
         if (!s.removed && s.name != bad.name) frames += s.frames;
@@ -180,6 +189,10 @@ TEST(SpriteExport, EveryFrameBelowThreeThousandGoesIntoItsFolderAndNowhereElse) 
     ASSERT_EQ(brick.h, 16);
     EXPECT_EQ(brick.at(12, 3), (test::Shot::Px{0x8a, 0x44, 0x32}));
     EXPECT_LT(brick.at(12, 8).r, 0x80) << "the mortar line";
+    const test::Shot fromSurface = test::read_bmp(folder / (std::string(assets().name(copied)) + "_0.bmp"));
+    ASSERT_EQ(fromSurface.w, 8);
+    ASSERT_EQ(fromSurface.h, 4);
+    EXPECT_EQ(fromSurface.at(7, 3), (test::Shot::Px{0x30, 0x60, 0xc0}));
     const SpriteInfo* multi = nullptr;
     for (const SpriteInfo& s : assets().sprites())
         if (!multi && s.frames > 3 && s.name.rfind("spr", 0) == 0) multi = &s;
@@ -187,6 +200,7 @@ TEST(SpriteExport, EveryFrameBelowThreeThousandGoesIntoItsFolderAndNowhereElse) 
     EXPECT_TRUE(std::filesystem::exists(folder / (multi->name + "_" + std::to_string(multi->frames - 1) + ".bmp")));
     EXPECT_FALSE(std::filesystem::exists(folder / (multi->name + "_" + std::to_string(multi->frames) + ".bmp")));
     assets().removeSprite(escape);
+    sprite_delete(copied);
 }
 
 TEST(SpriteExport, AFolderThatIsALinkIsRefused) {

@@ -336,7 +336,9 @@ TEST_F(Staging, TheTurningFigureComesBackToRestAfterItsHold) {
 }
 
 TEST_F(Staging, TheVictimSceneIsAllThereOrNotAtAllChosenAnewEachTime) {
-    const std::string layout = "size 320 240\nat 0 0 objEffector\nat 60 100 objETauntBat\nat 90 100 objETauntChain\n"
+    const std::string layout = "size 320 240\n"
+                               "tiles 1001 sprFloorLino 96 32 32 32\ntiles 1003 sprFloorLino 160 32 32 32\n"
+                               "at 0 0 objEffector\nat 60 100 objETauntBat\nat 90 100 objETauntChain\n"
                                "at 120 100 objETauntPipe\nat 150 100 objETauntSmoke\nat 100 60 objVictimWall\n";
     int absent = 0;
     const int n = 200;
@@ -348,6 +350,8 @@ TEST_F(Staging, TheVictimSceneIsAllThereOrNotAtAllChosenAnewEachTime) {
         const int victims = count<objVictimWall>();
         ASSERT_TRUE((victims == 1 && thugs == 4) || (victims == 0 && thugs == 0))
             << "visit " << i << ": " << victims << " victim, " << thugs << " thugs";
+        EXPECT_FALSE(w().tile_layer_visible(kVictimTilesDepth)) << "visit " << i;
+        EXPECT_EQ(w().tile_layer_visible(kVictimSceneTilesDepth), victims == 1) << "visit " << i;
         absent += victims == 0;
     }
     EXPECT_NEAR(absent, n / 4, 20) << "one time in four";

@@ -181,6 +181,14 @@ TEST_F(Masks, EachWornMaskAltersItsBehaviour) {
         const auto* d = static_cast<const objDogPatrol*>(w().find(id));
         return !d || d->alert > 0 ? 1.0 : 0.0;
     };
+    // How many men a fast thrown melee weapon leaves knocked down (rather than dead).
+    const auto knockedByThrow = [this] {
+        start();
+        target(300, 300, sprEWalkM16);
+        throwWeapon(300, 300, 3, 0, 0, 8);
+        steps(1);
+        return static_cast<double>(count<objKnockedOut>());
+    };
     // The sign of the walk along x while the stick is pushed right.
     const auto walkSide = [this] {
         start();
@@ -194,6 +202,7 @@ TEST_F(Masks, EachWornMaskAltersItsBehaviour) {
         {"mask 8 keeps an unaware dog from looking", 8, dogNotices, 0, 1},
         {"mask 15 kills with every bullet", 15, standsOneBullet, 0, 1},
         {"mask 20 turns the walk round", 20, walkSide, -1, 1},
+        {"mask 24 kills with a thrown weapon instead of knocking down", 24, knockedByThrow, 0, 1},
         {"mask 16 walks at 4", 16, walkSpeed, 4, 3},
         {"mask 10 gives enemies a third more rounds, rounded up", 10, armedAmmo, 32, 24},
     };

@@ -15,7 +15,9 @@ std::string listed(const std::vector<rooms::Problem>& problems) {
 }
 
 TEST(RoomsCheck, EveryLaidOutRoomOfTheOrderPasses) {
-    const rooms::Report r = rooms::check({.dataDir = VELMORA_DATA_DIR});
+    rooms::Options o;
+    o.dataDir = VELMORA_DATA_DIR;
+    const rooms::Report r = rooms::check(o);
     EXPECT_GT(r.checked.size(), 10u);
     EXPECT_TRUE(r.problems.empty()) << listed(r.problems);
 }
@@ -24,9 +26,11 @@ TEST(RoomsCheck, EveryLaidOutRoomOfTheOrderPasses) {
 TEST(RoomsCheck, EachRuleCatchesItsFixture) {
     const std::vector<std::string> fixtures = {"rmApartment1Upstairs", "rmHouse1Downstairs", "rmHouse1Upstairs",
                                                "rmAlley", "rmTrailer"};
-    const rooms::Report r = rooms::check({.dataDir = VELMORA_DATA_DIR,
-                                          .overrides = std::string(VELMORA_TESTS_DIR) + "/tools/data/rooms_check",
-                                          .only = fixtures});
+    rooms::Options o;
+    o.dataDir = VELMORA_DATA_DIR;
+    o.overrides = std::string(VELMORA_TESTS_DIR) + "/tools/data/rooms_check";
+    o.only = fixtures;
+    const rooms::Report r = rooms::check(o);
     const struct {
         const char* room;
         const char* what;
@@ -41,6 +45,7 @@ TEST(RoomsCheck, EachRuleCatchesItsFixture) {
         {"rmHouse1Upstairs", "objToken at (216,88) cannot be reached"},
         {"rmHouse1Upstairs", "objSecretMask at (232,104) cannot be reached"},
         {"rmAlley", "objTransitioner at (300,120) is an exit in a room the road leaves by no exit"},
+        {"rmAlley", "objEnemyMelee at (164,164) stands inside objWallHeavyH at (160,160)"},
         {"rmTrailer", "has hostiles or pick-ups but no player start"},
     };
     EXPECT_EQ(r.checked.size(), fixtures.size());
@@ -51,7 +56,7 @@ TEST(RoomsCheck, EachRuleCatchesItsFixture) {
         EXPECT_TRUE(found) << e.room << ": " << e.what << "\nwas not reported; the checker said:\n"
                            << listed(r.problems);
     }
-    // The man outside the closet is reachable, so nothing else is reported.
+    // The man outside the closet and the one behind the locked door are reachable: nothing else is reported.
     EXPECT_EQ(r.problems.size(), std::size(expected)) << listed(r.problems);
 }
 

@@ -30,6 +30,7 @@
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
 #include "levels/car.hpp"
+#include "levels/doors.hpp"
 #include "levels/parcel.hpp"
 #include "levels/props.hpp"
 #include "levels/title_cards.hpp"
@@ -208,6 +209,9 @@ private:
         replan_ = 0;
         grid_ = MpGrid::forRoom(kCell);
         for (ObjectType k : {obj<objSolid>(), obj<objShootThrough>(), obj<objFurniture>()}) grid_.add_instances(k, true);
+        // A locked door is a wall until it opens.
+        for (objDoorV* d : world().all<objDoorV>())
+            if (d->solid) grid_.add_instance(*d, true);
         for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
     }
     std::optional<Point> wayIn(const Instance& me) const {

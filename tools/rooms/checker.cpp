@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -20,8 +21,11 @@
 #include "enemies/kinds.hpp"
 #include "enemies/path_grid.hpp"
 #include "levels/chapter_chain.hpp"
+#include "levels/doors.hpp"
 #include "levels/elevator.hpp"
+#include "levels/props.hpp"
 #include "levels/transit.hpp"
+#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "progression/collectibles.hpp"
 
@@ -47,11 +51,13 @@ struct Exit {
 struct Thing {
     std::string what;  // kind and place, for messages
     double x = 0, y = 0;
+    std::string inside;  // the wall or furniture its mask meets, if any
 };
 
 struct Loaded {
     std::string name;
     bool reported = false;
+    bool built = false;
     std::vector<std::string> warnings;
     std::vector<Exit> exits;
     std::vector<std::pair<double, double>> players;
@@ -88,18 +94,22 @@ const Fixed kRoad[] = {
 bool secondCharacter(const std::string& room) { return room.rfind("rmMCSequence", 0) == 0; }
 
 // What the road fixes for a room, if anything: the table above, a first character's home (out to the room
-// below, walking left) or the car room below one (back up, walking right).
-std::optional<std::vector<Way>> fixedWays(const std::string& room) {
+// below, walking left) or the car room below one (back up, walking right). A car room needs no way back up:
+// the player arrives on the spot such an exit would take, so none is laid out; one that is must lead home.
+struct Fixing {
+    std::vector<Way> ways;
+    bool required = true;  // each way must have its exit
+};
+std::optional<Fixing> fixedWays(const std::string& room) {
     for (const Fixed& f : kRoad)
-        if (room == f.room) return f.ways;
+        if (room == f.room) return Fixing{f.ways, true};
     const RoomId id = vm::assets().findRoom(room);
     if (startRoom(id) && !secondCharacter(room))
-        return std::vector<Way>{{std::string(vm::assets().name(downstairsOf(id))), -1, 0}};
+        return Fixing{{{std::string(vm::assets().name(downstairsOf(id))), -1, 0}}, true};
     const std::string suffix = "Downstairs";
     if (room.size() > suffix.size() && room.compare(room.size() - suffix.size(), suffix.size(), suffix) == 0) {
         const std::string above = room.substr(0, room.size() - suffix.size());
-        if (startRoom(vm::assets().findRoom(above)) && !secondCharacter(above))
-            return std::vector<Way>{{above, 1, 0}};
+        if (startRoom(vm::assets().findRoom(above)) && !secondCharacter(above)) return Fixing{{{above, 1, 0}}, false};
     }
     return std::nullopt;
 }
@@ -145,6 +155,8 @@ void middleOf(const Instance& i, double& cx, double& cy) {
     }
 }
 
+int cellOf(double v) { return static_cast<int>(std::floor(v / kCell)); }
+
 Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) {
     Loaded out;
     out.name = name;
@@ -166,12 +178,25 @@ Loaded load(const std::string& name, const Options& o, const fs::path& saveDir) 
             }
         }
         if (built) {
+            out.built = true;
             w.start(id);
             scrInitPathFinding();
             out.grid = global.grid;
+            // Every locked door opens in play (a key, the tutorial's host, a scene), so the walk goes through.
+            for (objDoorV* d : w.all<objDoorV>())
+                if (d->solid)
+                    if (auto shape = vm::mask_shape(*d, d->x, d->y))
+                        for (int cy = cellOf(shape->bounds.y0); cy * kCell < shape->bounds.y1; ++cy)
+                            for (int cx = cellOf(shape->bounds.x0); cx * kCell < shape->bounds.x1; ++cx)
+                                out.grid.clear_cell(cx, cy);
             for (Instance* i : w.everything()) {
                 if (i->isKind(vm::obj<objPlayer>())) out.players.emplace_back(i->x, i->y);
-                if (isTarget(*i)) out.targets.push_back({place(*i), i->x, i->y});
+                if (isTarget(*i)) {
+                    Thing t{place(*i), i->x, i->y, ""};
+                    for (vm::ObjectType k : {vm::obj<objSolid>(), vm::obj<objFurniture>()})
+                        if (Instance* in = i->instance_place(i->x, i->y, k); in && t.inside.empty()) t.inside = place(*in);
+                    out.targets.push_back(std::move(t));
+                }
                 Exit e;
                 vm::RoomId to;
                 if (auto* t = dynamic_cast<objTransitioner*>(i)) {
@@ -239,8 +264,6 @@ std::vector<bool> reachable(const vm::MpGrid& g, const std::vector<std::pair<int
     return seen;
 }
 
-int cellOf(double v) { return static_cast<int>(std::floor(v / kCell)); }
-
 // The free cell nearest a point within two cells of it, for a start that stands on a cell's edge.
 std::optional<std::pair<int, int>> freeCellNear(const vm::MpGrid& g, double x, double y) {
     const int cx = cellOf(x), cy = cellOf(y);
@@ -257,8 +280,9 @@ void checkExits(const Loaded& r, std::vector<Problem>& out) {
         if (e.target.empty()) out.push_back({r.name, e.kind + " leads to no room"});
         else if (!e.inOrder) out.push_back({r.name, e.kind + " leads to " + e.target + ", which is not in the room order"});
     }
-    const auto ways = fixedWays(r.name);
-    if (!ways) return;
+    const auto fixing = fixedWays(r.name);
+    if (!fixing) return;
+    const std::vector<Way>* ways = &fixing->ways;
     std::multiset<Way> wanted(ways->begin(), ways->end());
     std::vector<const Exit*> extra;
     for (const Exit& e : r.exits) {
@@ -277,17 +301,24 @@ void checkExits(const Loaded& r, std::vector<Problem>& out) {
         out.push_back({r.name, e->kind + " leads to " + (e->target.empty() ? "nowhere" : e->target) + " " +
                                    wayName(e->addx, e->addy) + "; the road leaves here to " + should});
     }
-    for (const Way& w : wanted)
-        out.push_back({r.name, "no exit leads to " + w.target + " " + wayName(w.addx, w.addy)});
+    if (fixing->required)
+        for (const Way& w : wanted)
+            out.push_back({r.name, "no exit leads to " + w.target + " " + wayName(w.addx, w.addy)});
 }
 
-void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out) {
-    if (r.targets.empty()) return;
+// Where the player starts: a placed player, else wherever an exit of another room leaves him.
+std::vector<std::pair<double, double>> startsOf(const Loaded& r, const std::vector<Loaded>& all) {
     std::vector<std::pair<double, double>> starts = r.players;
     if (starts.empty())
         for (const Loaded& q : all)
             for (const Exit& e : q.exits)
                 if (e.target == r.name && q.name != r.name) starts.emplace_back(e.cx + e.movex, e.cy + e.movey);
+    return starts;
+}
+
+void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Problem>& out, std::string* drawing) {
+    if (r.targets.empty() && !drawing) return;
+    const std::vector<std::pair<double, double>> starts = startsOf(r, all);
     if (starts.empty()) {
         out.push_back({r.name, "has hostiles or pick-ups but no player start: no placed player and no exit leads in"});
         return;
@@ -303,7 +334,18 @@ void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Pro
     }
     const std::vector<bool> seen = reachable(r.grid, cells);
     const int w = r.grid.hcells();
+    std::vector<std::string> rows;
+    if (drawing)
+        for (int y = 0; y < r.grid.vcells(); ++y) {
+            rows.emplace_back();
+            for (int x = 0; x < w; ++x) rows.back() += r.grid.blocked(x, y) ? '#' : seen[y * w + x] ? 'o' : '.';
+        }
+    auto mark = [&](double px, double py, char c) {
+        const int x = cellOf(px), y = cellOf(py);
+        if (y >= 0 && y < static_cast<int>(rows.size()) && x >= 0 && x < w) rows[y][x] = c;
+    };
     for (const Thing& t : r.targets) {
+        if (!t.inside.empty()) out.push_back({r.name, t.what + " stands inside " + t.inside});
         const int cx = cellOf(t.x), cy = cellOf(t.y);
         bool ok = false;
         for (int dy = -1; dy <= 1 && !ok; ++dy)
@@ -312,11 +354,16 @@ void checkReach(const Loaded& r, const std::vector<Loaded>& all, std::vector<Pro
                 ok = !r.grid.blocked(x, y) && seen[y * w + x];
             }
         if (!ok) {
+            if (drawing) mark(t.x, t.y, 'X');
             std::ostringstream s;
             s << t.what << " cannot be reached from the player's start";
             if (!starts.empty()) s << " (" << starts.front().first << "," << starts.front().second << ")";
             out.push_back({r.name, s.str()});
         }
+    }
+    if (drawing) {
+        for (auto [x, y] : starts) mark(x, y, 'S');
+        for (const std::string& row : rows) *drawing += row + "\n";
     }
 }
 
@@ -342,9 +389,12 @@ Report check(const Options& o) {
     for (const Loaded& r : all) {
         if (!r.reported) continue;
         report.checked.push_back(r.name);
+        report.summaries.push_back({r.name, static_cast<int>(r.targets.size()), static_cast<int>(r.exits.size()),
+                                    static_cast<int>(startsOf(r, all).size())});
         for (const std::string& m : r.warnings) report.problems.push_back({r.name, "loads with a message: " + m});
+        if (!r.built) continue;  // nothing else to say of a room that cannot be built
         checkExits(r, report.problems);
-        checkReach(r, all, report.problems);
+        checkReach(r, all, report.problems, r.name == o.drawGrid ? &report.grid : nullptr);
     }
     std::error_code ec;
     fs::remove_all(saveDir, ec);

@@ -4,7 +4,8 @@
 //  - every exit (walk-off strip, shifted exit, elevator) leads to a room of the order, and where the road
 //    fixes an exit's target and way out, it matches it;
 //  - from the player's start (a placed player, or where a neighbour's exit leaves him), every hostile, letter
-//    token and hidden mask of the room can be walked to on the enemies' path grid.
+//    token and hidden mask of the room can be walked to on the enemies' path grid (locked doors open in
+//    play, so the walk goes through them), and none of them stands inside a wall or a piece of furniture.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,9 @@ struct Options {
     std::filesystem::path overrides;
     // Only these rooms are reported on (all rooms are still loaded, for the exits that lead in). Empty: all.
     std::vector<std::string> only;
+    // A room whose path grid is drawn into the report: '#' blocked, 'o' reachable, '.' free but cut off,
+    // 'S' a start, 'X' a target that cannot be reached.
+    std::string drawGrid;
 };
 
 struct Problem {
@@ -26,9 +30,16 @@ struct Problem {
     std::string what;  // one sentence naming the instance and where it stands
 };
 
+struct Summary {
+    std::string room;
+    int targets = 0, exits = 0, starts = 0;  // hostiles and pick-ups; exits; player starts found
+};
+
 struct Report {
     std::vector<std::string> checked;  // the rooms reported on, in the room order
+    std::vector<Summary> summaries;    // one a checked room, in the same order
     std::vector<Problem> problems;
+    std::string grid;  // the drawing asked for, if any
 };
 
 Report check(const Options& options);

@@ -603,25 +603,27 @@ void SdlRenderer::preload(const SaveArea* keep) {
     SpriteSheetCache cache(keep);
     std::vector<std::uint64_t> digests(looks.size());
     std::vector<std::vector<Image>> frames(looks.size());
+    std::vector<std::vector<Image>> toKeep(looks.size());  // copies of the painted frames, for the file
     std::vector<std::string> errors(looks.size());
     std::vector<std::size_t> paint;
-    std::vector<bool> painted(looks.size(), false);
+    std::vector<std::vector<Image>*> kept(looks.size(), nullptr);
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         digests[k] = SpriteSheetCache::digestOf(s);
-        if (const std::vector<Image>* kept = cache.find(s.name, digests[k])) {
-            frames[k] = *kept;
-        } else {
-            paint.push_back(k);
-            painted[k] = true;
-        }
+        kept[k] = cache.find(s.name, digests[k]);
+        if (!kept[k]) paint.push_back(k);
     }
+    // The kept frames are copied only when the file is written again, which needs them; else they move.
+    const bool rewrite = keep && (!paint.empty() || cache.changed());
+    for (std::size_t k = 0; k < looks.size(); ++k)
+        if (kept[k]) frames[k] = rewrite ? *kept[k] : std::move(*kept[k]);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t j; (j = next++) < paint.size();) {
             const std::size_t k = paint[j];
             try {
                 frames[k] = paint_look(assets().sprites()[looks[k]]);
+                if (keep) toKeep[k] = frames[k];
             } catch (const LookError& e) {
                 errors[k] = e.what();
             }
@@ -636,15 +638,15 @@ void SdlRenderer::preload(const SaveArea* keep) {
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         if (!errors[k].empty()) lookFailed(s, errors[k]);
-        else if (painted[k] && !frames[k].empty()) cache.put(s.name, digests[k], frames[k]);
+        else if (!toKeep[k].empty()) cache.put(s.name, digests[k], std::move(toKeep[k]));
         install(looks[k], std::move(frames[k]));
     }
-    // The file is written off the game's thread, through a save area of its own.
+    // The file is put together and written off the game's thread, through a save area of its own, opened
+    // here: opening one clears the folder's unfinished writes, which must not race the game's own.
     if (keep && cache.changed()) {
         finishKeeping();
-        keeper_ = std::thread([this, root = keep->root(), bytes = cache.serialise()] {
-            SaveArea area(root);
-            if (!area.writeText(SpriteSheetCache::kFile, bytes)) keeperError_ = area.lastError();
+        keeper_ = std::thread([this, area = SaveArea(keep->root()), cache = std::move(cache)]() mutable {
+            if (!area.writeText(SpriteSheetCache::kFile, cache.serialise())) keeperError_ = area.lastError();
         });
     }
 }

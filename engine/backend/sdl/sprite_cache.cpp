@@ -77,7 +77,7 @@ std::uint64_t SpriteSheetCache::digestOf(const SpriteInfo& s) {
     return fnv(h, what.data(), what.size());
 }
 
-const std::vector<Image>* SpriteSheetCache::find(const std::string& name, std::uint64_t digest) {
+std::vector<Image>* SpriteSheetCache::find(const std::string& name, std::uint64_t digest) {
     auto it = entries_.find(name);
     if (it == entries_.end() || it->second.digest != digest) return nullptr;
     it->second.used = true;

@@ -24,8 +24,9 @@ public:
     explicit SpriteSheetCache(const SaveArea* area);
 
     static std::uint64_t digestOf(const SpriteInfo& s);
-    // The frames kept for the sprite under this digest, or nothing.
-    const std::vector<Image>* find(const std::string& name, std::uint64_t digest);
+    // The frames kept for the sprite under this digest, or nothing. A caller may move them out when the
+    // cache is not serialised afterwards.
+    std::vector<Image>* find(const std::string& name, std::uint64_t digest);
     // Files frames for the next run.
     void put(const std::string& name, std::uint64_t digest, std::vector<Image> frames);
     // Whether the file must be written again: something was put, or something kept was not asked for.
