@@ -94,7 +94,7 @@ TEST(Sim, TheApartmentFloorsTimelineIsGradedAndOpensTheNextChapter) {
     std::filesystem::create_directories(save);
     int rc = 0;
     const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/apartment_floors_to_score.timeline";
-    std::string out = run(std::string("--room rmApartment1Entrance --seed 1 --frames 5030 --print 4600,5030 ") +
+    std::string out = run(std::string("--room rmApartment1Entrance --seed 1 --frames 5060 --print 4600,5060 ") +
                               "--only objEffector --save " + save.string() + " --timeline " + timeline,
                           &rc, true);
     ASSERT_EQ(rc, 0) << out;
