@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -82,6 +84,37 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
     EXPECT_EQ(frames[0]["room"], "rmSequence1Downstairs") << "down at the car once the message is heard";
     EXPECT_EQ(frames[1]["room"], "rmTrainstationEntrance");
     EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
+}
+
+// The machine player's run through the second chapter, replayed: from the flat by the car and the title card
+// to both floors, the score screens grade the chapter, and past the shop and the interlude the next chapter's
+// flat is reached with "saves.dat" keeping that chapter open.
+TEST(Sim, TheSecondChapterTimelineIsGradedAndOpensTheNextChapter) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-chapter-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/second_chapter.timeline";
+    std::string out = run(std::string("--room rmSequence2 --seed 2 --frames 8580 --print 1000,7700,8580 ") +
+                              "--only objEffector --save " + save.string() + " --timeline " + timeline,
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<nlohmann::json> frames;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(frames.size(), 3u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
+    EXPECT_EQ(frames[1]["room"], "rmScore");
+    EXPECT_EQ(frames[2]["room"], "rmSequence3") << "the next chapter's flat";
+    EXPECT_GT(frames[2]["globals"]["grade"][1].get<double>(), 0) << "the chapter was graded";
+    EXPECT_EQ(frames[2]["globals"]["levels"][2], 1) << "the next chapter is open";
+    std::ifstream saves(save / "saves.dat");
+    std::string masks, chapters;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    ASSERT_GT(chapters.size(), 2u);
+    EXPECT_EQ(chapters[2], '1') << "saves.dat keeps the next chapter open: " << chapters;
+    std::filesystem::remove_all(save);
 }
 
 TEST(Sim, RefusesBadArguments) {

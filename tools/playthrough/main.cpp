@@ -24,6 +24,7 @@
 #include "core/core.hpp"
 #include "core/startup.hpp"
 #include "enemies/enemies.hpp"
+#include "enemies/kinds.hpp"
 #include "engine/path.hpp"
 #include "engine/assets.hpp"
 #include "engine/timeline.hpp"
@@ -52,7 +53,7 @@ struct Point {
 
 struct Pilot {
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false, space = false, trigger = false;
     double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
@@ -122,9 +123,50 @@ bool clearLine(const Instance& me, Point to) {
     return clear;
 }
 
+// A man who can shoot: an armed enemy of a gun-carrying kind with rounds left.
+bool gunman(const Instance& e) {
+    if (!e.is<objEnemy>() || e.is<objEnemyMelee>() || e.is<objEnemyMeleeStationary>()) return false;
+    const auto& w = static_cast<const objEnemy&>(e);
+    return w.sprite_index != sprEWalkUnarmed && w.ammo > 0;
+}
+
+// The gunmen with a clear line to a point, within their range.
+int gunsOn(Point p) {
+    int n = 0;
+    for (objEnemy* e : world().all<objEnemy>())
+        if (gunman(*e) && std::hypot(e->x - p.x, e->y - p.y) < 300 && clearLine(*e, p)) ++n;
+    return n;
+}
+
+// Where the player has stood lately in this room, so that it can step back round the corner it came by.
+class Trail {
+public:
+    void note(const Instance& me, std::uint64_t frame) {
+        if (room_ != world().room()) clear();
+        room_ = world().room();
+        if (!spots_.empty() && std::hypot(spots_.back().x - me.x, spots_.back().y - me.y) < 8) return;
+        spots_.push_back(at(me));
+        if (spots_.size() > 60) spots_.erase(spots_.begin());
+        (void)frame;
+    }
+    void clear() { spots_.clear(); }
+    // The latest spot that no gun sees, at least a step away.
+    std::optional<Point> cover(const Instance& me) const {
+        for (auto it = spots_.rbegin(); it != spots_.rend(); ++it)
+            if (std::hypot(it->x - me.x, it->y - me.y) > 12 && gunsOn(*it) == 0) return *it;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<Point> spots_;
+    RoomId room_;
+};
+
 // Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
 class Router {
 public:
+    // Plans afresh, without the cells it learnt to walk round in this room.
+    void forget() { room_ = RoomId{}; }
     Point next(const Instance& me, Point goal, std::uint64_t frame) {
         if (room_ != world().room()) {
             avoid_.clear();
@@ -147,6 +189,9 @@ public:
             stillSince_ = frame;
             replan_ = 0;
         }
+        // Come in beside the room (an exit strip that lies off it): along the edge to an open cell of it,
+        // then in, since the grid has no cells out there.
+        if (auto in = wayIn(me)) return *in;
         const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
         if (moved || frame >= replan_) plan(me, goal, frame);
         // The first point of the route not yet reached.
@@ -168,6 +213,24 @@ private:
         for (objDoorV* d : world().all<objDoorV>())
             if (d->solid) grid_.add_instance(*d, true);
         for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
+    }
+    std::optional<Point> wayIn(const Instance& me) const {
+        const double w = world().room_width(), h = world().room_height();
+        if (me.x >= 0 && me.y >= 0 && me.x < w && me.y < h) return std::nullopt;
+        const bool side = me.x < 0 || me.x >= w;
+        const int last = static_cast<int>((side ? w : h) / kCell) - 1;
+        const int edge = (side ? me.x : me.y) < 0 ? 0 : last;
+        const int n = static_cast<int>((side ? h : w) / kCell);
+        const double along = side ? me.y : me.x;
+        int best = -1;
+        for (int i = 0; i < n; ++i)
+            if (!(side ? grid_.blocked(edge, i) : grid_.blocked(i, edge)) &&
+                (best < 0 || std::abs((i + 0.5) * kCell - along) < std::abs((best + 0.5) * kCell - along)))
+                best = i;
+        if (best < 0) return std::nullopt;
+        const double c = (best + 0.5) * kCell, e = (edge + 0.5) * kCell;
+        if (std::abs(c - along) > 3) return side ? Point{me.x, c} : Point{c, me.y};
+        return side ? Point{e, c} : Point{c, e};
     }
     // The centre of the nearest free cell to a point (itself when it is free).
     Point free(Point p) const {
@@ -274,10 +337,14 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
         w.start(r);
         Pilot p;
         Router router;
+        Trail trail;
         std::optional<TutorialPilot> tutorial;
         std::set<int> cleared;
+        std::vector<std::pair<Id, long>> givenUp;
+        Point heldAt;
+        long heldSince = 0;
         RoomId here = w.room();
-        long enteredAt = 1, lastAttack = -100, deaths = 0;
+        long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
         bool dead = false;
         p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= frames; ++f) {
@@ -301,6 +368,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     p.mouse(frame, p.middle, "middle", false);
                     p.key(frame, p.enter, "enter", false);
                     p.key(frame, p.r, "R", false);
+                    p.key(frame, p.space, "space", false);
                     const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
                                                 : global.controller_connected == 1 ? TutorialInput::Pad
                                                                                    : TutorialInput::Touch;
@@ -327,6 +395,11 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             }
             p.key(frame, p.enter, "enter", false);
             p.key(frame, p.r, "R", false);
+            p.key(frame, p.space, "space", false);
+            if (p.trigger) {
+                p.trigger = false;
+                p.emit(frame, "pad0:TriggerRight", "0");
+            }
             objPlayerMouse* me = w.first<objPlayerMouse>();
             if (me) dead = false;
             if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
@@ -339,11 +412,26 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                     // A death: with lives to spend, the restart key reloads the checkpoint, as a player would.
                     if (!dead) {
                         dead = true;
+                        trail.clear();
+                        waitingSince = -1;
                         std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
                         if (deaths++ >= maxDeaths) break;
                     }
                     p.walk(frame, 0, 0);
                     p.key(frame, p.r, "R", !p.r && f % 10 == 0);
+                    w.step();
+                    continue;
+                }
+                // In an execution driven by presses: each blow wants a press of the execution input, which
+                // the bare-handed one reads from the pad's right trigger alone.
+                if (w.first<objPlayer>()) {
+                    p.walk(frame, 0, 0);
+                    const bool press = f % 8 < 2;
+                    p.mouse(frame, p.left, "left", press);
+                    if (press != p.trigger) {
+                        p.trigger = press;
+                        p.emit(frame, "pad0:TriggerRight", press ? "1" : "0");
+                    }
                     w.step();
                     continue;
                 }
@@ -366,7 +454,32 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
                             target = e;
                             inSight = true;
                         }
-                if (!target) target = nearest(*me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+                // Out of sight, the nearest not given up on: one the walk could not get nearer to is left
+                // for a while, for the others (a door or a way round may open to it).
+                if (!target)
+                    for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()})
+                        for (Instance* e : w.all(k)) {
+                            const bool skip = std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& g) {
+                                return g.first == e->id && g.second > f;
+                            });
+                            if (!skip && (!target || dist(*me, at(*e)) < dist(*me, at(*target)))) target = e;
+                        }
+                // Every one given up on: the cells learnt to walk round may be what closes the way (a man
+                // who stood in a door), so they are forgotten.
+                if (!target) {
+                    router.forget();
+                    givenUp.clear();
+                    target = nearest(*me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+                }
+            }
+            if (target && !inSight && std::hypot(me->x - heldAt.x, me->y - heldAt.y) < 3) {
+                if (f - heldSince > 90) {
+                    givenUp.emplace_back(target->id, f + 900);
+                    heldSince = f;
+                }
+            } else {
+                heldAt = at(*me);
+                heldSince = f;
             }
             Point goal;
             Point push{0, 0};
@@ -394,21 +507,62 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             const bool gun = weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12);
             const bool empty = gun && me->ammo <= 0;
             const bool armed = weapon >= 0 && !empty;
+            const bool knocked = target && target->is<objKnockedOut>();
+            trail.note(*me, frame);
             Instance* pickup = nullptr;
+            // Out of rounds or empty-handed, the nearest weapon on the floor (the guns of the dead among
+            // them); a melee weapon is kept for the unarmed and the knocked down.
+            const double targetDist = target ? dist(*me, at(*target)) : 1e9;
+            // Fists for a man or a dog at arm's length, when no weapon is nearer.
+            bool fists = false;
             if (target && !armed) {
                 pickup = nearest(*me, {obj<objWeapon>()});
-                if (pickup) goal = at(*pickup);
+                fists = weapon < 0 && inSight && targetDist < 40 && (!pickup || dist(*me, at(*pickup)) > targetDist);
+                if (pickup && !fists) goal = at(*pickup);
             }
-            Point step = router.next(*me, goal, frame);
+            const int guns = target ? gunsOn(at(*me)) : 0;
+            // In the line of several guns, or of one without a gun to answer it, step back to the last spot
+            // no gun sees (round the corner or the door it came by) and let them come one at a time.
+            std::optional<Point> cover;
+            if (guns >= 2 || (guns == 1 && !(armed && gun) && !(knocked && targetDist < 40)))
+                if (!(guns == 1 && target && gunman(*target) && targetDist < 40 && armed)) cover = trail.cover(*me);
+            // A man out of sight who is coming is waited for beside the doorway, gun ready, for a while.
+            bool wait = false;
+            if (!cover && target && !inSight && armed && gun && target->is<objEnemy>() &&
+                static_cast<const objEnemy*>(target)->alert >= 1 && targetDist < 240) {
+                if (waitingSince < 0) waitingSince = f;
+                wait = f - waitingSince < 150;
+            } else if (inSight || !target) {
+                waitingSince = -1;
+            }
+            // Empty-handed, a dog on its round is let go by before walking on.
+            bool dogNear = false;
+            if (!cover && weapon < 0 && !wait)
+                for (objEnemy* e : w.all<objEnemy>())
+                    if ((e->is<objDogPatrol>() || e->is<objDogPatrolOld>()) && e->alert == 0 && dist(*me, at(*e)) < 120)
+                        dogNear = true;
+            if (!dogNear) dogSince = -1;
+            else if (dogSince < 0) dogSince = f;
+            if (dogNear && f - dogSince < 300) wait = true;
+            Point step = cover ? router.next(*me, *cover, frame) : router.next(*me, goal, frame);
             // With a gun and a hostile in sight, stand and shoot rather than walk into its fire.
-            if (target && inSight && armed && gun && dist(*me, at(*target)) < 110) step = at(*me);
-            if (dist(*me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me->x + push.x * 32, me->y + push.y * 32};
+            if (!cover && target && inSight && armed && gun && targetDist < 110 && !knocked) step = at(*me);
+            if (wait) step = at(*me);
+            if (!cover && dist(*me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me->x + push.x * 32, me->y + push.y * 32};
             p.walk(frame, step.x - me->x, step.y - me->y);
             p.aim(frame, *me, target ? at(*target) : goal);
-            // An empty gun is thrown away; an empty hand takes the weapon it stands on.
-            const bool take = (pickup && dist(*me, at(*pickup)) < 10) || (target && empty);
+            // An empty gun is thrown at a man close by, or away when none is in sight; an empty hand takes
+            // the weapon it stands on.
+            const bool throwIt = target && empty && (!inSight || targetDist < 90);
+            const bool take = (pickup && dist(*me, at(*pickup)) < 10) || throwIt;
             p.mouse(frame, p.right, "right", take && !p.right);
-            const double reach = !target || !armed ? 0 : gun ? (inSight ? 260 : 0) : 30;
+            // A man knocked down is finished where he lies.
+            const bool finish = knocked && targetDist < 10 && f - lastFinish >= 6;
+            if (finish) lastFinish = f;
+            p.key(frame, p.space, "space", finish);
+            const double reach = fists && !knocked ? 24
+                                 : !target || !armed || (knocked && !gun) ? 0
+                                 : gun ? (inSight ? 260 : 0) : 30;
             // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
             const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.middle;
             p.mouse(frame, p.middle, "middle", lock);
