@@ -652,6 +652,9 @@ struct objBashExecution : objPlayer {
     void create() override;
     void step() override;
     void draw() override;
+    void globalMousePressed(int button) override;
+    // A press: a blow once the last one has played out, the final blow when the count is spent.
+    void strike();
     // Whether mask 2 makes the first press the last, and whether the mask is drawn whatever its own maskon.
     virtual bool maskTwoShortens() const = 0;
     virtual bool maskAlways() const = 0;

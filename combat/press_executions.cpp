@@ -111,7 +111,19 @@ void objBashExecution::create() {
 }
 
 void objBashExecution::step() {
-    if (executionPress(pressrtrig) && image_index >= 3 - kEps) {
+    if (executionPress(pressrtrig)) strike();
+    if (!alive()) return;
+    scr_basic_camera(*this);
+    if (image_index < 3 - kEps) image_index += 0.25;
+}
+
+// The pointer's press, on the keyboard-and-pointer path (the pad path has the trigger).
+void objBashExecution::globalMousePressed(int button) {
+    if (global.xbox == 0 && button == static_cast<int>(MouseButton::Left)) strike();
+}
+
+void objBashExecution::strike() {
+    if (image_index >= 3 - kEps) {
         sound_play(sndWeaponHit);
         global.shake = 3;
         if (energie > 0) {
@@ -122,11 +134,8 @@ void objBashExecution::step() {
             sound_play(sndPunch);
             global.shake = 5;
             finalBlow();
-            return;
         }
     }
-    scr_basic_camera(*this);
-    if (image_index < 3 - kEps) image_index += 0.25;
 }
 
 void objBashExecution::draw() {
@@ -243,7 +252,8 @@ void objLadderExecution::step() {
 }
 
 void objLadderExecution::globalMousePressed(int button) {
-    if (ladder().pointer && button == static_cast<int>(MouseButton::Left)) strike();
+    // The pointer kinds answer it at any time; the others on the keyboard-and-pointer path.
+    if ((ladder().pointer || global.xbox == 0) && button == static_cast<int>(MouseButton::Left)) strike();
 }
 
 void objLadderExecution::draw() {

@@ -314,16 +314,20 @@ void custom_game_save(const std::string& slot) {
     global.loaded = 0;
     save_globals_data(slot);
 
+    call_later(2, [] {
+        global.after_game_load = 0;
+        global.loaded = 0;
+    });
+    // The level-restart load never reads the instance records, and both slots share their file: written
+    // for this slot they would only overwrite the checkpoint's, taken at the same level start, which
+    // would then be refused as an interrupted save.
+    if (slot == kRestartSlot) return;
     // The instances are recorded four frames from now. Should the room change or the player die in those
     // frames, the records of this moment are written instead, so a snapshot never lands in another room or
     // without the player it was taken with.
     RoomId roomAtCall = w.room();
     bool playerAtCall = any("objPlayer");
     auto early = std::make_shared<snapshot::Capture>(recordedInstances());
-    call_later(2, [] {
-        global.after_game_load = 0;
-        global.loaded = 0;
-    });
     // The mark of this save, even when another save began within the four frames: that one's files then
     // disagree with these until its own instances land.
     call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId] {

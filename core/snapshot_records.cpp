@@ -447,8 +447,11 @@ private:
         if (minus) ++p;
         std::int64_t n = 0;
         int digits = 0;
-        for (; p < end && digit(*p); ++p, ++digits) n = n * 10 + (*p - '0');
-        if (digits == 0 || digits > 15) return false;  // below 1e15 every whole number is a double
+        for (; p < end && digit(*p); ++p, ++digits) {
+            if (digits == 15) return false;  // below 1e15 every whole number is a double
+            n = n * 10 + (*p - '0');
+        }
+        if (digits == 0) return false;
         const bool fraction = p < end;
         if (fraction) {
             if (*p != '.') return false;

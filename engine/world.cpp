@@ -588,8 +588,11 @@ void World::buildRoom(const RoomLayout& L) {
         const auto early = [](const std::string& name) { return name == "sprite_index" || name == "image_index"; };
         for (const auto& [name, value] : p.settings)
             if (early(name)) apply(name, value);
+        // A creation handler may destroy its own instance, and a loop it ran may free it at once.
+        const Id made = i->id;
         i->create();
-        if (!i->alive()) continue;
+        i = find(made);
+        if (!i || !i->alive()) continue;
         for (const auto& [name, value] : p.settings)
             if (!early(name)) apply(name, value);
     }

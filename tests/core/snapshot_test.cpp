@@ -261,6 +261,18 @@ TEST_F(Snapshot, FilesOfTwoSavesAreNeverLoadedTogether) {
     EXPECT_TRUE(custom_game_load(kCheckpointSlot));
 }
 
+// A level starts with its checkpoint and, two frames later, the title card's level-restart save: the
+// checkpoint still loads afterwards (the restart slot writes no instance records over it).
+TEST_F(Snapshot, TheLevelRestartSaveLeavesTheCheckpointWhole) {
+    custom_game_save(kCheckpointSlot);
+    steps(2);
+    custom_game_save(kRestartSlot);
+    steps(6);
+    test::LogCapture log;
+    EXPECT_TRUE(custom_game_load(kCheckpointSlot));
+    EXPECT_EQ(log.count("different saves"), 0);
+}
+
 TEST_F(Snapshot, ACheckpointOfAnotherRoomIsRestoredInThatRoom) {
     one<objSnapGuard>()->hp = 1;
     checkpoint();

@@ -258,6 +258,41 @@ TEST_F(Finishing, TheBashNeedsItsCountOfPressesAndNoMore) {
     }
 }
 
+// On the keyboard-and-pointer path a left click strikes the blows the trigger strikes on the pad path; on
+// the pad path the click does nothing.
+TEST_F(Finishing, TheLeftButtonStrikesTheBlowsOnlyOnTheKeyboardAndPointerPath) {
+    struct Case {
+        SpriteId held;
+        const char* kind;
+        double xbox;
+        bool ends;
+    };
+    const Case cases[] = {
+        {sprPWalkUnarmed, "objEnemyBash", 0, true},
+        {sprPWalkUnarmed, "objEnemyBash", 1, false},
+        {sprPWalkBat, "objPBluntKill", 0, true},
+        {sprPWalkBat, "objPBluntKill", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.xbox == 0 ? " keyboard" : " pad"));
+        global.maskon = 0;
+        objPlayerMouse* p = start(c.held);
+        downed(100, 200);
+        scrKillShield(*p);
+        global.xbox = c.xbox;
+        const ObjectType kind = findType(c.kind)->handle();
+        ASSERT_EQ(w().count(kind), 1);
+        for (int i = 0; i < 8 && w().count(kind) > 0; ++i) {
+            w().input().setMouse(MouseButton::Left, true);
+            steps(1);
+            w().input().setMouse(MouseButton::Left, false);
+            steps(20);
+        }
+        EXPECT_EQ(w().count(kind) == 0, c.ends);
+        global.xbox = 0;
+    }
+}
+
 TEST_F(Finishing, TheBrickClimbsFourRungsAndEndsFourteenStepsAfterTheLast) {
     global.factor = 1;
     objPlayerMouse* p = start(sprPWalkThrow, 3);
