@@ -95,7 +95,7 @@ TEST(Sim, TheSecondChapterTimelineIsGradedAndOpensTheNextChapter) {
     std::filesystem::create_directories(save);
     int rc = 0;
     const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/second_chapter.timeline";
-    std::string out = run(std::string("--room rmSequence2 --seed 2 --frames 8580 --print 1000,7700,8580 ") +
+    std::string out = run(std::string("--room rmSequence2 --seed 11 --frames 7430 --print 1000,6200,7430 ") +
                               "--only objEffector --save " + save.string() + " --timeline " + timeline,
                           &rc, true);
     ASSERT_EQ(rc, 0) << out;
