@@ -26,6 +26,15 @@ std::string run(const std::string& args, int* status = nullptr, bool quiet = fal
     return out;
 }
 
+// The frames the tool printed, one JSON line each.
+std::vector<nlohmann::json> printedFrames(const std::string& out) {
+    std::vector<nlohmann::json> frames;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    return frames;
+}
+
 TEST(Sim, RunsARoomHeadlessAndPrintsTheWorld) {
     int rc = 0;
     std::string out = run("--room rmDevFloor --frames 600 --print 1,600", &rc);
@@ -76,10 +85,7 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
                               VELMORA_TESTS_DIR + "/tools/data/first_flat_to_floor.timeline",
                           &rc, true);
     ASSERT_EQ(rc, 0) << out;
-    std::vector<nlohmann::json> frames;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> frames = printedFrames(out);
     ASSERT_EQ(frames.size(), 2u) << out;
     EXPECT_EQ(frames[0]["room"], "rmSequence1Downstairs") << "down at the car once the message is heard";
     EXPECT_EQ(frames[1]["room"], "rmTrainstationEntrance");
@@ -99,10 +105,7 @@ TEST(Sim, TheSecondChapterTimelineIsGradedAndOpensTheNextChapter) {
                               "--only objEffector --save " + save.string() + " --timeline " + timeline,
                           &rc, true);
     ASSERT_EQ(rc, 0) << out;
-    std::vector<nlohmann::json> frames;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') frames.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> frames = printedFrames(out);
     ASSERT_EQ(frames.size(), 3u) << out;
     EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
     EXPECT_EQ(frames[1]["room"], "rmScore");
