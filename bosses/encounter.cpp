@@ -15,9 +15,6 @@ using namespace vm;
 
 namespace encounter {
 
-namespace {
-constexpr int kKeyR = 'R';
-}
 
 bool fadedIn() {
     const objEffector* fx = world().first<objEffector>();
@@ -88,10 +85,6 @@ void restart(bool corpse) {
     if (auto* fx = world().first<objEffector>()) fx->fade = 1;
 }
 
-bool boundRestartKeyPressed() {
-    const int key = keyCode(global.restartkey);
-    return key > 0 && key != kKeyR && keyboard_check_pressed(key);
-}
 
 }  // namespace encounter
 

@@ -42,9 +42,6 @@ void snapshot();
 // The restart after a death: the room controller fades out to the checkpoint, when no player lives (and,
 // with `corpse`, only while the dead player lies there). A request while the player lives does nothing.
 void restart(bool corpse = false);
-// The restart key handler's second way in: the bound restart key, when it is not R, pressed this frame (R
-// raises the key handler by itself).
-bool boundRestartKeyPressed();
 
 }  // namespace encounter
 

@@ -6,6 +6,7 @@
 
 #include "bosses/encounter.hpp"
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -41,7 +42,6 @@ VM_ON_COLLISION(objBoss1, objBullet, &objBoss1::hitByBullet)
 
 namespace {
 
-constexpr int kKeyR = 82;
 // Frames are advanced by sums of 0.125 to 0.3, so that twenty additions of 0.2 count as 4.
 constexpr double kEps = 1e-6;
 constexpr double kContact = 16;  // the blow and the disarm
@@ -124,7 +124,7 @@ void objBoss1::create() {
 void objBoss1::restartKey() { encounter::restart(); }
 
 void objBoss1::keyPressed(int key) {
-    if (key == kKeyR) restartKey();
+    if (key == kRestartKey) restartKey();
 }
 
 void objBoss1::step() {
@@ -140,7 +140,7 @@ void objBoss1::step() {
         speed = 0;
         return;
     }
-    if (encounter::boundRestartKeyPressed()) restartKey();
+    if (boundRestartKeyPressed()) restartKey();
     if (global.xbox == 1) scrXboxRestart();
 
     if (state == 0) {

@@ -70,6 +70,10 @@ inline bool latchPress(double& latch, bool active) {
 std::string keyText(int code);
 // The key code a bound-key text is tested with (0 for none).
 int keyCode(std::string_view text);
+// R restarts wherever a restart is offered: its press raises the key handlers by itself.
+inline constexpr int kRestartKey = 'R';
+// The restart key the player bound, when it is not R, pressed this frame: the handlers' second way in.
+bool boundRestartKeyPressed();
 // Reads the bound keys from "keyboard.dat" when it exists; a key the file cannot supply stays as it was.
 void scrLoadKeys();
 // Writes the five bound keys to "keyboard.dat"; false (and the old file kept) when it could not.

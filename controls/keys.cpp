@@ -1,6 +1,7 @@
 #include <array>
 
 #include "controls/controls.hpp"
+#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
@@ -73,4 +74,9 @@ bool scrSaveKeys() {
         return false;
     }
     return true;
+}
+
+bool boundRestartKeyPressed() {
+    const int key = keyCode(global.restartkey);
+    return key > 0 && key != kRestartKey && keyboard_check_pressed(key);
 }

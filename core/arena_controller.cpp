@@ -1,5 +1,6 @@
 #include "core/core.hpp"
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
@@ -19,7 +20,7 @@ VM_REGISTER(objEffectorInstant)
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyShift = 16, kKeyEscape = 27, kKeyR = 82;
+constexpr int kKeyEnter = 13, kKeyShift = 16, kKeyEscape = 27;
 
 bool arenaClear() {
     return !instance_exists(obj<objEnemy>()) && !instance_exists(obj<objEnemyBash>()) &&
@@ -81,7 +82,7 @@ void objEffectorInstant::draw() {
 }
 
 void objEffectorInstant::keyPressed(int key) {
-    if (key == kKeyR) fade = 1;
+    if (key == kRestartKey) fade = 1;
     if (key == kKeyEscape) {
         fade = 1;
         restart = 1;

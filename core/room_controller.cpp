@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "controls/touch_controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -31,7 +32,6 @@ VM_REGISTER(objEffector)
 
 namespace {
 
-constexpr int kKeyR = 82;
 constexpr int kKeyEscape = 27;
 // Drawn over the whole world: the wash and the overlays cover everything else in the room.
 constexpr double kControllerDepth = -1000;
@@ -105,8 +105,7 @@ void objEffector::step() {
         if (SoundId s = assets().findSound("sndUzi"); s.valid()) audio_play_sound(s, 10, false);
     }
     // The R key raises the key handler by itself; another bound key reaches it from here.
-    if (const int key = keyCode(global.restartkey); key != kKeyR && key > 0 && keyboard_check_pressed(key))
-        restartKey();
+    if (boundRestartKeyPressed()) restartKey();
     SteamRunCallbacks();
     if (global.maskload == 1) {
         scrLoadMask();
@@ -221,7 +220,7 @@ void objEffector::roomStart() {
 }
 
 void objEffector::keyPressed(int key) {
-    if (key == kKeyR) restartKey();
+    if (key == kRestartKey) restartKey();
     if (key == kKeyEscape) escapeKey();
 }
 

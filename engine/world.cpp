@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -315,26 +316,18 @@ void World::drawPhase() {
     backend_->beginDraw(*this);
     beginIteration();
     spatial_->enterEvents();
-    auto each = [&](auto&& handler) {
+    // With a view, the room's tile areas are drawn in the same depth order, behind the instances of their
+    // own depth.
+    auto each = [&](auto&& handler, std::optional<int> tilesOfView = std::nullopt) {
+        std::size_t nextTile = 0;
         for (Instance* i : order) {
             if (!i->alive()) continue;
+            if (tilesOfView) drawTiles(nextTile, i->depth, *tilesOfView);
             handler(*i);
             spatial_->touched(*i);
             if (pending_) return false;
         }
-        return true;
-    };
-    // Tile areas are drawn in the same depth order, behind the instances of their own depth.
-    auto eachOverTiles = [&](int view) {
-        std::size_t next = 0;
-        for (Instance* i : order) {
-            if (!i->alive()) continue;
-            drawTiles(next, i->depth, view);
-            i->draw();
-            spatial_->touched(*i);
-            if (pending_) return false;
-        }
-        drawTiles(next, -std::numeric_limits<double>::infinity(), view);
+        if (tilesOfView) drawTiles(nextTile, -std::numeric_limits<double>::infinity(), *tilesOfView);
         return true;
     };
     // The pre-draw phase: once a frame, under every view, in screen pixels.
@@ -345,12 +338,12 @@ void World::drawPhase() {
         for (int v = 0; v < kViews && whole; ++v) {
             if (!views_[v].visible) continue;
             backend_->beginView(*this, v);
-            whole = eachOverTiles(v);
+            whole = each([](Instance& i) { i.draw(); }, v);
             backend_->endView(*this, v);
         }
     } else if (whole) {
         backend_->beginView(*this, -1);
-        whole = eachOverTiles(-1);
+        whole = each([](Instance& i) { i.draw(); }, -1);
         backend_->endView(*this, -1);
     }
     spatial_->leaveEvents();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -27,7 +28,6 @@ VM_REGISTER(objBombGround)
 namespace {
 
 constexpr double kFrameWaiting = 2;
-constexpr int kKeyR = 82;
 
 // A burst of 24 small splats round (cx, cy), each turned away from it; `direction` picks each one's heading.
 template <class Heading>
@@ -142,7 +142,7 @@ void objExplosion::step() {
 }
 
 void objExplosion::keyPressed(int key) {
-    if (key == kKeyR && !instance_exists(obj<objPlayer>())) sxeasy_setVolume(1);
+    if (key == kRestartKey && !instance_exists(obj<objPlayer>())) sxeasy_setVolume(1);
 }
 
 void objExplosion::draw() {

@@ -31,7 +31,6 @@ VM_REGISTER(objHobo)
 
 namespace {
 
-constexpr int kKeyR = 82;
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
 
 }  // namespace
@@ -132,7 +131,7 @@ void objHobo::create() {
 void objHobo::restartKey() { encounter::restart(); }
 
 void objHobo::keyPressed(int key) {
-    if (key == kKeyR) restartKey();
+    if (key == kRestartKey) restartKey();
 }
 
 // The talk opens on his first frame: the dumpster brings him long after the room has faded in.
@@ -173,7 +172,7 @@ bool objHobo::knockDown() {
 
 void objHobo::step() {
     if (global.xbox == 1) scrXboxRestart();
-    if (encounter::boundRestartKeyPressed()) restartKey();
+    if (boundRestartKeyPressed()) restartKey();
     if (state == 0) opening();
     if (state == 1 && !encounter::talkOpen()) {
         state = 2;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "levels/mission.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -39,7 +40,6 @@ const LateField kAmmoy("ammoy");
 const LateField kDir("dir");
 
 constexpr int kKeyEscape = 27;
-constexpr int kKeyR = 82;
 constexpr int kDateFont = 7;
 constexpr int kPageFont = 19;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
@@ -141,7 +141,7 @@ void objEffectorHouse::roomStart() {
 }
 
 void objEffectorHouse::keyPressed(int key) {
-    if (key == kKeyR) restartKey();
+    if (key == kRestartKey) restartKey();
     if (key == kKeyEscape) escapeKey();
 }
 

@@ -5,6 +5,7 @@
 
 #include "bosses/encounter.hpp"
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
@@ -25,7 +26,6 @@ VM_REGISTER(objTutorialHobo)
 
 namespace {
 
-constexpr int kKeyR = 82;
 constexpr int kRed = 255, kCyan = 16776960, kYellow = 65535;
 constexpr double kTalkDelay = 30;
 // The enemies of the last fight carry their arrow at one height, whatever their own.
@@ -200,5 +200,5 @@ void objTutorialHobo::draw() {
 
 void objTutorialHobo::keyPressed(int key) {
     // Only R: the bound restart key is not read here.
-    if (key == kKeyR) encounter::restart();
+    if (key == kRestartKey) encounter::restart();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.hpp"
+#include "controls/controls.hpp"
 #include "core/room_controller.hpp"
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
@@ -19,7 +20,6 @@ namespace {
 using namespace vm;
 using vm::test::TestWorld;
 
-constexpr int kKeyR = 82;
 
 // The alley itself, from the car's arrival.
 class Alley : public TestWorld {
@@ -172,9 +172,9 @@ TEST_F(Alley, ADeathInTheFightReloadsTheHobosTalkWithItsBoxOpen) {
     scrPlayerDieMelee(*h);
     steps(1);
     ASSERT_EQ(count<objPlayer>(), 0);
-    w().input().setKey(kKeyR, true);
+    w().input().setKey(kRestartKey, true);
     steps(1);
-    w().input().setKey(kKeyR, false);
+    w().input().setKey(kRestartKey, false);
     EXPECT_EQ(one<objEffector>()->fade, 1);
     steps(30);
     ASSERT_EQ(count<objHobo>(), 1);
