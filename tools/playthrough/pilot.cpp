@@ -1,0 +1,72 @@
+#include "tools/playthrough/pilot.hpp"
+
+#include <cmath>
+
+#include "combat/combat.hpp"
+#include "core/core.hpp"
+#include "engine/assets.hpp"
+#include "levels/car.hpp"
+#include "levels/transit.hpp"
+#include "levels/walls.hpp"
+#include "enemies/enemies.hpp"
+#include "enemies/kinds.hpp"
+#include "player/player.hpp"
+
+namespace pilot {
+
+double dist(const Instance& a, Point p) { return std::hypot(a.x - p.x, a.y - p.y); }
+Point at(const Instance& i) { return {i.x, i.y}; }
+
+Point middle(const Instance& i) {
+    const SpriteInfo* s = assets().sprite(i.mask_index.valid() ? i.mask_index : i.sprite_index);
+    if (!s) return at(i);
+    return {i.x + (s->width / 2.0 - s->xorigin) * i.image_xscale, i.y + (s->height / 2.0 - s->yorigin) * i.image_yscale};
+}
+
+bool hostilesLeft() {
+    return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
+           instance_exists(obj<objEHideM16>());
+}
+
+Instance* nearest(const Instance& me, std::initializer_list<ObjectType> kinds) {
+    Instance* best = nullptr;
+    for (ObjectType k : kinds)
+        for (Instance* e : world().all(k))
+            if (!best || dist(me, at(*e)) < dist(me, at(*best))) best = e;
+    return best;
+}
+
+bool clearLine(const Instance& me, Point to) {
+    scrMoveSolidOn();
+    const bool clear = !me.collision_line(me.x, me.y, to.x, to.y, obj<objSolid>(), false, true) &&
+                       !me.collision_line(me.x, me.y, to.x, to.y, obj<objShootThrough>(), false, true);
+    scrMoveSolidOff();
+    return clear;
+}
+
+bool gunman(const Instance& e) {
+    if (!e.is<objEnemy>() || e.is<objEnemyMelee>() || e.is<objEnemyMeleeStationary>()) return false;
+    const auto& w = static_cast<const objEnemy&>(e);
+    return w.sprite_index != sprEWalkUnarmed && w.ammo > 0;
+}
+
+int gunsOn(Point p) {
+    int n = 0;
+    for (objEnemy* e : world().all<objEnemy>())
+        if (gunman(*e) && std::hypot(e->x - p.x, e->y - p.y) < 300 && clearLine(*e, p)) ++n;
+    return n;
+}
+
+std::optional<Exit> chooseExit(const std::set<int>& cleared) {
+    objTransitioner* fallback = nullptr;
+    for (objTransitioner* t : world().all<objTransitioner>()) {
+        if (!cleared.count(t->nextroom.index)) return Exit{middle(*t), {t->addx, t->addy}};
+        if (!fallback) fallback = t;
+    }
+    if (auto* car = world().first<objPlayerCarEnter>()) return Exit{at(*car), {0, 0}};
+    if (fallback) return Exit{middle(*fallback), {fallback->addx, fallback->addy}};
+    return std::nullopt;
+}
+
+
+}  // namespace pilot

@@ -1,0 +1,243 @@
+// The machine player's kit: the input recorder, what it reads of the world, its router and its trail, and
+// the state of one run that the room handlers share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/path.hpp"
+#include "engine/timeline.hpp"
+#include "engine/world.hpp"
+#include "levels/doors.hpp"
+#include "levels/props.hpp"
+#include "levels/walls.hpp"
+#include "player/player.hpp"
+#include "story/story.hpp"
+#include "velmora_assets.hpp"
+
+namespace pilot {
+
+using namespace vm;
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+struct Pilot {
+    std::ostringstream out;
+    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false, space = false, trigger = false;
+    double px = -1, py = -1;
+
+    // Records an input line and applies it exactly as a replay will.
+    void emit(std::uint64_t frame, const std::string& input, const std::string& values) {
+        std::string line = std::to_string(frame) + " " + input + " " + values + "\n";
+        out << line;
+        Timeline::parse(line, "pilot").apply(frame, world().input());
+    }
+    void key(std::uint64_t f, bool& state, const char* name, bool want) {
+        if (state == want) return;
+        state = want;
+        emit(f, std::string("key:") + name, want ? "1" : "0");
+    }
+    void mouse(std::uint64_t f, bool& state, const char* name, bool want) {
+        if (state == want) return;
+        state = want;
+        emit(f, std::string("mouse:") + name, want ? "1" : "0");
+    }
+    void walk(std::uint64_t f, double dx, double dy) {
+        key(f, a, "A", dx < -2);
+        key(f, d, "D", dx > 2);
+        key(f, w, "W", dy < -2);
+        key(f, s, "S", dy > 2);
+    }
+    // The pointer on a point of the room, as the room controller reads it (offsets from the display's
+    // centre, scaled by the view).
+    void aim(std::uint64_t f, const Instance& me, Point at) {
+        const View& v = world().views()[0];
+        const double tx = 960 + (at.x - me.x) * 1920 / v.w, ty = 540 + (at.y - me.y) * 1080 / v.h;
+        if (std::abs(tx - px) <= 0.5 && std::abs(ty - py) <= 0.5) return;
+        px = tx;
+        py = ty;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
+        emit(f, "pointer", buf);
+    }
+};
+
+double dist(const Instance& a, Point p);
+Point at(const Instance& i);
+// The middle of an instance's picture: exits are strips placed by a corner and stretched.
+Point middle(const Instance& i);
+bool hostilesLeft();
+Instance* nearest(const Instance& me, std::initializer_list<ObjectType> kinds);
+bool clearLine(const Instance& me, Point to);
+// A man who can shoot: an armed enemy of a gun-carrying kind with rounds left.
+bool gunman(const Instance& e);
+// The gunmen with a clear line to a point, within their range.
+int gunsOn(Point p);
+
+// Where the player has stood lately in this room, so that it can step back round the corner it came by.
+class Trail {
+public:
+    void note(const Instance& me, std::uint64_t frame) {
+        if (room_ != world().room()) clear();
+        room_ = world().room();
+        if (!spots_.empty() && std::hypot(spots_.back().x - me.x, spots_.back().y - me.y) < 8) return;
+        spots_.push_back(at(me));
+        if (spots_.size() > 60) spots_.erase(spots_.begin());
+        (void)frame;
+    }
+    void clear() { spots_.clear(); }
+    // The latest spot that no gun sees, at least a step away.
+    std::optional<Point> cover(const Instance& me) const {
+        for (auto it = spots_.rbegin(); it != spots_.rend(); ++it)
+            if (std::hypot(it->x - me.x, it->y - me.y) > 12 && gunsOn(*it) == 0) return *it;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<Point> spots_;
+    RoomId room_;
+};
+
+// Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
+class Router {
+public:
+    // Plans afresh, without the cells it learnt to walk round in this room.
+    void forget() { room_ = RoomId{}; }
+    Point next(const Instance& me, Point goal, std::uint64_t frame) {
+        if (room_ != world().room()) {
+            avoid_.clear();
+            build(frame);
+        } else if (frame >= rebuild_) {
+            build(frame);
+        }
+        // Held in one place (a barrier, a prop the grid does not know): the cell it walks into is avoided
+        // from now on in this room, and the route planned again.
+        if (std::hypot(me.x - still_.x, me.y - still_.y) > 3) {
+            still_ = at(me);
+            stillSince_ = frame;
+        } else if (frame - stillSince_ > 25 && index_ < route_.size()) {
+            const Point into = route_[index_];
+            const int cx = static_cast<int>(std::floor(into.x / kCell)), cy = static_cast<int>(std::floor(into.y / kCell));
+            if (std::hypot(into.x - goal.x, into.y - goal.y) > kCell) {
+                avoid_.push_back({cx, cy});
+                grid_.add_cell(cx, cy);
+            }
+            stillSince_ = frame;
+            replan_ = 0;
+        }
+        // Come in beside the room (an exit strip that lies off it): along the edge to an open cell of it,
+        // then in, since the grid has no cells out there.
+        if (auto in = wayIn(me)) return *in;
+        const bool moved = std::hypot(goal.x - goal_.x, goal.y - goal_.y) > 24;
+        if (moved || frame >= replan_) plan(me, goal, frame);
+        // The first point of the route not yet reached.
+        while (index_ + 1 < route_.size() && std::hypot(me.x - route_[index_].x, me.y - route_[index_].y) < 6) ++index_;
+        if (index_ < route_.size()) return route_[index_];
+        return goal;
+    }
+
+private:
+    static constexpr double kCell = 16;
+    // A grid of the room's walls, glass and furniture of its own, so that the game's grid is only read.
+    void build(std::uint64_t frame) {
+        room_ = world().room();
+        rebuild_ = frame + 60;
+        replan_ = 0;
+        grid_ = MpGrid::forRoom(kCell);
+        for (ObjectType k : {obj<objSolid>(), obj<objShootThrough>(), obj<objFurniture>()}) grid_.add_instances(k, true);
+        // A locked door is a wall until it opens.
+        for (objDoorV* d : world().all<objDoorV>())
+            if (d->solid) grid_.add_instance(*d, true);
+        for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
+    }
+    std::optional<Point> wayIn(const Instance& me) const {
+        const double w = world().room_width(), h = world().room_height();
+        if (me.x >= 0 && me.y >= 0 && me.x < w && me.y < h) return std::nullopt;
+        const bool side = me.x < 0 || me.x >= w;
+        const int last = static_cast<int>((side ? w : h) / kCell) - 1;
+        const int edge = (side ? me.x : me.y) < 0 ? 0 : last;
+        const int n = static_cast<int>((side ? h : w) / kCell);
+        const double along = side ? me.y : me.x;
+        int best = -1;
+        for (int i = 0; i < n; ++i)
+            if (!(side ? grid_.blocked(edge, i) : grid_.blocked(i, edge)) &&
+                (best < 0 || std::abs((i + 0.5) * kCell - along) < std::abs((best + 0.5) * kCell - along)))
+                best = i;
+        if (best < 0) return std::nullopt;
+        const double c = (best + 0.5) * kCell, e = (edge + 0.5) * kCell;
+        if (std::abs(c - along) > 3) return side ? Point{me.x, c} : Point{c, me.y};
+        return side ? Point{e, c} : Point{c, e};
+    }
+    // The centre of the nearest free cell to a point (itself when it is free).
+    Point free(Point p) const {
+        const int cx = static_cast<int>(std::floor(p.x / kCell)), cy = static_cast<int>(std::floor(p.y / kCell));
+        if (!grid_.blocked(cx, cy)) return p;
+        for (int r = 1; r <= 2; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (!grid_.blocked(cx + dx, cy + dy)) return {(cx + dx + 0.5) * kCell, (cy + dy + 0.5) * kCell};
+        return p;
+    }
+    void plan(const Instance& me, Point goal, std::uint64_t frame) {
+        goal_ = goal;
+        replan_ = frame + 20;
+        route_.clear();
+        index_ = 0;
+        Path p;
+        const Point from = free(at(me)), to = free(goal);
+        if (grid_.path(p, from.x, from.y, to.x, to.y, true))
+            for (std::size_t i = 1; i < p.size(); ++i) route_.push_back({p.point(i).x, p.point(i).y});
+        route_.push_back(goal);
+    }
+    MpGrid grid_;
+    std::vector<std::pair<int, int>> avoid_;
+    Point still_;
+    std::uint64_t stillSince_ = 0;
+    std::vector<Point> route_;
+    std::size_t index_ = 0;
+    Point goal_{-1e9, -1e9};
+    RoomId room_;
+    std::uint64_t replan_ = 0, rebuild_ = 0;
+};
+
+// An exit out of this room: one to a room not yet cleared, else the car, else any other.
+struct Exit {
+    Point where;
+    Point push;  // the way to keep walking once on it
+};
+std::optional<Exit> chooseExit(const std::set<int>& cleared);
+
+// What one run keeps from frame to frame, shared by the handlers of the rooms and scenes.
+struct Run {
+    Pilot p;
+    Router router;
+    Trail trail;
+    long maxDeaths = 0;
+    bool stopWhenCleared = false;  // no room to stop in was named: the first floor cleared ends the run
+    std::set<int> cleared;  // rooms fought clear
+    std::vector<std::pair<Id, long>> givenUp;  // men left alone until a frame
+    Point heldAt;
+    long heldSince = 0;
+    RoomId here;
+    long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
+    bool dead = false;
+};
+
+// What a frame's handler made of it.
+enum class Step { Played, Done, Failed };
+
+// A level floor: fights the nearest hostile, then leaves by an exit.
+Step fightStep(Run& run, objPlayerMouse& me, long f);
+// A story room: what waits to be played, then the door or the car.
+void storyStep(Run& run, objPlayerMouseHouse& me, long f);
+// The scenes the fight does not know (see scenes.cpp): true when one of them played this frame.
+bool playScene(Run& run, long f);
+
+}  // namespace pilot

@@ -1,0 +1,13 @@
+// The scenes that the fight and the story rooms do not cover, each played by its own handler. A handler
+// returns true when it played the frame (the caller then steps the world); the first that does wins.
+#include "tools/playthrough/pilot.hpp"
+
+namespace pilot {
+
+bool playScene(Run& run, long f) {
+    (void)run;
+    (void)f;
+    return false;
+}
+
+}  // namespace pilot

@@ -1,0 +1,44 @@
+#include "levels/parcel.hpp"
+#include "story/story.hpp"
+#include "tools/playthrough/pilot.hpp"
+
+namespace pilot {
+
+// In a story room: play what waits to be played (the answering machine, the parcel while the phone has
+// rung), then leave by the door or the car; in a dream, walk up to the figures.
+void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    Pilot& p = run.p;
+    long& lastPress = run.lastAttack;
+    if (me.active != 1) {
+        p.walk(frame, 0, 0);
+        return;
+    }
+    Instance* thing = nullptr;
+    for (objAnsweringMachine* m : world().all<objAnsweringMachine>())
+        if (m->active == 1) thing = m;
+    if (!thing && global.phone == 1) thing = world().first<objBox>();
+    Point goal, push{0, 0};
+    const RoomId r = world().room();
+    if (thing) {
+        goal = at(*thing);
+    } else if (r == rmDream1 || r == rmDream2 || r == rmDream3) {
+        goal = {me.x, 100};  // up to the figures, who hold him and talk
+    } else if (auto exit = chooseExit(run.cleared)) {
+        goal = exit->where;
+        push = exit->push;
+    } else {
+        p.walk(frame, 0, 0);
+        return;
+    }
+    Point step = run.router.next(me, goal, frame);
+    if (dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
+    const bool there = thing && storyReach(me, *thing);
+    p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
+    p.aim(frame, me, goal);
+    const bool press = there && static_cast<long>(frame) - lastPress >= 6;
+    if (press) lastPress = static_cast<long>(frame);
+    p.mouse(frame, p.right, "right", press);
+}
+
+}  // namespace pilot
