@@ -140,21 +140,21 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     // the weapon it stands on.
     const bool throwIt = target && empty && (!inSight || targetDist < 90);
     const bool take = (pickup && dist(me, at(*pickup)) < 10) || throwIt;
-    p.mouse(frame, p.right, "right", take && !p.right);
+    p.pickup(frame, take && !p.pickingUp());
     // A man knocked down is finished where he lies.
     const bool finish = knocked && targetDist < 10 && f - lastFinish >= 6;
     if (finish) lastFinish = f;
-    p.key(frame, p.space, "space", finish);
+    p.finish(frame, finish);
     const double reach = fists && !knocked ? 24
                          : !target || !armed || (knocked && !gun) ? 0
                          : gun ? (inSight ? 260 : 0) : 30;
     // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
-    const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.middle;
-    p.mouse(frame, p.middle, "middle", lock);
+    const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.lockingOn();
+    p.lockOn(frame, lock);
     // Shots spaced so that the aim settles between them and rounds last.
     const bool fire = target && dist(me, at(*target)) < reach && f - lastAttack >= (gun ? 8 : 3);
     if (fire) lastAttack = f;
-    p.mouse(frame, p.left, "left", fire);
+    p.attack(frame, fire);
     return Step::Played;
 }
 

@@ -60,17 +60,11 @@ Step playFrame(Run& run, long f) {
         const bool press = f - run.lastAttack >= (w.first<objTitle>() ? 40 : 12);
         if (press) run.lastAttack = f;
         // The title's first item starts a new game.
-        if (!w.first<objPhoneConversation>()) p.key(frame, p.enter, "enter", press);
-        else p.mouse(frame, p.left, "left", press);
+        if (!w.first<objPhoneConversation>()) p.confirm(frame, press);
+        else p.page(frame, press);
         return Step::Played;
     }
-    p.key(frame, p.enter, "enter", false);
-    p.key(frame, p.r, "R", false);
-    p.key(frame, p.space, "space", false);
-    if (p.trigger) {
-        p.trigger = false;
-        p.emit(frame, "pad0:TriggerRight", "0");
-    }
+    p.letGoPresses(frame);
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
@@ -88,26 +82,21 @@ Step playFrame(Run& run, long f) {
                 if (run.deaths++ >= run.maxDeaths) return Step::Failed;
             }
             p.walk(frame, 0, 0);
-            p.key(frame, p.r, "R", !p.r && f % 10 == 0);
+            p.restart(frame, !p.restarting() && f % 10 == 0);
             return Step::Played;
         }
         // In an execution driven by presses: each blow wants a press of the execution input, which
         // the bare-handed one reads from the pad's right trigger alone.
         if (w.first<objPlayer>()) {
             p.walk(frame, 0, 0);
-            const bool press = f % 8 < 2;
-            p.mouse(frame, p.left, "left", press);
-            if (press != p.trigger) {
-                p.trigger = press;
-                p.emit(frame, "pad0:TriggerRight", press ? "1" : "0");
-            }
+            p.strike(frame, f % 8 < 2);
             return Step::Played;
         }
         // Between two rooms, in a car, on a title card or a score screen.
         p.walk(frame, 0, 0);
         const bool press = !w.first<objLevelTitle>() && f - run.lastAttack >= 30;
         if (press) run.lastAttack = f;
-        p.mouse(frame, p.left, "left", press);
+        p.page(frame, press);
         return Step::Played;
     }
     if (playScene(run, f)) return Step::Played;
@@ -156,13 +145,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             // The tutorial is played by its own pilot, which follows the host's stages on the input path in use.
             if (w.room() == rmTutorial) {
                 if (!tutorial) {
-                    p.walk(frame, 0, 0);
-                    p.mouse(frame, p.left, "left", false);
-                    p.mouse(frame, p.right, "right", false);
-                    p.mouse(frame, p.middle, "middle", false);
-                    p.key(frame, p.enter, "enter", false);
-                    p.key(frame, p.r, "R", false);
-                    p.key(frame, p.space, "space", false);
+                    p.letGo(frame);
                     const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
                                                 : global.controller_connected == 1 ? TutorialInput::Pad
                                                                                    : TutorialInput::Touch;

@@ -28,10 +28,11 @@ struct Point {
     double x = 0, y = 0;
 };
 
-struct Pilot {
+// The player's inputs by what they do, recorded as timeline lines on the keyboard-and-pointer path. Each
+// call records a change only, so a state can be asked for every frame.
+class Pilot {
+public:
     std::ostringstream out;
-    bool w = false, a = false, s = false, d = false, left = false, right = false, middle = false, enter = false, r = false, space = false, trigger = false;
-    double px = -1, py = -1;
 
     // Records an input line and applies it exactly as a replay will.
     void emit(std::uint64_t frame, const std::string& input, const std::string& values) {
@@ -39,6 +40,69 @@ struct Pilot {
         out << line;
         Timeline::parse(line, "pilot").apply(frame, world().input());
     }
+    void walk(std::uint64_t f, double dx, double dy) {
+        key(f, a_, "A", dx < -2);
+        key(f, d_, "D", dx > 2);
+        key(f, w_, "W", dy < -2);
+        key(f, s_, "S", dy > 2);
+    }
+    // The pointer on a point of the room, as the room controller reads it (offsets from the display's
+    // centre, scaled by the view).
+    void aim(std::uint64_t f, const Instance& me, Point at) {
+        const View& v = world().views()[0];
+        const double tx = 960 + (at.x - me.x) * 1920 / v.w, ty = 540 + (at.y - me.y) * 1080 / v.h;
+        if (std::abs(tx - px_) <= 0.5 && std::abs(ty - py_) <= 0.5) return;
+        px_ = tx;
+        py_ = ty;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
+        emit(f, "pointer", buf);
+    }
+    // Swing or fire; on screens and in talks, the press that goes on.
+    void attack(std::uint64_t f, bool down) { mouse(f, left_, "left", down); }
+    void page(std::uint64_t f, bool down) { attack(f, down); }
+    // Pick up, throw, or use what is in reach in a story room.
+    void pickup(std::uint64_t f, bool down) { mouse(f, right_, "right", down); }
+    void lockOn(std::uint64_t f, bool down) { mouse(f, middle_, "middle", down); }
+    // Finish a man who is down.
+    void finish(std::uint64_t f, bool down) { key(f, space_, "space", down); }
+    void restart(std::uint64_t f, bool down) { key(f, r_, "R", down); }
+    // A menu's choice.
+    void confirm(std::uint64_t f, bool down) { key(f, enter_, "enter", down); }
+    // A blow of an execution driven by presses: the attack, and the pad's right trigger, which the
+    // bare-handed one once read alone.
+    void strike(std::uint64_t f, bool down) {
+        attack(f, down);
+        if (down == trigger_) return;
+        trigger_ = down;
+        emit(f, "pad0:TriggerRight", down ? "1" : "0");
+    }
+    // Lets go of the one-off presses (finish, restart, confirm, the strike's trigger).
+    void letGoPresses(std::uint64_t f) {
+        confirm(f, false);
+        restart(f, false);
+        finish(f, false);
+        if (trigger_) {
+            trigger_ = false;
+            emit(f, "pad0:TriggerRight", "0");
+        }
+    }
+    // Lets go of everything, for another pilot to play on.
+    void letGo(std::uint64_t f) {
+        walk(f, 0, 0);
+        attack(f, false);
+        pickup(f, false);
+        lockOn(f, false);
+        confirm(f, false);
+        restart(f, false);
+        finish(f, false);
+    }
+    bool attacking() const { return left_; }
+    bool pickingUp() const { return right_; }
+    bool lockingOn() const { return middle_; }
+    bool restarting() const { return r_; }
+
+private:
     void key(std::uint64_t f, bool& state, const char* name, bool want) {
         if (state == want) return;
         state = want;
@@ -49,24 +113,9 @@ struct Pilot {
         state = want;
         emit(f, std::string("mouse:") + name, want ? "1" : "0");
     }
-    void walk(std::uint64_t f, double dx, double dy) {
-        key(f, a, "A", dx < -2);
-        key(f, d, "D", dx > 2);
-        key(f, w, "W", dy < -2);
-        key(f, s, "S", dy > 2);
-    }
-    // The pointer on a point of the room, as the room controller reads it (offsets from the display's
-    // centre, scaled by the view).
-    void aim(std::uint64_t f, const Instance& me, Point at) {
-        const View& v = world().views()[0];
-        const double tx = 960 + (at.x - me.x) * 1920 / v.w, ty = 540 + (at.y - me.y) * 1080 / v.h;
-        if (std::abs(tx - px) <= 0.5 && std::abs(ty - py) <= 0.5) return;
-        px = tx;
-        py = ty;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
-        emit(f, "pointer", buf);
-    }
+    bool w_ = false, a_ = false, s_ = false, d_ = false, left_ = false, right_ = false, middle_ = false, enter_ = false,
+         r_ = false, space_ = false, trigger_ = false;
+    double px_ = -1, py_ = -1;
 };
 
 double dist(const Instance& a, Point p);

@@ -38,7 +38,7 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     p.aim(frame, me, goal);
     const bool press = there && static_cast<long>(frame) - lastPress >= 6;
     if (press) lastPress = static_cast<long>(frame);
-    p.mouse(frame, p.right, "right", press);
+    p.pickup(frame, press);
 }
 
 }  // namespace pilot
