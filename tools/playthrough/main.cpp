@@ -99,16 +99,70 @@ Step playFrame(Run& run, long f) {
         p.page(frame, press);
         return Step::Played;
     }
+    // A variation first lets the floor move on a little, so that it meets the men elsewhere.
+    if (f < run.holdUntil) {
+        p.walk(frame, 0, 0);
+        return Step::Played;
+    }
     if (playScene(run, f)) return Step::Played;
     return fightStep(run, *me, f);
 }
 
 }  // namespace
 
-// One run from `room` with `seed`: 0 when it cleared what it was sent to, 1 when it failed, 2 for bad
-// arguments or data.
-int play(const std::string& room, long seed, long frames, long maxDeaths, const std::set<std::string>& stops,
-         std::string& timeline) {
+// What a run is asked to do.
+struct Options {
+    std::string room = "rmDevFloor";
+    long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
+    std::set<std::string> stops;
+    long ways = 0;             // with --search: the variations tried on each level floor
+    long floorFrames = 8000;   // and the frames a variation may take on its floor
+};
+
+// A child's answer that its floor was lost, so that the next variation is tried.
+constexpr int kFloorLost = 3;
+
+// Plays the level floor just entered with each variation of the pilot in turn, each in a child process from
+// this moment with the save area as it stands now; the first child that gets through goes on with the whole
+// run and writes its timeline. Returns in that child; the parent only waits, and leaves with the run's end.
+void branchFloor(Run& run, long f, const Options& o, const std::filesystem::path& save) {
+    namespace fs = std::filesystem;
+    const fs::path kept = save.string() + "-at-" + std::to_string(f);
+    std::error_code ec;
+    fs::copy(save, kept, fs::copy_options::recursive, ec);
+    const std::string name(assets().name(run.here));
+    for (long k = 0; k < o.ways; ++k) {
+        if (k > 0) {
+            fs::remove_all(save, ec);
+            fs::copy(kept, save, fs::copy_options::recursive, ec);
+            std::fprintf(stderr, "playthrough: %s again from frame %ld, variation %ld\n", name.c_str(), f, k);
+        }
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) break;
+        if (child == 0) {
+            run.branched = true;
+            run.variant = k;
+            run.deaths = 0;
+            run.floor = run.here;
+            run.floorEnd = f + o.floorFrames;
+            run.holdUntil = f + 9 * k;
+            return;
+        }
+        int raw = 0;
+        const int code = ::waitpid(child, &raw, 0) == child && WIFEXITED(raw) ? WEXITSTATUS(raw) : 2;
+        if (code != kFloorLost) {
+            fs::remove_all(kept, ec);
+            ::_exit(code);
+        }
+    }
+    std::fprintf(stderr, "playthrough: %s lost in every variation\n", name.c_str());
+    fs::remove_all(kept, ec);
+    ::_exit(1);
+}
+
+// One run: 0 when it cleared what it was sent to, 1 when it failed, 2 for bad arguments or data.
+int play(const Options& o, long seed, std::string& timeline) {
     auto save = std::filesystem::temp_directory_path() / ("velmora-pilot-" + std::to_string(::getpid()));
     int status = 1;
     {
@@ -117,30 +171,38 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             std::fprintf(stderr, "playthrough: the data folder does not match this build:\n%s", diff.c_str());
             return 2;
         }
-        RoomId r = assets().findRoom(room);
+        RoomId r = assets().findRoom(o.room);
         if (!r.valid()) {
-            std::fprintf(stderr, "playthrough: no room %s\n", room.c_str());
+            std::fprintf(stderr, "playthrough: no room %s\n", o.room.c_str());
             return 2;
         }
         w.start(r);
         Run run;
-        run.maxDeaths = maxDeaths;
-        run.stopWhenCleared = stops.empty();
+        run.maxDeaths = o.maxDeaths;
+        run.stopWhenCleared = o.stops.empty();
         run.here = w.room();
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
-        p.out << "# Fights through " << room << " with seed " << seed << " on the keyboard and pointer.\n";
-        for (long f = 1; f <= frames; ++f) {
+        std::set<int> branched;
+        p.out << "# Fights through " << o.room << " with seed " << seed << " on the keyboard and pointer.\n";
+        for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
             if (w.room() != run.here) {
                 run.here = w.room();
                 run.enteredAt = f;
                 const std::string name(assets().name(run.here));
                 std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
-                if (stops.count(name)) {
+                if (o.stops.count(name)) {
                     status = 0;
                     break;
                 }
+                if (o.ways > 0 && w.first<objPlayerMouse>() && hostilesLeft() && branched.insert(run.here.index).second)
+                    branchFloor(run, f, o, save);
+            }
+            // A variation that has spent its floor's frames has lost it.
+            if (run.branched && w.room() == run.floor && f > run.floorEnd) {
+                std::fprintf(stderr, "playthrough: out of frames on %s\n", std::string(assets().name(run.floor)).c_str());
+                break;
             }
             // The tutorial is played by its own pilot, which follows the host's stages on the input path in use.
             if (w.room() == rmTutorial) {
@@ -165,6 +227,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
             w.step();
             if (w.ended()) break;
         }
+        if (status != 0 && run.branched) ::_exit(kFloorLost);
         timeline = p.out.str();
     }
     std::error_code ec;
@@ -174,8 +237,7 @@ int play(const std::string& room, long seed, long frames, long maxDeaths, const 
 
 // The game keeps state of its own between worlds of one process, so each further try runs in a child
 // process of its own, as a replay will, and hands its timeline back through a file.
-int playApart(const std::string& room, long seed, long frames, long maxDeaths, const std::set<std::string>& stops,
-              std::string& timeline) {
+int playApart(const Options& o, long seed, std::string& timeline) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("velmora-pilot-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".timeline");
     std::fflush(nullptr);
@@ -183,7 +245,7 @@ int playApart(const std::string& room, long seed, long frames, long maxDeaths, c
     if (child < 0) return 2;
     if (child == 0) {
         std::string mine;
-        const int status = play(room, seed, frames, maxDeaths, stops, mine);
+        const int status = play(o, seed, mine);
         std::ofstream(file) << mine;
         std::fflush(nullptr);
         ::_exit(status);
@@ -200,25 +262,29 @@ int playApart(const std::string& room, long seed, long frames, long maxDeaths, c
 }
 
 int main(int argc, char** argv) {
-    std::string room = "rmDevFloor", outPath;
-    std::set<std::string> stops;
-    long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
+    Options o;
+    std::string outPath;
     std::optional<TutorialInput> tutorial;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         TutorialInput input{};
-        if (a == "--room") room = argv[i + 1];
+        if (a == "--room") o.room = argv[i + 1];
         else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
-        else if (a == "--seed") seed = std::atol(argv[i + 1]);
-        else if (a == "--frames") frames = std::atol(argv[i + 1]);
-        else if (a == "--tries") tries = std::max(1L, std::atol(argv[i + 1]));
-        else if (a == "--lives") maxDeaths = std::max(0L, std::atol(argv[i + 1]) - 1);
+        else if (a == "--seed") o.seed = std::atol(argv[i + 1]);
+        else if (a == "--frames") o.frames = std::atol(argv[i + 1]);
+        else if (a == "--tries") o.tries = std::max(1L, std::atol(argv[i + 1]));
+        else if (a == "--lives") o.maxDeaths = std::max(0L, std::atol(argv[i + 1]) - 1);
+        else if (a == "--search") o.ways = std::max(0L, std::atol(argv[i + 1]));
+        else if (a == "--floor-frames") o.floorFrames = std::max(1L, std::atol(argv[i + 1]));
         else if (a == "--out") outPath = argv[i + 1];
-        else if (a == "--stop") stops.insert(argv[i + 1]);
+        else if (a == "--stop") o.stops.insert(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]... "
-                                 "[--out FILE]\n       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] "
-                                 "[--out FILE]\n");
+            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]...\n"
+                                 "                   [--search N [--floor-frames N]] [--out FILE]\n"
+                                 "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
+                                 "--lives: deaths answered by the restart key, less one (per level floor with --search);\n"
+                                 "--search N: each level floor is tried with up to N variations of the player, each from\n"
+                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n");
             return 2;
         }
     }
@@ -227,15 +293,17 @@ int main(int argc, char** argv) {
     int status = 1;
     std::string timeline;
     // The tutorial has a pilot of its own, which follows the host's stages on any input path.
-    if (tutorial) status = playTutorial(*tutorial, seed, frames, timeline);
-    for (long t = 0; t < tries && status == 1 && !tutorial; ++t) {
-        if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", seed + t);
-        status = tries == 1 ? play(room, seed, frames, maxDeaths, stops, timeline)
-                            : playApart(room, seed + t, frames, maxDeaths, stops, timeline);
+    if (tutorial) status = playTutorial(*tutorial, o.seed, o.frames, timeline);
+    for (long t = 0; t < o.tries && status == 1 && !tutorial; ++t) {
+        if (t > 0) std::fprintf(stderr, "playthrough: again with seed %ld\n", o.seed + t);
+        status = o.tries == 1 ? play(o, o.seed, timeline) : playApart(o, o.seed + t, timeline);
     }
+    std::string command = "# Recorded by build/tools/playthrough";
+    for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+    timeline = command + "\n" + timeline;
     if (!outPath.empty()) {
-        std::ofstream o(outPath);
-        o << timeline;
+        std::ofstream out(outPath);
+        out << timeline;
     } else {
         std::fputs(timeline.c_str(), stdout);
     }

@@ -277,6 +277,11 @@ struct Run {
     RoomId here;
     long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
     bool dead = false;
+    // With --search, this process plays one variation of the floor it was made for, from its entry.
+    bool branched = false;
+    long variant = 0;  // 0 for the first; read it where a choice could go either way
+    RoomId floor;
+    long floorEnd = 0, holdUntil = 0;  // the frames it may spend there; it stands still until holdUntil
 };
 
 // What a frame's handler made of it.
