@@ -79,6 +79,8 @@ Step playFrame(Run& run, long f) {
                 run.trail.clear();
                 run.waitingSince = -1;
                 std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
+                for (Run::Floor& floor : run.floors)
+                    if (floor.room == w.room()) ++floor.deaths;
                 if (run.deaths++ >= run.maxDeaths) return Step::Failed;
             }
             p.walk(frame, 0, 0);
@@ -183,7 +185,7 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.here = w.room();
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
-        std::set<int> branched;
+        std::set<int> met;  // the floors met so far
         p.out << "# Fights through " << o.room << " with seed " << seed << " on the keyboard and pointer.\n";
         for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
@@ -196,8 +198,11 @@ int play(const Options& o, long seed, std::string& timeline) {
                     status = 0;
                     break;
                 }
-                if (o.ways > 0 && w.first<objPlayerMouse>() && hostilesLeft() && branched.insert(run.here.index).second)
-                    branchFloor(run, f, o, save);
+                const bool floor = w.first<objPlayerMouse>() && hostilesLeft();
+                if (floor && met.insert(run.here.index).second) {
+                    if (o.ways > 0) branchFloor(run, f, o, save);
+                    run.floors.push_back({run.here, f, -1, 0, run.variant});
+                }
             }
             // A variation that has spent its floor's frames has lost it.
             if (run.branched && w.room() == run.floor && f > run.floorEnd) {
@@ -223,10 +228,17 @@ int play(const Options& o, long seed, std::string& timeline) {
             }
             const Step step = playFrame(run, f);
             if (step == Step::Done) status = 0;
+            for (Run::Floor& floor : run.floors)
+                if (floor.cleared < 0 && run.cleared.count(floor.room.index)) floor.cleared = f - floor.entered;
             if (step != Step::Played) break;
             w.step();
             if (w.ended()) break;
         }
+        if (status == 0)
+            for (const Run::Floor& floor : run.floors)
+                std::fprintf(stderr, "playthrough: floor %s entered at frame %ld, cleared in %ld frames, %ld deaths, variation %ld\n",
+                             std::string(assets().name(floor.room)).c_str(), floor.entered, floor.cleared, floor.deaths,
+                             floor.variant);
         if (status != 0 && run.branched) ::_exit(kFloorLost);
         timeline = p.out.str();
     }

@@ -277,6 +277,12 @@ struct Run {
     RoomId here;
     long enteredAt = 1, lastAttack = -100, deaths = 0, waitingSince = -1, dogSince = -1, lastFinish = -100;
     bool dead = false;
+    // The level floors met, for the summary at the end.
+    struct Floor {
+        RoomId room;
+        long entered = 0, cleared = -1, deaths = 0, variant = 0;
+    };
+    std::vector<Floor> floors;
     // With --search, this process plays one variation of the floor it was made for, from its entry.
     bool branched = false;
     long variant = 0;  // 0 for the first; read it where a choice could go either way
