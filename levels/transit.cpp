@@ -71,6 +71,13 @@ void open(objTransitioner& self, const Instance& player) {
     }
 }
 
+// A player carried in stands where the last room let him go, which can be in an exit back: holding it
+// until he steps off keeps him from being sent straight back the moment it opens for him.
+void holdArrival(objTransitioner& self, const Instance& player) {
+    if (!self.place_meeting(self.x, self.y, &player)) self.held = 0;
+    else if (player.persistent) self.held = 1;
+}
+
 void requestRoom(RoomId to) {
     for (objEffector* fx : world().all<objEffector>()) {
         fx->next = 1;
@@ -140,13 +147,14 @@ void objTransitioner::growToFill() {
 void objTransitioner::step() {
     const objPlayer* player = world().first<objPlayer>();
     if (!player) return;
+    holdArrival(*this, *player);
     const Instance* train = world().first<objTrain>();
     if ((room() == rmTrainstationEntrance && train && train->visible) || hostilesLeft(true)) {
         shut(*this, *player);
         return;
     }
     open(*this, *player);
-    if (solid || !visible) return;
+    if (solid || !visible || held != 0) return;
     Instance* user = userOf(*this);
     if (!user) return;
     sprite_index = sprArrowGray;
@@ -169,6 +177,7 @@ void objTransitioner::draw() {
 void objTeleporter::step() {
     const objPlayer* player = world().first<objPlayer>();
     if (!player) return;
+    holdArrival(*this, *player);
     if (instance_exists(obj<objPhone>()) && global.done == 0) {
         shut(*this, *player);
         return;
@@ -176,7 +185,7 @@ void objTeleporter::step() {
     if (hostilesLeft(false)) shut(*this, *player);
     else open(*this, *player);
     if (room() == rmSwatUpstairs && instance_exists(obj<objSwat>())) open(*this, *player);
-    if (solid || !visible || fading()) return;
+    if (solid || !visible || fading() || held != 0) return;
     Instance* user = userOf(*this);
     if (!user) return;
     kAddx.set(*user, 3 * addx);

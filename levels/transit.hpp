@@ -6,7 +6,7 @@
 // fade-out runs and shifted by (movex, movey) when the room ends. An exit or teleporter is shut (solid and
 // hidden) while a hostile is left, open once none is; it never turns solid under the player, and while an
 // arrived player is still persistent every open exit he does not stand in is a wall, so he cannot walk
-// straight back out.
+// straight back out. One he arrives standing in takes him only once he has stepped off it and comes back.
 #pragma once
 
 #include "engine/object.hpp"
@@ -18,7 +18,8 @@ struct objTransitioner : vm::Instance {
     double addx = 0, addy = 0;  // the way out: one of them is 1 or -1
     vm::RoomId nextroom;
     double dir = 0;             // the arrow's bob, degrees
-    VM_FIELDS(addx, addy, nextroom, dir)
+    double held = 0;            // 1 while the player carried in onto it has not yet stepped off
+    VM_FIELDS(addx, addy, nextroom, dir, held)
     void create() override;
     void step() override;
     void draw() override;

@@ -86,6 +86,46 @@ TEST_F(Transit, UsingAnExitGraysEveryArrowToTheSameRoomAndAnArrivingPlayerCannot
     for (objTransitioner* t : w().all<objTransitioner>()) EXPECT_TRUE(t->solid && t->visible);
 }
 
+// Two rooms whose doorways line up: the way out of the first lands the carried player in the way back of
+// the second. He stays there until he has stepped off it and walks into it again.
+TEST_F(Transit, APlayerCarriedOntoTheWayBackIsNotSentBackUntilHeStepsOffAndReturns) {
+    struct Case {
+        const char* kind;
+        const char* extra;
+    } cases[] = {{"objTransitioner", ""}, {"objTeleporter", " movex=0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        make();
+        const std::string exit = std::string(" 600 200 ") + c.kind + " image_yscale=3 image_xscale=3";
+        const RoomId first = w().defineRoom("rmTransitFirst", "size 640 480\n");
+        const RoomId second = w().defineRoom("rmTransitSecond", "size 640 480\nat 0 0 objEffector\nat" + exit +
+                                                                    " addx=-1 nextroom=rmTransitFirst" + c.extra + "\n");
+        w().defineRoom("rmTransitFirst", "size 640 480\nat 0 0 objEffector\nat 300 240 objPlayerMouse\nat" + exit +
+                                             " addx=1 nextroom=rmTransitSecond" + c.extra + "\n");
+        w().start(first);
+        steps(1);
+        player()->x = 604;
+        player()->y = 200;
+        int f = 0;
+        while (w().room() != second && ++f < 200) steps(1);
+        ASSERT_EQ(w().room(), second);
+        auto* back = one<objTransitioner>();
+        ASSERT_TRUE(back->place_meeting(back->x, back->y, player())) << "he arrives in the way back";
+        steps(90);  // long past his arrival's persistence
+        EXPECT_FALSE(player()->persistent);
+        EXPECT_EQ(fx()->fade, 0) << "not sent straight back";
+        EXPECT_EQ(w().room(), second);
+
+        player()->x = 500;
+        steps(1);
+        EXPECT_TRUE(back->visible && !back->solid) << "open once he is off it";
+        player()->x = 604;
+        steps(1);
+        EXPECT_EQ(fx()->fade, 1) << "walking into it again takes him back";
+        EXPECT_EQ(fx()->nextroom, first);
+    }
+}
+
 TEST_F(Transit, ATeleporterTouchedDuringAFadeOutDoesNothing) {
     room("at 0 0 objEffector\nat 600 240 objTeleporter addx=1 nextroom=rmDevFloor\n");
     // Faded in, so that one frame of fading out does not yet end it (and the room with the player).
