@@ -25,7 +25,7 @@ TEST(RoomsCheck, EveryLaidOutRoomOfTheOrderPasses) {
 // One fixture room for each way a room can go wrong, each problem named with its room and instance.
 TEST(RoomsCheck, EachRuleCatchesItsFixture) {
     const std::vector<std::string> fixtures = {"rmApartment1Upstairs", "rmHouse1Downstairs", "rmHouse1Upstairs",
-                                               "rmAlley", "rmTrailer"};
+                                               "rmAlley", "rmTrailer", "rmSequence2Downstairs"};
     rooms::Options o;
     o.dataDir = VELMORA_DATA_DIR;
     o.overrides = std::string(VELMORA_TESTS_DIR) + "/tools/data/rooms_check";
@@ -47,6 +47,7 @@ TEST(RoomsCheck, EachRuleCatchesItsFixture) {
         {"rmAlley", "objTransitioner at (300,120) is an exit in a room the road leaves by no exit"},
         {"rmAlley", "objEnemyMelee at (164,164) stands inside objWallHeavyH at (160,160)"},
         {"rmTrailer", "has hostiles or pick-ups but no player start"},
+        {"rmSequence2Downstairs", "no exit leads to rmSequence2 walking right"},
     };
     EXPECT_EQ(r.checked.size(), fixtures.size());
     for (const auto& e : expected) {

@@ -94,22 +94,17 @@ const Fixed kRoad[] = {
 bool secondCharacter(const std::string& room) { return room.rfind("rmMCSequence", 0) == 0; }
 
 // What the road fixes for a room, if anything: the table above, a first character's home (out to the room
-// below, walking left) or the car room below one (back up, walking right). A car room needs no way back up:
-// the player arrives on the spot such an exit would take, so none is laid out; one that is must lead home.
-struct Fixing {
-    std::vector<Way> ways;
-    bool required = true;  // each way must have its exit
-};
-std::optional<Fixing> fixedWays(const std::string& room) {
+// below, walking left) or the car room below one (back up, walking right). Each way must have its exit.
+std::optional<std::vector<Way>> fixedWays(const std::string& room) {
     for (const Fixed& f : kRoad)
-        if (room == f.room) return Fixing{f.ways, true};
+        if (room == f.room) return f.ways;
     const RoomId id = vm::assets().findRoom(room);
     if (startRoom(id) && !secondCharacter(room))
-        return Fixing{{{std::string(vm::assets().name(downstairsOf(id))), -1, 0}}, true};
+        return std::vector<Way>{{std::string(vm::assets().name(downstairsOf(id))), -1, 0}};
     const std::string suffix = "Downstairs";
     if (room.size() > suffix.size() && room.compare(room.size() - suffix.size(), suffix.size(), suffix) == 0) {
         const std::string above = room.substr(0, room.size() - suffix.size());
-        if (startRoom(vm::assets().findRoom(above)) && !secondCharacter(above)) return Fixing{{{above, 1, 0}}, false};
+        if (startRoom(vm::assets().findRoom(above)) && !secondCharacter(above)) return std::vector<Way>{{above, 1, 0}};
     }
     return std::nullopt;
 }
@@ -282,7 +277,7 @@ void checkExits(const Loaded& r, std::vector<Problem>& out) {
     }
     const auto fixing = fixedWays(r.name);
     if (!fixing) return;
-    const std::vector<Way>* ways = &fixing->ways;
+    const std::vector<Way>* ways = &*fixing;
     std::multiset<Way> wanted(ways->begin(), ways->end());
     std::vector<const Exit*> extra;
     for (const Exit& e : r.exits) {
@@ -301,9 +296,8 @@ void checkExits(const Loaded& r, std::vector<Problem>& out) {
         out.push_back({r.name, e->kind + " leads to " + (e->target.empty() ? "nowhere" : e->target) + " " +
                                    wayName(e->addx, e->addy) + "; the road leaves here to " + should});
     }
-    if (fixing->required)
-        for (const Way& w : wanted)
-            out.push_back({r.name, "no exit leads to " + w.target + " " + wayName(w.addx, w.addy)});
+    for (const Way& w : wanted)
+        out.push_back({r.name, "no exit leads to " + w.target + " " + wayName(w.addx, w.addy)});
 }
 
 // Where the player starts: a placed player, else wherever an exit of another room leaves him.
