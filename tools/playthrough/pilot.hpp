@@ -295,7 +295,7 @@ enum class Step { Played, Done, Failed };
 
 // A level floor: fights the nearest hostile, then leaves by an exit.
 Step fightStep(Run& run, objPlayerMouse& me, long f);
-// A story room: what waits to be played, then the door or the car.
+// A story room: what waits to be played, then the car, else the door.
 void storyStep(Run& run, objPlayerMouseHouse& me, long f);
 // The scenes the fight does not know (see scenes.cpp): true when one of them played this frame.
 bool playScene(Run& run, long f);

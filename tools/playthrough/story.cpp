@@ -1,3 +1,4 @@
+#include "levels/car.hpp"
 #include "levels/parcel.hpp"
 #include "story/story.hpp"
 #include "tools/playthrough/pilot.hpp"
@@ -5,7 +6,7 @@
 namespace pilot {
 
 // In a story room: play what waits to be played (the answering machine, the parcel while the phone has
-// rung), then leave by the door or the car; in a dream, walk up to the figures.
+// rung), then leave by the car, else the door; in a dream, walk up to the figures.
 void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
@@ -24,6 +25,8 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
         goal = at(*thing);
     } else if (r == rmDream1 || r == rmDream2 || r == rmDream3) {
         goal = {me.x, 100};  // up to the figures, who hold him and talk
+    } else if (auto* car = world().first<objPlayerCarEnter>()) {
+        goal = at(*car);  // the way on from a story room; an exit beside the car leads back up
     } else if (auto exit = chooseExit(run.cleared)) {
         goal = exit->where;
         push = exit->push;
