@@ -32,6 +32,24 @@ Instance* weaponFor(const Instance& me, bool loadedGun) {
     return best ? best : loadedGun ? nullptr : nearest(me, {obj<objWeapon>()});
 }
 
+// A step away from a man who comes on: of the ways with room to go on along them, the one that ends
+// farthest from him, so that a corner does not hold the player.
+std::optional<Point> fleeFrom(const Instance& me, Point from) {
+    std::optional<Point> best;
+    double far = -1;
+    for (int a = 0; a < 360; a += 15) {
+        const double dx = std::cos(a * M_PI / 180), dy = std::sin(a * M_PI / 180);
+        const Point on{me.x + dx * 90, me.y + dy * 90};
+        if (!clearLine(me, on)) continue;
+        const double d = std::hypot(on.x - from.x, on.y - from.y);
+        if (d > far) {
+            far = d;
+            best = Point{me.x + dx * 32, me.y + dy * 32};
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 Step fightStep(Run& run, objPlayerMouse& me, long f) {
@@ -102,7 +120,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
             target = nearest(me, hostiles);
         }
     }
-    if (target && !inSight && std::hypot(me.x - heldAt.x, me.y - heldAt.y) < 3) {
+    if (target && !inSight && std::hypot(me.x - heldAt.x, me.y - heldAt.y) < 10) {
         if (f - heldSince > 90) {
             givenUp.emplace_back(target->id, f + 900);
             heldSince = f;
@@ -135,7 +153,10 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const double targetDist = target ? dist(me, at(*target)) : 1e9;
     // Out of rounds or empty-handed, the nearest weapon on the floor that is of use (the guns of the dead
     // among them); one in hand is kept, unless a fat man is left who wants a loaded gun.
-    const bool gunFor = target && target->is<objEnemyFat>() && !canShoot;
+    const Instance* fat = nearest(me, {obj<objEnemyFat>()});
+    const bool fatAfterMe = fat && fat->sprite_index != sprEFatDie && static_cast<const objEnemy*>(fat)->alert >= 1 &&
+                            dist(me, at(*fat)) < 200;
+    const bool gunFor = !canShoot && target && (target->is<objEnemyFat>() || fatAfterMe);
     Instance* pickup = target && (!armed || gunFor) ? weaponFor(me, gunFor) : nullptr;
     // Fists for a man or a dog at arm's length, when no weapon is nearer.
     const bool fists = target && !armed && weapon < 0 && inSight && targetDist < 40 &&
@@ -149,14 +170,9 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
         if (!(guns == 1 && target && gunman(*target) && targetDist < (gun ? 40 : 64) && armed)) cover = trail.cover(me);
     // A fat man on his feet is kept at a distance (his blow kills, and only bullets hurt him): back along
     // the way it came, else straight away from him, shooting if it can.
-    const Instance* fat = nearest(me, {obj<objEnemyFat>()});
-    if (!cover && fat && fat->sprite_index != sprEFatDie && dist(me, at(*fat)) < (canShoot ? 56 : 80)) {
-        cover = trail.awayFrom(me, at(*fat), canShoot ? 80 : 110);
-        if (!cover) {
-            const double d = std::max(1.0, dist(me, at(*fat)));
-            cover = Point{me.x + (me.x - fat->x) / d * 40, me.y + (me.y - fat->y) / d * 40};
-        }
-    }
+    std::optional<Point> flee;
+    if (!cover && fat && fat->sprite_index != sprEFatDie && dist(me, at(*fat)) < (canShoot ? 56 : 80))
+        flee = fleeFrom(me, at(*fat));
     // A man out of sight who is coming is waited for beside the doorway for a while: gun ready, or with a
     // blade or a club when he carries a gun, to meet him as he comes round.
     bool wait = false;
@@ -178,10 +194,10 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (dogNear && f - dogSince < 300) wait = true;
     // A gun fires past glass and furniture too.
     const bool lineOfFire = target && canShoot && (inSight || sightLine(me, at(*target)));
-    Point step = cover ? router.next(me, *cover, frame) : router.next(me, goal, frame);
+    Point step = flee ? *flee : cover ? router.next(me, *cover, frame) : router.next(me, goal, frame);
     // With a gun and a hostile in its line, stand and shoot rather than walk into its fire.
-    if (!cover && lineOfFire && targetDist < 110 && !knocked) step = at(me);
-    if (wait) step = at(me);
+    if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
+    if (wait && !flee) step = at(me);
     if (!cover && dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
     if (std::getenv("PILOT_DEBUG") && f % 20 == 0)
         std::fprintf(stderr, "dbg %ld me %.0f,%.0f target %s %.0f,%.0f sight %d goal %.0f,%.0f step %.0f,%.0f cover %d guns %d wait %d pickup %d\n", f, me.x, me.y,

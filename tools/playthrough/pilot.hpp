@@ -177,7 +177,7 @@ public:
         }
         // Held in one place (a barrier, a prop the grid does not know): the cell it walks into is avoided
         // from now on in this room, and the route planned again.
-        if (std::hypot(me.x - still_.x, me.y - still_.y) > 3) {
+        if (std::hypot(me.x - still_.x, me.y - still_.y) > 10) {
             still_ = at(me);
             stillSince_ = frame;
         } else if (frame - stillSince_ > 25 && index_ < route_.size()) {
