@@ -307,6 +307,9 @@ struct Run {
     RoomId floor;
     long floorEnd = 0, holdUntil = 0;  // the frames it may spend there; it stands still until holdUntil
     long restartsMet = 0;              // the deaths whose restart the fight has seen
+    // Bodies of the player lying in a room when it was entered: a room kept as it was left can still
+    // hold one from an earlier death there, which is no death now.
+    std::set<Id> oldBodies;
 };
 
 // What a frame's handler made of it.
