@@ -119,6 +119,16 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
             givenUp.clear();
             target = nearest(me, hostiles);
         }
+        // With a loaded gun, a gunman who has the player in his line is answered first, through glass
+        // as well, wherever the walk was going.
+        if (canShoot && !(inSight && gunman(*target))) {
+            Instance* threat = nullptr;
+            for (objEnemy* e : w.all<objEnemy>())
+                if (gunman(*e) && dist(me, at(*e)) < 260 && sightLine(*e, at(me)) &&
+                    (!threat || dist(me, at(*e)) < dist(me, at(*threat))))
+                    threat = e;
+            if (threat) target = threat;
+        }
     }
     if (target && !inSight && std::hypot(me.x - heldAt.x, me.y - heldAt.y) < 10) {
         if (f - heldSince > 90) {
