@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "combat/combat.hpp"
 #include "engine/assets.hpp"
@@ -209,10 +208,6 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
     if (wait && !flee) step = at(me);
     if (!cover && dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
-    if (std::getenv("PILOT_DEBUG") && f % 20 == 0)
-        std::fprintf(stderr, "dbg %ld me %.0f,%.0f target %s %.0f,%.0f sight %d goal %.0f,%.0f step %.0f,%.0f cover %d guns %d wait %d pickup %d\n", f, me.x, me.y,
-                     target ? std::string(typeName(target->object_index())).c_str() : "-", target ? target->x : 0.0,
-                     target ? target->y : 0.0, inSight, goal.x, goal.y, step.x, step.y, cover.has_value(), guns, wait, pickup != nullptr);
     p.walk(frame, step.x - me.x, step.y - me.y);
     p.aim(frame, me, target ? at(*target) : goal);
     // An empty gun is thrown at a man close by, or away when none is in sight; an empty hand takes
