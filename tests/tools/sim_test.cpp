@@ -95,29 +95,47 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
 // The machine player's run through the second chapter, replayed: from the flat by the car and the title card
 // to both floors, the score screens grade the chapter, and past the shop and the interlude the next chapter's
 // flat is reached with "saves.dat" keeping that chapter open.
-TEST(Sim, TheSecondChapterTimelineIsGradedAndOpensTheNextChapter) {
-    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-chapter-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(save);
-    std::filesystem::create_directories(save);
-    int rc = 0;
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/second_chapter.timeline";
-    std::string out = run(std::string("--room rmSequence2 --seed 11 --frames 7430 --print 1000,6200,7430 ") +
-                              "--only objEffector --save " + save.string() + " --timeline " + timeline,
-                          &rc, true);
-    ASSERT_EQ(rc, 0) << out;
-    const std::vector<nlohmann::json> frames = printedFrames(out);
-    ASSERT_EQ(frames.size(), 3u) << out;
-    EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
-    EXPECT_EQ(frames[1]["room"], "rmScore");
-    EXPECT_EQ(frames[2]["room"], "rmSequence3") << "the next chapter's flat";
-    EXPECT_GT(frames[2]["globals"]["grade"][1].get<double>(), 0) << "the chapter was graded";
-    EXPECT_EQ(frames[2]["globals"]["levels"][2], 1) << "the next chapter is open";
-    std::ifstream saves(save / "saves.dat");
-    std::string masks, chapters;
-    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
-    ASSERT_GT(chapters.size(), 2u);
-    EXPECT_EQ(chapters[2], '1') << "saves.dat keeps the next chapter open: " << chapters;
-    std::filesystem::remove_all(save);
+// Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
+// lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat".
+TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
+    struct Chapter {
+        int index;
+        const char *timeline, *flat, *floor, *next;
+        int seed, onFloor, onScore, end;
+    };
+    const Chapter chapters[] = {
+        {1, "second_chapter", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
+        {2, "third_chapter", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+    };
+    for (const Chapter& c : chapters) {
+        SCOPED_TRACE(c.timeline);
+        const auto save = std::filesystem::temp_directory_path() /
+                          ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + std::to_string(c.index));
+        std::filesystem::remove_all(save);
+        std::filesystem::create_directories(save);
+        int rc = 0;
+        const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
+        const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
+        std::string out = run("--room " + std::string(c.flat) + " --seed " + std::to_string(c.seed) + " --frames " +
+                                  std::to_string(c.end) + " --print " + frames + " --only objEffector --save " +
+                                  save.string() + " --timeline " + timeline,
+                              &rc, true);
+        ASSERT_EQ(rc, 0) << out;
+        const std::vector<nlohmann::json> printed = printedFrames(out);
+        ASSERT_EQ(printed.size(), 3u) << out;
+        EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
+        EXPECT_EQ(printed[1]["room"], "rmScore");
+        EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
+        EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
+        EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
+        std::ifstream saves(save / "saves.dat");
+        std::string masks, opened;
+        ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
+        ASSERT_GT(opened.size(), static_cast<std::size_t>(c.index + 1));
+        EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
+        std::filesystem::remove_all(save);
+    }
 }
 
 TEST(Sim, RefusesBadArguments) {

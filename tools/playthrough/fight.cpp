@@ -15,6 +15,42 @@
 
 namespace pilot {
 
+namespace {
+
+bool isGun(int weapon) { return weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12); }
+
+// The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
+// wanted. Else the nearest of any, to throw.
+Instance* weaponFor(const Instance& me, bool loadedGun) {
+    Instance* best = nullptr;
+    for (objWeapon* w : world().all<objWeapon>()) {
+        const bool gun = isGun(static_cast<int>(std::floor(w->image_index)));
+        if ((gun && w->ammo <= 0) || (loadedGun && !gun)) continue;
+        if (!best || dist(me, at(*w)) < dist(me, at(*best))) best = w;
+    }
+    return best ? best : loadedGun ? nullptr : nearest(me, {obj<objWeapon>()});
+}
+
+// A step away from a man who comes on: of the ways with room to go on along them, the one that ends
+// farthest from him, so that a corner does not hold the player.
+std::optional<Point> fleeFrom(const Instance& me, Point from) {
+    std::optional<Point> best;
+    double far = -1;
+    for (int a = 0; a < 360; a += 15) {
+        const double dx = std::cos(a * M_PI / 180), dy = std::sin(a * M_PI / 180);
+        const Point on{me.x + dx * 90, me.y + dy * 90};
+        if (!clearLine(me, on)) continue;
+        const double d = std::hypot(on.x - from.x, on.y - from.y);
+        if (d > far) {
+            far = d;
+            best = Point{me.x + dx * 32, me.y + dy * 32};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 Step fightStep(Run& run, objPlayerMouse& me, long f) {
     World& w = world();
     const auto frame = static_cast<std::uint64_t>(f);
@@ -31,36 +67,69 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     auto& lastFinish = run.lastFinish;
     const RoomId here = run.here;
     const long enteredAt = run.enteredAt;
+    // Back from a death, a moment's wait that differs each time, so that the floor does not play the
+    // same way into the same death again.
+    if (run.deaths != run.restartsMet) {
+        run.restartsMet = run.deaths;
+        run.holdUntil = f + 13 * (run.deaths % 5);
+        // The cells learnt to walk round were learnt on a floor that has since been put back.
+        router.forget();
+        givenUp.clear();
+        p.walk(frame, 0, 0);
+        return Step::Played;
+    }
+    const int weapon = scrCurrentWeapon();
+    const bool gun = isGun(weapon);
+    const bool empty = gun && me.ammo <= 0;
+    const bool armed = weapon >= 0 && !empty;
+    // Only bullets hurt a fat man: without a loaded gun he is left alone while there are others.
+    const bool canShoot = armed && gun;
+    auto wanted = [&](const Instance& e) { return canShoot || !e.is<objEnemyFat>(); };
+    const std::initializer_list<ObjectType> hostiles = {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()};
     // A hostile in sight comes first; else the nearest, wherever it is.
     Instance* target = nullptr;
     bool inSight = false;
     if (hostilesLeft()) {
-        for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()})
+        // In sight, a man who is down ranks behind one on his feet nearby: finishing takes a while.
+        auto rank = [&](const Instance& e, bool sight) {
+            return dist(me, at(e)) + (sight && e.is<objKnockedOut>() ? 120 : 0) + (wanted(e) ? 0 : 1000);
+        };
+        for (ObjectType k : hostiles)
             for (Instance* e : w.all(k))
-                if (dist(me, at(*e)) < 260 && clearLine(me, at(*e)) &&
-                    (!inSight || dist(me, at(*e)) < dist(me, at(*target)))) {
+                if (dist(me, at(*e)) < 260 && clearLine(me, at(*e)) && wanted(*e) &&
+                    (!inSight || rank(*e, true) < rank(*target, true))) {
                     target = e;
                     inSight = true;
                 }
         // Out of sight, the nearest not given up on: one the walk could not get nearer to is left
         // for a while, for the others (a door or a way round may open to it).
         if (!target)
-            for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()})
+            for (ObjectType k : hostiles)
                 for (Instance* e : w.all(k)) {
                     const bool skip = std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& g) {
                         return g.first == e->id && g.second > f;
                     });
-                    if (!skip && (!target || dist(me, at(*e)) < dist(me, at(*target)))) target = e;
+                    if (!skip && (!target || rank(*e, false) < rank(*target, false))) target = e;
                 }
         // Every one given up on: the cells learnt to walk round may be what closes the way (a man
         // who stood in a door), so they are forgotten.
         if (!target) {
             router.forget();
             givenUp.clear();
-            target = nearest(me, {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()});
+            target = nearest(me, hostiles);
+        }
+        // With a loaded gun, a gunman who has the player in his line is answered first, through glass
+        // as well, wherever the walk was going.
+        if (canShoot && !(inSight && gunman(*target))) {
+            Instance* threat = nullptr;
+            for (objEnemy* e : w.all<objEnemy>())
+                if (gunman(*e) && dist(me, at(*e)) < 260 && sightLine(*e, at(me)) &&
+                    (!threat || dist(me, at(*e)) < dist(me, at(*threat))))
+                    threat = e;
+            if (threat) target = threat;
         }
     }
-    if (target && !inSight && std::hypot(me.x - heldAt.x, me.y - heldAt.y) < 3) {
+    if (target && !inSight && std::hypot(me.x - heldAt.x, me.y - heldAt.y) < 10) {
         if (f - heldSince > 90) {
             givenUp.emplace_back(target->id, f + 900);
             heldSince = f;
@@ -88,32 +157,35 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     } else {
         goal = at(*target);
     }
-    const int weapon = scrCurrentWeapon();
-    const bool gun = weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12);
-    const bool empty = gun && me.ammo <= 0;
-    const bool armed = weapon >= 0 && !empty;
     const bool knocked = target && target->is<objKnockedOut>();
     trail.note(me, frame);
-    Instance* pickup = nullptr;
-    // Out of rounds or empty-handed, the nearest weapon on the floor (the guns of the dead among
-    // them); a melee weapon is kept for the unarmed and the knocked down.
     const double targetDist = target ? dist(me, at(*target)) : 1e9;
+    // Out of rounds or empty-handed, the nearest weapon on the floor that is of use (the guns of the dead
+    // among them); one in hand is kept, unless a fat man is left who wants a loaded gun.
+    const Instance* fat = nearest(me, {obj<objEnemyFat>()});
+    const bool fatAfterMe = fat && fat->sprite_index != sprEFatDie && static_cast<const objEnemy*>(fat)->alert >= 1 &&
+                            dist(me, at(*fat)) < 200;
+    const bool gunFor = !canShoot && target && (target->is<objEnemyFat>() || fatAfterMe);
+    Instance* pickup = target && (!armed || gunFor) ? weaponFor(me, gunFor) : nullptr;
     // Fists for a man or a dog at arm's length, when no weapon is nearer.
-    bool fists = false;
-    if (target && !armed) {
-        pickup = nearest(me, {obj<objWeapon>()});
-        fists = weapon < 0 && inSight && targetDist < 40 && (!pickup || dist(me, at(*pickup)) > targetDist);
-        if (pickup && !fists) goal = at(*pickup);
-    }
+    const bool fists = target && !armed && weapon < 0 && inSight && targetDist < 40 &&
+                       (!pickup || dist(me, at(*pickup)) > targetDist);
+    if (pickup && !fists) goal = at(*pickup);
     const int guns = target ? gunsOn(at(me)) : 0;
     // In the line of several guns, or of one without a gun to answer it, step back to the last spot
     // no gun sees (round the corner or the door it came by) and let them come one at a time.
     std::optional<Point> cover;
     if (guns >= 2 || (guns == 1 && !(armed && gun) && !(knocked && targetDist < 40)))
-        if (!(guns == 1 && target && gunman(*target) && targetDist < 40 && armed)) cover = trail.cover(me);
-    // A man out of sight who is coming is waited for beside the doorway, gun ready, for a while.
+        if (!(guns == 1 && target && gunman(*target) && targetDist < (gun ? 40 : 64) && armed)) cover = trail.cover(me);
+    // A fat man on his feet is kept at a distance (his blow kills, and only bullets hurt him): back along
+    // the way it came, else straight away from him, shooting if it can.
+    std::optional<Point> flee;
+    if (!cover && fat && fat->sprite_index != sprEFatDie && dist(me, at(*fat)) < (canShoot ? 56 : 80))
+        flee = fleeFrom(me, at(*fat));
+    // A man out of sight who is coming is waited for beside the doorway for a while: gun ready, or with a
+    // blade or a club when he carries a gun, to meet him as he comes round.
     bool wait = false;
-    if (!cover && target && !inSight && armed && gun && target->is<objEnemy>() &&
+    if (!cover && target && !inSight && armed && (gun || gunman(*target)) && target->is<objEnemy>() &&
         static_cast<const objEnemy*>(target)->alert >= 1 && targetDist < 240) {
         if (waitingSince < 0) waitingSince = f;
         wait = f - waitingSince < 150;
@@ -129,10 +201,12 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (!dogNear) dogSince = -1;
     else if (dogSince < 0) dogSince = f;
     if (dogNear && f - dogSince < 300) wait = true;
-    Point step = cover ? router.next(me, *cover, frame) : router.next(me, goal, frame);
-    // With a gun and a hostile in sight, stand and shoot rather than walk into its fire.
-    if (!cover && target && inSight && armed && gun && targetDist < 110 && !knocked) step = at(me);
-    if (wait) step = at(me);
+    // A gun fires past glass and furniture too.
+    const bool lineOfFire = target && canShoot && (inSight || sightLine(me, at(*target)));
+    Point step = flee ? *flee : cover ? router.next(me, *cover, frame) : router.next(me, goal, frame);
+    // With a gun and a hostile in its line, stand and shoot rather than walk into its fire.
+    if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
+    if (wait && !flee) step = at(me);
     if (!cover && dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
     p.walk(frame, step.x - me.x, step.y - me.y);
     p.aim(frame, me, target ? at(*target) : goal);
@@ -147,9 +221,9 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     p.finish(frame, finish);
     const double reach = fists && !knocked ? 24
                          : !target || !armed || (knocked && !gun) ? 0
-                         : gun ? (inSight ? 260 : 0) : 30;
-    // A hostile in sight is locked on (the pointer stands on it), so that the aim holds it.
-    const bool lock = target && inSight && armed && gun && global.enemy != target->id && !p.lockingOn();
+                         : gun ? (lineOfFire ? 260 : 0) : 30;
+    // A hostile in the line of fire is locked on (the pointer stands on it), so that the aim holds it.
+    const bool lock = lineOfFire && global.enemy != target->id && !p.lockingOn();
     p.lockOn(frame, lock);
     // Shots spaced so that the aim settles between them and rounds last.
     const bool fire = target && dist(me, at(*target)) < reach && f - lastAttack >= (gun ? 8 : 3);

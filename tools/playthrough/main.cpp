@@ -72,7 +72,9 @@ Step playFrame(Run& run, long f) {
         return Step::Played;
     }
     if (!me) {
-        if (w.first<objPlayerDead>()) {
+        bool body = false;
+        for (objPlayerDead* b : w.all<objPlayerDead>()) body = body || !run.oldBodies.count(b->id);
+        if (body) {
             // A death: with lives to spend, the restart key reloads the checkpoint, as a player would.
             if (!run.dead) {
                 run.dead = true;
@@ -192,6 +194,8 @@ int play(const Options& o, long seed, std::string& timeline) {
             if (w.room() != run.here) {
                 run.here = w.room();
                 run.enteredAt = f;
+                run.oldBodies.clear();
+                for (objPlayerDead* b : w.all<objPlayerDead>()) run.oldBodies.insert(b->id);
                 const std::string name(assets().name(run.here));
                 std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
                 if (o.stops.count(name)) {

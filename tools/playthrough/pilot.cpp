@@ -6,6 +6,7 @@
 #include "core/core.hpp"
 #include "engine/assets.hpp"
 #include "levels/car.hpp"
+#include "levels/doors.hpp"
 #include "levels/transit.hpp"
 #include "levels/walls.hpp"
 #include "enemies/enemies.hpp"
@@ -44,6 +45,12 @@ bool clearLine(const Instance& me, Point to) {
     return clear;
 }
 
+bool sightLine(const Instance& from, Point to) {
+    for (ObjectType k : {obj<objSolid>(), obj<objWallSoftH>(), obj<objWallSoftV>(), obj<objDoorV>()})
+        if (from.collision_line(from.x, from.y, to.x, to.y, k, false, true)) return false;
+    return true;
+}
+
 bool gunman(const Instance& e) {
     if (!e.is<objEnemy>() || e.is<objEnemyMelee>() || e.is<objEnemyMeleeStationary>()) return false;
     const auto& w = static_cast<const objEnemy&>(e);
@@ -53,7 +60,7 @@ bool gunman(const Instance& e) {
 int gunsOn(Point p) {
     int n = 0;
     for (objEnemy* e : world().all<objEnemy>())
-        if (gunman(*e) && std::hypot(e->x - p.x, e->y - p.y) < 300 && clearLine(*e, p)) ++n;
+        if (gunman(*e) && std::hypot(e->x - p.x, e->y - p.y) < 300 && sightLine(*e, p)) ++n;
     return n;
 }
 

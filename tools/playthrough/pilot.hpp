@@ -125,9 +125,11 @@ Point middle(const Instance& i);
 bool hostilesLeft();
 Instance* nearest(const Instance& me, std::initializer_list<ObjectType> kinds);
 bool clearLine(const Instance& me, Point to);
+// What a man sees and shoots past: glass and furniture, not walls, soft walls or doors, open or shut.
+bool sightLine(const Instance& from, Point to);
 // A man who can shoot: an armed enemy of a gun-carrying kind with rounds left.
 bool gunman(const Instance& e);
-// The gunmen with a clear line to a point, within their range.
+// The gunmen who see a point, within their range.
 int gunsOn(Point p);
 
 // Where the player has stood lately in this room, so that it can step back round the corner it came by.
@@ -142,6 +144,13 @@ public:
         (void)frame;
     }
     void clear() { spots_.clear(); }
+    // The latest spot at least `far` from a point (a man coming on), if any.
+    std::optional<Point> awayFrom(const Instance& me, Point from, double far) const {
+        for (auto it = spots_.rbegin(); it != spots_.rend(); ++it)
+            if (std::hypot(it->x - me.x, it->y - me.y) > 12 && std::hypot(it->x - from.x, it->y - from.y) >= far)
+                return *it;
+        return std::nullopt;
+    }
     // The latest spot that no gun sees, at least a step away.
     std::optional<Point> cover(const Instance& me) const {
         for (auto it = spots_.rbegin(); it != spots_.rend(); ++it)
@@ -168,7 +177,7 @@ public:
         }
         // Held in one place (a barrier, a prop the grid does not know): the cell it walks into is avoided
         // from now on in this room, and the route planned again.
-        if (std::hypot(me.x - still_.x, me.y - still_.y) > 3) {
+        if (std::hypot(me.x - still_.x, me.y - still_.y) > 10) {
             still_ = at(me);
             stillSince_ = frame;
         } else if (frame - stillSince_ > 25 && index_ < route_.size()) {
@@ -241,7 +250,16 @@ private:
         index_ = 0;
         Path p;
         const Point from = free(at(me)), to = free(goal);
-        if (grid_.path(p, from.x, from.y, to.x, to.y, true))
+        bool found = grid_.path(p, from.x, from.y, to.x, to.y, true);
+        // No way at all: the cells learnt to walk round may be what closes it (a man who stood in the
+        // only door), so they go.
+        if (!found && !avoid_.empty()) {
+            avoid_.clear();
+            build(frame);
+            replan_ = frame + 20;
+            found = grid_.path(p, from.x, from.y, to.x, to.y, true);
+        }
+        if (found)
             for (std::size_t i = 1; i < p.size(); ++i) route_.push_back({p.point(i).x, p.point(i).y});
         route_.push_back(goal);
     }
@@ -288,6 +306,10 @@ struct Run {
     long variant = 0;  // 0 for the first; read it where a choice could go either way
     RoomId floor;
     long floorEnd = 0, holdUntil = 0;  // the frames it may spend there; it stands still until holdUntil
+    long restartsMet = 0;              // the deaths whose restart the fight has seen
+    // Bodies of the player lying in a room when it was entered: a room kept as it was left can still
+    // hold one from an earlier death there, which is no death now.
+    std::set<Id> oldBodies;
 };
 
 // What a frame's handler made of it.
