@@ -208,6 +208,18 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
     if (wait && !flee) step = at(me);
     if (!cover && dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
+    // Walking and held in one place for long (wedged between a door's leaf and a wall, where the route
+    // cannot see why): a few steps each way in turn, then the route again.
+    const bool walking = std::hypot(step.x - me.x, step.y - me.y) > 2;
+    if (!walking || std::hypot(me.x - run.stuckAt.x, me.y - run.stuckAt.y) > 10) {
+        run.stuckAt = at(me);
+        run.stuckSince = f;
+    } else if (f - run.stuckSince > 150) {
+        static constexpr double kWays[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        const auto& way = kWays[((f - run.stuckSince - 150) / 20) % 4];
+        step = {me.x + way[0] * 32, me.y + way[1] * 32};
+        if (f - run.stuckSince > 230) run.stuckSince = f - 100;  // the route gets 50 frames again
+    }
     p.walk(frame, step.x - me.x, step.y - me.y);
     p.aim(frame, me, target ? at(*target) : goal);
     // An empty gun is thrown at a man close by, or away when none is in sight; an empty hand takes

@@ -307,6 +307,8 @@ struct Run {
     RoomId floor;
     long floorEnd = 0, holdUntil = 0;  // the frames it may spend there; it stands still until holdUntil
     long restartsMet = 0;              // the deaths whose restart the fight has seen
+    Point stuckAt;                     // where the fight's walk last got on, and when
+    long stuckSince = 0;
     // Bodies of the player lying in a room when it was entered: a room kept as it was left can still
     // hold one from an earlier death there, which is no death now.
     std::set<Id> oldBodies;
