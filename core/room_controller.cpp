@@ -13,6 +13,7 @@
 #include "core/snapshot.hpp"
 #include "core/store_platform.hpp"
 #include "core/surfaces.hpp"
+#include "core/touch_controller.hpp"
 #include "enemies/kinds.hpp"
 #include "enemies/path_grid.hpp"
 #include "engine/audio.hpp"
@@ -189,6 +190,9 @@ void objEffector::postLoad() {
     leveltitle.clear();
     levelshow = 120;
     global.loaded = 0;
+    // The guard that keeps this room's start from writing over the checkpoint just loaded ends here; the
+    // touch controller ends it on its own step. Left on, no later floor would take a checkpoint.
+    if (!instance_exists(obj<obj_mobilecontroller>())) global.after_game_load = 0;
     // The extra hits go with the selected mask, whether or not it is on the face this moment.
     if (global.maskindex == 9 || global.maskindex == 21)
         for (objPlayer* p : world().all<objPlayer>()) p->energie = global.maskindex == 9 ? 1 : 2;

@@ -170,6 +170,24 @@ TEST_F(RoomController, EndOfFadeRestartsGoesOnOrReloads) {
     }
 }
 
+// After a death sends the player back to the checkpoint, the next floor he reaches takes its own: a death
+// there must not send him back to the floor before, with its men alive again.
+TEST_F(RoomController, AFloorReachedAfterAReloadTakesItsCheckpoint) {
+    start();
+    const RoomId upstairs = w().defineRoom("rmRcUpstairs", kLevel);
+    steps(5);
+    fx()->amount = 0;
+    fx()->fade = 1;  // the death reload
+    steps(4);
+    ASSERT_EQ(w().room(), level);
+    ASSERT_EQ(global.loaded, 0) << "the reload ran";
+    save().remove("tempsave.sav");
+    w().room_goto(upstairs);
+    steps(5);
+    ASSERT_EQ(w().room(), upstairs);
+    EXPECT_TRUE(save().exists("tempsave.sav"));
+}
+
 TEST_F(RoomController, NewSongSwitchesTheMusicOnTheWayOut) {
     start();
     sxeasy_play("Old.mp3");
