@@ -323,5 +323,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f);
 void storyStep(Run& run, objPlayerMouseHouse& me, long f);
 // The scenes the fight does not know (see scenes.cpp): true when one of them played this frame.
 bool playScene(Run& run, long f);
+// The metro station's passenger, briefcase and train (station.cpp).
+bool playStation(Run& run, objPlayerMouse& me, long f);
 
 }  // namespace pilot

@@ -5,8 +5,8 @@
 namespace pilot {
 
 bool playScene(Run& run, long f) {
-    (void)run;
-    (void)f;
+    objPlayerMouse* me = world().first<objPlayerMouse>();
+    if (me && playStation(run, *me, f)) return true;
     return false;
 }
 

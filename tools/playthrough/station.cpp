@@ -1,0 +1,114 @@
+// The metro station: on the lower platform, once the men are down, the passenger is felled by hand and his
+// briefcase taken; back at street level the bag is swung at the men the train lets out, and the car is
+// boarded when they are down (the stairs stay shut while the train stands there).
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/kinds.hpp"
+#include "levels/objectives.hpp"
+#include "tools/playthrough/pilot.hpp"
+
+namespace pilot {
+
+namespace {
+
+bool carriesBag(const Instance& me) { return me.sprite_index == sprPWalkBag || me.sprite_index == sprPAttackBag; }
+
+// What fells the passenger: a fist, a blade or a club. Bullets pass him by.
+bool fells(SpriteId s) {
+    for (SpriteId b : {sprPWalkUnarmed, sprPWalkKnife, sprPWalkSword, sprPWalkBat, sprPWalkClub, sprPWalkPipe})
+        if (s == b) return true;
+    return false;
+}
+
+// Walks to a point, the pointer on it, and strikes there once within reach.
+void closeIn(Run& run, objPlayerMouse& me, Point goal, double reach, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    const Point step = run.router.next(me, goal, frame);
+    const bool near = dist(me, goal) < reach;
+    run.p.walk(frame, near ? 0 : step.x - me.x, near ? 0 : step.y - me.y);
+    run.p.aim(frame, me, goal);
+    const bool strike = near && f - run.lastAttack >= 10;
+    if (strike) run.lastAttack = f;
+    run.p.attack(frame, strike);
+}
+
+}  // namespace
+
+bool playStation(Run& run, objPlayerMouse& me, long f) {
+    const RoomId r = world().room();
+    if (r != rmTrainstationDownstairs && r != rmTrainstationEntrance) return false;
+    const auto frame = static_cast<std::uint64_t>(f);
+    Pilot& p = run.p;
+    // Men first: the fight knows them.
+    if (hostilesLeft()) {
+        if (!carriesBag(me)) return false;
+        // The men out of the train meet the bag, swung from close by; one knocked down is finished
+        // unless another is upon the player.
+        Instance* awake = nearest(me, {obj<objEnemy>()});
+        Instance* down = nearest(me, {obj<objKnockedOut>()});
+        p.pickup(frame, false);
+        if (down && (!awake || dist(me, at(*awake)) > 48)) {
+            p.attack(frame, false);
+            // One who lies where the player cannot stand over him (against the train) is left to get up.
+            const double away = dist(me, at(*down));
+            if (run.waitingSince >= 0 && f - run.waitingSince < 240) {
+                const Point back = away > 90 ? at(me)
+                                             : run.router.next(me, {me.x + (me.x - down->x) / std::max(away, 1.0) * 40,
+                                                                    me.y + (me.y - down->y) / std::max(away, 1.0) * 40},
+                                                               frame);
+                p.walk(frame, back.x - me.x, back.y - me.y);
+                p.finish(frame, false);
+                return true;
+            }
+            run.waitingSince = -1;
+            if (std::hypot(me.x - run.heldAt.x, me.y - run.heldAt.y) > 3) {
+                run.heldAt = at(me);
+                run.heldSince = f;
+            } else if (f - run.heldSince > 60) {
+                run.waitingSince = f;
+                run.heldSince = f;
+            }
+            const Point step = run.router.next(me, at(*down), frame);
+            const bool on = dist(me, at(*down)) < 8;
+            p.walk(frame, on ? 0 : step.x - me.x, on ? 0 : step.y - me.y);
+            p.aim(frame, me, at(*down));
+            const bool finish = on && f - run.lastFinish >= 6;
+            if (finish) run.lastFinish = f;
+            p.finish(frame, finish);
+            return true;
+        }
+        if (!awake) return false;
+        closeIn(run, me, at(*awake), 26, f);
+        return true;
+    }
+    if (r != rmTrainstationDownstairs || carriesBag(me)) return false;
+    if (auto* bag = world().first<objBriefcase>()) {
+        p.attack(frame, false);
+        const bool on = me.place_meeting(me.x, me.y, bag);
+        const Point step = run.router.next(me, at(*bag), frame);
+        p.walk(frame, on ? 0 : step.x - me.x, on ? 0 : step.y - me.y);
+        p.aim(frame, me, at(*bag));
+        const bool take = on && f - run.lastFinish >= 6;
+        if (take) run.lastFinish = f;
+        p.pickup(frame, take);
+        return true;
+    }
+    auto* passenger = world().first<objESubwayStatic>();
+    if (!passenger) return false;
+    // A gun or another weapon that does not fell him is thrown away first.
+    if (!fells(me.sprite_index) && me.sprite_index != sprPAttackPunch && me.sprite_index != sprPAttackKnife &&
+        me.sprite_index != sprPAttackSword && me.sprite_index != sprPAttackBat && me.sprite_index != sprPAttackClub &&
+        me.sprite_index != sprPAttackPipe) {
+        p.walk(frame, 0, 0);
+        p.attack(frame, false);
+        p.aim(frame, me, at(*passenger));
+        p.pickup(frame, !p.pickingUp() && f % 10 == 0);
+        return true;
+    }
+    p.pickup(frame, false);
+    closeIn(run, me, at(*passenger), 18, f);
+    return true;
+}
+
+}  // namespace pilot
