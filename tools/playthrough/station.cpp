@@ -6,6 +6,7 @@
 
 #include "enemies/kinds.hpp"
 #include "levels/objectives.hpp"
+#include "levels/scenery.hpp"
 #include "tools/playthrough/pilot.hpp"
 
 namespace pilot {
@@ -21,16 +22,31 @@ bool fells(SpriteId s) {
     return false;
 }
 
-// Walks to a point, the pointer on it, and strikes there once within reach.
-void closeIn(Run& run, objPlayerMouse& me, Point goal, double reach, long f) {
+// Walks to `goal` with the pointer on the man, and strikes once he is within reach.
+void closeIn(Run& run, objPlayerMouse& me, Point goal, Point man, double reach, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     const Point step = run.router.next(me, goal, frame);
-    const bool near = dist(me, goal) < reach;
-    run.p.walk(frame, near ? 0 : step.x - me.x, near ? 0 : step.y - me.y);
-    run.p.aim(frame, me, goal);
+    const bool near = dist(me, man) < reach;
+    const bool there = near || dist(me, goal) < 4;
+    run.p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
+    run.p.aim(frame, me, man);
     const bool strike = near && f - run.lastAttack >= 10;
     if (strike) run.lastAttack = f;
     run.p.attack(frame, strike);
+}
+
+// The train standing in the station is solid again as soon as no man is inside it, and a player standing
+// in it then is shut in: men in it are met at its edge.
+const objTrain* shownTrain() {
+    const objTrain* t = world().first<objTrain>();
+    return t && t->visible ? t : nullptr;
+}
+bool inTrain(const objTrain* t, Point q) {
+    return t && q.x > t->x - 8 && q.x < t->x + 288 + 8 && q.y > t->y - 8 && q.y < t->y + 56 + 2;
+}
+Point trainEdge(const objTrain* t, Point q) {
+    if (!inTrain(t, q)) return q;
+    return {std::clamp(q.x, t->x + 8, t->x + 280), t->y + 56 + 12};
 }
 
 }  // namespace
@@ -47,10 +63,11 @@ bool playStation(Run& run, objPlayerMouse& me, long f) {
         // unless another is upon the player.
         Instance* awake = nearest(me, {obj<objEnemy>()});
         Instance* down = nearest(me, {obj<objKnockedOut>()});
+        const objTrain* train = shownTrain();
         p.pickup(frame, false);
-        if (down && (!awake || dist(me, at(*awake)) > 48)) {
+        if (down && !inTrain(train, at(*down)) && (!awake || dist(me, at(*awake)) > 48)) {
             p.attack(frame, false);
-            // One who lies where the player cannot stand over him (against the train) is left to get up.
+            // One who lies where the player cannot stand over him (against a wall) is left to get up.
             const double away = dist(me, at(*down));
             if (run.waitingSince >= 0 && f - run.waitingSince < 240) {
                 const Point back = away > 90 ? at(me)
@@ -78,8 +95,10 @@ bool playStation(Run& run, objPlayerMouse& me, long f) {
             p.finish(frame, finish);
             return true;
         }
-        if (!awake) return false;
-        closeIn(run, me, at(*awake), 26, f);
+        p.finish(frame, false);
+        Instance* man = awake ? awake : down;
+        if (!man) return false;
+        closeIn(run, me, trainEdge(train, at(*man)), awake ? at(*awake) : trainEdge(train, at(*man)), awake ? 26 : 0, f);
         return true;
     }
     if (r != rmTrainstationDownstairs || carriesBag(me)) return false;
@@ -107,7 +126,7 @@ bool playStation(Run& run, objPlayerMouse& me, long f) {
         return true;
     }
     p.pickup(frame, false);
-    closeIn(run, me, at(*passenger), 18, f);
+    closeIn(run, me, at(*passenger), at(*passenger), 18, f);
     return true;
 }
 
