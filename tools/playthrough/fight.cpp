@@ -174,9 +174,12 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const int guns = target ? gunsOn(at(me)) : 0;
     // In the line of several guns, or of one without a gun to answer it, step back to the last spot
     // no gun sees (round the corner or the door it came by) and let them come one at a time.
+    // A lone gunman who has not seen the player yet is crept up on: backing off from him would never end.
     std::optional<Point> cover;
+    const bool unawareGunman = target && gunman(*target) && static_cast<const objEnemy*>(target)->alert == 0;
     if (guns >= 2 || (guns == 1 && !(armed && gun) && !(knocked && targetDist < 40)))
-        if (!(guns == 1 && target && gunman(*target) && targetDist < (gun ? 40 : 64) && armed)) cover = trail.cover(me);
+        if (!(guns == 1 && target && gunman(*target) && (targetDist < (gun ? 40 : 64) || unawareGunman) && armed))
+            cover = trail.cover(me);
     // A fat man on his feet is kept at a distance (his blow kills, and only bullets hurt him): back along
     // the way it came, else straight away from him, shooting if it can.
     std::optional<Point> flee;
