@@ -92,6 +92,28 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
     EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
 }
 
+// The machine player's run through the station, replayed: the briefcase taken on the lower platform sets the
+// story flag, the train stands in on the way back up and takes the flag down for its men, and once they are
+// down the car drives on to the alley.
+TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence1 --seed 1 --frames 4161 --print 3330,3400,4000,4160 "
+                                      "--only objTrain --timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/metro_to_alley.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_EQ(frames.size(), 4u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmTrainstationDownstairs");
+    EXPECT_EQ(frames[0]["globals"]["done"], 1) << "the briefcase is taken";
+    EXPECT_EQ(frames[1]["room"], "rmTrainstationEntrance");
+    ASSERT_EQ(frames[1]["instances"].size(), 1u);
+    EXPECT_EQ(frames[1]["instances"][0]["visible"], 1) << "the train stands in";
+    EXPECT_EQ(frames[1]["globals"]["done"], 0) << "its men are still to come";
+    EXPECT_EQ(frames[2]["globals"]["done"], 1) << "its men are down";
+    EXPECT_EQ(frames[3]["room"], "rmAlley");
+}
+
 // The machine player's run through the second chapter, replayed: from the flat by the car and the title card
 // to both floors, the score screens grade the chapter, and past the shop and the interlude the next chapter's
 // flat is reached with "saves.dat" keeping that chapter open.
