@@ -138,6 +138,35 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The same chapter played on the pad: the run booted as the game boots with a pad connected, every input a
+// pad's (sticks, triggers, A, Start, the stick's click). Through the floors, the score screens (their details
+// and the unlock read Start alone) and the shop to the next chapter, graded and kept in "saves.dat".
+TEST(Sim, TheSecondChapterPlayedOnThePadIsGradedAndOpensTheNextChapter) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-pad-chapter-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/second_chapter_pad.timeline";
+    std::string out = run(std::string("--input pad --room rmSequence2 --seed 15 --frames 6890 --print 1000,5300,6890 ") +
+                              "--only objEffector --save " + save.string() + " --timeline " + timeline,
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_EQ(frames.size(), 3u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
+    EXPECT_EQ(frames[1]["room"], "rmScore");
+    EXPECT_EQ(frames[2]["room"], "rmSequence3") << "the next chapter's flat";
+    EXPECT_EQ(frames[2]["globals"]["xbox"], 1) << "played on the pad path";
+    EXPECT_GT(frames[2]["globals"]["grade"][1].get<double>(), 0) << "the chapter was graded";
+    EXPECT_EQ(frames[2]["globals"]["levels"][2], 1) << "the next chapter is open";
+    std::ifstream saves(save / "saves.dat");
+    std::string masks, chapters;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    ASSERT_GT(chapters.size(), 2u);
+    EXPECT_EQ(chapters[2], '1') << "saves.dat keeps the next chapter open: " << chapters;
+    std::filesystem::remove_all(save);
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;
@@ -148,6 +177,7 @@ TEST(Sim, RefusesBadArguments) {
         {"--frames many", "--frames takes a whole number"},
         {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
+        {"--input wheel --frames 1", "--input takes keyboard or pad, not \"wheel\""},
     };
     for (const auto& c : cases) {
         int rc = 0;
