@@ -138,33 +138,47 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
-// The same chapter played on the pad: the run booted as the game boots with a pad connected, every input a
-// pad's (sticks, triggers, A, Start, the stick's click). Through the floors, the score screens (their details
-// and the unlock read Start alone) and the shop to the next chapter, graded and kept in "saves.dat".
-TEST(Sim, TheSecondChapterPlayedOnThePadIsGradedAndOpensTheNextChapter) {
-    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-pad-chapter-" + std::to_string(::getpid()));
+// A recorded run of the second chapter, replayed from its flat into a fresh save area: at `floor` it is on
+// the chapter's first floor (by the car and the title card), at `score` on the score screen, and at `next` on
+// the next chapter's flat, the chapter graded and opened in the globals and in "saves.dat". Returns the
+// globals at `next`.
+nlohmann::json expectSecondChapterReplay(const std::string& args, const std::string& timeline, long floor, long score,
+                                         long next) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-replay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(save);
     std::filesystem::create_directories(save);
     int rc = 0;
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/second_chapter_pad.timeline";
-    std::string out = run(std::string("--input pad --room rmSequence2 --seed 15 --frames 6890 --print 1000,5300,6890 ") +
-                              "--only objEffector --save " + save.string() + " --timeline " + timeline,
+    const std::string at = std::to_string(floor) + "," + std::to_string(score) + "," + std::to_string(next);
+    std::string out = run(args + " --room rmSequence2 --frames " + std::to_string(next) + " --print " + at +
+                              " --only objEffector --save " + save.string() + " --timeline " + VELMORA_TESTS_DIR +
+                              "/tools/data/" + timeline,
                           &rc, true);
-    ASSERT_EQ(rc, 0) << out;
+    EXPECT_EQ(rc, 0) << out;
     const std::vector<nlohmann::json> frames = printedFrames(out);
-    ASSERT_EQ(frames.size(), 3u) << out;
+    if (frames.size() != 3u) {
+        ADD_FAILURE() << "printed " << frames.size() << " frames: " << out;
+        return {};
+    }
     EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
     EXPECT_EQ(frames[1]["room"], "rmScore");
     EXPECT_EQ(frames[2]["room"], "rmSequence3") << "the next chapter's flat";
-    EXPECT_EQ(frames[2]["globals"]["xbox"], 1) << "played on the pad path";
     EXPECT_GT(frames[2]["globals"]["grade"][1].get<double>(), 0) << "the chapter was graded";
     EXPECT_EQ(frames[2]["globals"]["levels"][2], 1) << "the next chapter is open";
     std::ifstream saves(save / "saves.dat");
     std::string masks, chapters;
-    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
-    ASSERT_GT(chapters.size(), 2u);
-    EXPECT_EQ(chapters[2], '1') << "saves.dat keeps the next chapter open: " << chapters;
+    EXPECT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    EXPECT_TRUE(chapters.size() > 2 && chapters[2] == '1') << "saves.dat keeps the next chapter open: " << chapters;
     std::filesystem::remove_all(save);
+    return frames[2]["globals"];
+}
+
+// The same chapter played on the pad: the run booted as the game boots with a pad connected, every input a
+// pad's (sticks, triggers, A, Start). Through the floors, the score screens (their details and the unlock read
+// Start alone) and the shop to the next chapter.
+TEST(Sim, TheSecondChapterPlayedOnThePadIsGradedAndOpensTheNextChapter) {
+    const nlohmann::json globals =
+        expectSecondChapterReplay("--input pad --seed 15", "second_chapter_pad.timeline", 1000, 5300, 6890);
+    EXPECT_EQ(globals["xbox"], 1) << "played on the pad path";
 }
 
 TEST(Sim, RefusesBadArguments) {
