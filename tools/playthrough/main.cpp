@@ -300,7 +300,6 @@ int main(int argc, char** argv) {
         TutorialInput input{};
         if (a == "--room") o.room = argv[i + 1];
         else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
-        else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else if (a == "--seed") o.seed = std::atol(argv[i + 1]);
         else if (a == "--frames") o.frames = std::atol(argv[i + 1]);
         else if (a == "--tries") o.tries = std::max(1L, std::atol(argv[i + 1]));
@@ -309,13 +308,16 @@ int main(int argc, char** argv) {
         else if (a == "--floor-frames") o.floorFrames = std::max(1L, std::atol(argv[i + 1]));
         else if (a == "--out") outPath = argv[i + 1];
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
+        else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
-            std::fprintf(stderr, "usage: playthrough --room NAME [--input keyboard|pad] [--seed N] [--tries N] [--lives N] [--frames N]\n"
-                                 "                   [--stop ROOM]... [--search N [--floor-frames N]] [--out FILE]\n"
+            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]...\n"
+                                 "                   [--search N [--floor-frames N]] [--out FILE]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--lives: deaths answered by the restart key, less one (per level floor with --search);\n"
                                  "--search N: each level floor is tried with up to N variations of the player, each from\n"
-                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n");
+                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n"
+                                 "--input keyboard|pad: the keyboard and pointer (the default), or a pad, the run booted\n"
+                                 "as with a pad connected (the sim and shots replay its timeline with --input pad).\n");
             return 2;
         }
     }

@@ -25,12 +25,12 @@ const char* kUsage =
     "  --seed N           random seed (default 1)\n"
     "  --frames N         frames to run (default 600)\n"
     "  --timeline FILE    input timeline (see engine/timeline.hpp for its format)\n"
-    "  --input PATH       keyboard (default) or pad: the run is booted as with a pad connected\n"
     "  --print LIST       frames to print, comma separated (default: the last frame)\n"
     "  --every N          print every N frames\n"
     "  --save DIR         save area folder (default: a fresh temporary folder)\n"
     "  --data DIR         data folder (default: the source tree's data/)\n"
-    "  --only TYPE        print only instances of this kind (descendants included)\n";
+    "  --only TYPE        print only instances of this kind (descendants included)\n"
+    "  --input PATH       keyboard (default) or pad: the run is booted as with a pad connected\n";
 
 [[noreturn]] void usage(const std::string& error) {
     std::fprintf(stderr, "sim: %s\n%s", error.c_str(), kUsage);
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     std::string roomName, timelinePath, saveDir, only;
     std::filesystem::path dataDir = VELMORA_DATA_DIR;
     long seed = 1, frames = 600, every = 0;
-    bool pad = false;
     std::set<long> printAt;
+    bool pad = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
