@@ -92,32 +92,32 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
     EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
 }
 
-// The machine player's run through the second chapter, replayed: from the flat by the car and the title card
-// to both floors, the score screens grade the chapter, and past the shop and the interlude the next chapter's
-// flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
-// is reached with the chapter graded and the next one open, in memory and in "saves.dat".
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The second chapter
+// is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers, A,
+// Start: the score's details and the unlock read Start alone).
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
-        const char *timeline, *flat, *floor, *next;
+        const char *timeline, *input, *flat, *floor, *next;
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {1, "second_chapter", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
-        {2, "third_chapter", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {1, "second_chapter", "keyboard", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
+        {2, "third_chapter", "keyboard", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {1, "second_chapter_pad", "pad", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
         const auto save = std::filesystem::temp_directory_path() /
-                          ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + std::to_string(c.index));
+                          ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + c.timeline);
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
-        std::string out = run("--room " + std::string(c.flat) + " --seed " + std::to_string(c.seed) + " --frames " +
+        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + " --seed " + std::to_string(c.seed) + " --frames " +
                                   std::to_string(c.end) + " --print " + frames + " --only objEffector --save " +
                                   save.string() + " --timeline " + timeline,
                               &rc, true);
@@ -127,6 +127,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
         EXPECT_EQ(printed[1]["room"], "rmScore");
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
+        EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
         std::ifstream saves(save / "saves.dat");
@@ -136,49 +137,6 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
         std::filesystem::remove_all(save);
     }
-}
-
-// A recorded run of the second chapter, replayed from its flat into a fresh save area: at `floor` it is on
-// the chapter's first floor (by the car and the title card), at `score` on the score screen, and at `next` on
-// the next chapter's flat, the chapter graded and opened in the globals and in "saves.dat". Returns the
-// globals at `next`.
-nlohmann::json expectSecondChapterReplay(const std::string& args, const std::string& timeline, long floor, long score,
-                                         long next) {
-    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-replay-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(save);
-    std::filesystem::create_directories(save);
-    int rc = 0;
-    const std::string at = std::to_string(floor) + "," + std::to_string(score) + "," + std::to_string(next);
-    std::string out = run(args + " --room rmSequence2 --frames " + std::to_string(next) + " --print " + at +
-                              " --only objEffector --save " + save.string() + " --timeline " + VELMORA_TESTS_DIR +
-                              "/tools/data/" + timeline,
-                          &rc, true);
-    EXPECT_EQ(rc, 0) << out;
-    const std::vector<nlohmann::json> frames = printedFrames(out);
-    if (frames.size() != 3u) {
-        ADD_FAILURE() << "printed " << frames.size() << " frames: " << out;
-        return {};
-    }
-    EXPECT_EQ(frames[0]["room"], "rmApartment1Entrance") << "the car and the title card lead to the first floor";
-    EXPECT_EQ(frames[1]["room"], "rmScore");
-    EXPECT_EQ(frames[2]["room"], "rmSequence3") << "the next chapter's flat";
-    EXPECT_GT(frames[2]["globals"]["grade"][1].get<double>(), 0) << "the chapter was graded";
-    EXPECT_EQ(frames[2]["globals"]["levels"][2], 1) << "the next chapter is open";
-    std::ifstream saves(save / "saves.dat");
-    std::string masks, chapters;
-    EXPECT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
-    EXPECT_TRUE(chapters.size() > 2 && chapters[2] == '1') << "saves.dat keeps the next chapter open: " << chapters;
-    std::filesystem::remove_all(save);
-    return frames[2]["globals"];
-}
-
-// The same chapter played on the pad: the run booted as the game boots with a pad connected, every input a
-// pad's (sticks, triggers, A, Start). Through the floors, the score screens (their details and the unlock read
-// Start alone) and the shop to the next chapter.
-TEST(Sim, TheSecondChapterPlayedOnThePadIsGradedAndOpensTheNextChapter) {
-    const nlohmann::json globals =
-        expectSecondChapterReplay("--input pad --seed 15", "second_chapter_pad.timeline", 1000, 5300, 6890);
-    EXPECT_EQ(globals["xbox"], 1) << "played on the pad path";
 }
 
 TEST(Sim, RefusesBadArguments) {
