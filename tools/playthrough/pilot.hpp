@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/room_controller.hpp"
 #include "engine/path.hpp"
 #include "engine/timeline.hpp"
-#include "core/room_controller.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/props.hpp"
