@@ -92,6 +92,9 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
     EXPECT_EQ(frames[1]["globals"]["levels"][0], 1) << "the title card opened the chapter";
 }
 
+// The machine player's run through the second chapter, replayed: from the flat by the car and the title card
+// to both floors, the score screens grade the chapter, and past the shop and the interlude the next chapter's
+// flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
 // is reached with the chapter graded and the next one open, in memory and in "saves.dat". The second chapter
@@ -117,9 +120,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
-        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + " --seed " + std::to_string(c.seed) + " --frames " +
-                                  std::to_string(c.end) + " --print " + frames + " --only objEffector --save " +
-                                  save.string() + " --timeline " + timeline,
+        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + " --seed " +
+                                  std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
+                                  " --only objEffector --save " + save.string() + " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> printed = printedFrames(out);
