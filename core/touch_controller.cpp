@@ -236,6 +236,13 @@ void obj_mobilecontroller::draw() {
     draw_set_valign(fa_top);
 }
 
+void startWithPad(World& w, RoomId first) {
+    w.start(w.defineRoom("rmPadBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
+    global.controller_connected = 1;
+    w.room_goto(first);
+    w.step();
+}
+
 // ---- the enable button
 
 void object853::create() { sprite_index = spr_enable_touch; }

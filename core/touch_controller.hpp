@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/object.hpp"
+#include "engine/world.hpp"
 
 // Lives for the whole run: sets up the language, the touch layout and the touch state at start, keeps the
 // gamepad path on, picks the auto-aim target, makes the touch controls in each room once they are switched
@@ -24,6 +25,11 @@ private:
     void autoAim();
     void makeTouchControls();
 };
+
+// Starts a run in `first` as the game starts one with a pad connected: the run-long controller is made in a
+// room of its own and steps once, then the run goes on to `first` on the pad path. Whatever replays pad input
+// boots so, for the replay to meet the world its recording met.
+void startWithPad(vm::World& w, vm::RoomId first);
 
 // "ENABLE MOBILE TOUCH CONTROLLER": a press switches the touch controls on for the rest of the run.
 struct object853 : vm::Instance {

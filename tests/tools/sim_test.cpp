@@ -119,29 +119,32 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
-// is reached with the chapter graded and the next one open, in memory and in "saves.dat".
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The second chapter
+// is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers, A,
+// Start: the score's details and the unlock read Start alone).
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
-        const char *timeline, *flat, *floor, *next;
+        const char *timeline, *input, *flat, *floor, *next;
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {1, "second_chapter", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
-        {2, "third_chapter", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {1, "second_chapter", "keyboard", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
+        {2, "third_chapter", "keyboard", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {1, "second_chapter_pad", "pad", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
         const auto save = std::filesystem::temp_directory_path() /
-                          ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + std::to_string(c.index));
+                          ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + c.timeline);
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
-        std::string out = run("--room " + std::string(c.flat) + " --seed " + std::to_string(c.seed) + " --frames " +
-                                  std::to_string(c.end) + " --print " + frames + " --only objEffector --save " +
-                                  save.string() + " --timeline " + timeline,
+        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + " --seed " +
+                                  std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
+                                  " --only objEffector --save " + save.string() + " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> printed = printedFrames(out);
@@ -149,6 +152,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
         EXPECT_EQ(printed[1]["room"], "rmScore");
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
+        EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
         std::ifstream saves(save / "saves.dat");
@@ -170,6 +174,7 @@ TEST(Sim, RefusesBadArguments) {
         {"--frames many", "--frames takes a whole number"},
         {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
+        {"--input wheel --frames 1", "--input takes keyboard or pad, not \"wheel\""},
     };
     for (const auto& c : cases) {
         int rc = 0;

@@ -23,6 +23,7 @@
 #include "core/compiled_assets.hpp"
 #include "core/core.hpp"
 #include "core/startup.hpp"
+#include "core/touch_controller.hpp"
 #include "enemies/enemies.hpp"
 #include "enemies/kinds.hpp"
 #include "engine/path.hpp"
@@ -121,7 +122,16 @@ struct Options {
     std::set<std::string> stops;
     long ways = 0;             // with --search: the variations tried on each level floor
     long floorFrames = 8000;   // and the frames a variation may take on its floor
+    InputPath input = InputPath::Keyboard;
 };
+
+// The input path of a name: "keyboard" or "pad"; false for another.
+bool inputOf(const std::string& name, InputPath& out) {
+    if (name == "keyboard") out = InputPath::Keyboard;
+    else if (name == "pad") out = InputPath::Pad;
+    else return false;
+    return true;
+}
 
 // A child's answer that its floor was lost, so that the next variation is tried.
 constexpr int kFloorLost = 3;
@@ -180,15 +190,19 @@ int play(const Options& o, long seed, std::string& timeline) {
             std::fprintf(stderr, "playthrough: no room %s\n", o.room.c_str());
             return 2;
         }
-        w.start(r);
+        // On a pad the run is booted as the game boots one with a pad connected; the replay boots the same.
+        if (o.input == InputPath::Pad) startWithPad(w, r);
+        else w.start(r);
         Run run;
+        run.p.setPath(o.input);
         run.maxDeaths = o.maxDeaths;
         run.stopWhenCleared = o.stops.empty();
         run.here = w.room();
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
         std::set<int> met;  // the floors met so far
-        p.out << "# Fights through " << o.room << " with seed " << seed << " on the keyboard and pointer.\n";
+        p.out << "# Fights through " << o.room << " with seed " << seed
+              << (o.input == InputPath::Pad ? " on the pad.\n" : " on the keyboard and pointer.\n");
         for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
             if (w.room() != run.here) {
@@ -294,13 +308,16 @@ int main(int argc, char** argv) {
         else if (a == "--floor-frames") o.floorFrames = std::max(1L, std::atol(argv[i + 1]));
         else if (a == "--out") outPath = argv[i + 1];
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
+        else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]...\n"
                                  "                   [--search N [--floor-frames N]] [--out FILE]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--lives: deaths answered by the restart key, less one (per level floor with --search);\n"
                                  "--search N: each level floor is tried with up to N variations of the player, each from\n"
-                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n");
+                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n"
+                                 "--input keyboard|pad: the keyboard and pointer (the default), or a pad, the run booted\n"
+                                 "as with a pad connected (the sim and shots replay its timeline with --input pad).\n");
             return 2;
         }
     }

@@ -2,7 +2,9 @@
 // the state of one run that the room handlers share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/room_controller.hpp"
 #include "engine/path.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
@@ -28,11 +31,19 @@ struct Point {
     double x = 0, y = 0;
 };
 
-// The player's inputs by what they do, recorded as timeline lines on the keyboard-and-pointer path. Each
+// The input path a run is played on.
+enum class InputPath { Keyboard, Pad };
+
+// The player's inputs by what they do, recorded as timeline lines on the path of the run: the keyboard and
+// pointer, or a pad (left stick to walk, right stick to aim, right trigger to attack, left trigger to pick
+// up and throw, A to finish, page and confirm, the right stick's click to lock on, Start to restart). Each
 // call records a change only, so a state can be asked for every frame.
 class Pilot {
 public:
     std::ostringstream out;
+
+    void setPath(InputPath path) { path_ = path; }
+    InputPath path() const { return path_; }
 
     // Records an input line and applies it exactly as a replay will.
     void emit(std::uint64_t frame, const std::string& input, const std::string& values) {
@@ -41,14 +52,31 @@ public:
         Timeline::parse(line, "pilot").apply(frame, world().input());
     }
     void walk(std::uint64_t f, double dx, double dy) {
+        if (pad()) {
+            // The walk reads the stick in eight ways, as the keys walk: it leans the whole way into the
+            // way of the step that is nearest, onto the rim in a diagonal.
+            const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
+            const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
+            stick(f, leftX_, "pad0:LeftX", sx * lean);
+            stick(f, leftY_, "pad0:LeftY", sy * lean);
+            return;
+        }
         key(f, a_, "A", dx < -2);
         key(f, d_, "D", dx > 2);
         key(f, w_, "W", dy < -2);
         key(f, s_, "S", dy > 2);
     }
     // The pointer on a point of the room, as the room controller reads it (offsets from the display's
-    // centre, scaled by the view).
+    // centre, scaled by the view); on a pad, the right stick leant toward it.
     void aim(std::uint64_t f, const Instance& me, Point at) {
+        if (pad()) {
+            const double dx = at.x - me.x, dy = at.y - me.y, len = std::hypot(dx, dy);
+            // On the point itself there is no way to lean: the stick stays as it is.
+            if (len < 1) return;
+            stick(f, rightX_, "pad0:RightX", dx / len);
+            stick(f, rightY_, "pad0:RightY", dy / len);
+            return;
+        }
         const View& v = world().views()[0];
         const double tx = 960 + (at.x - me.x) * 1920 / v.w, ty = 540 + (at.y - me.y) * 1080 / v.h;
         if (std::abs(tx - px_) <= 0.5 && std::abs(ty - py_) <= 0.5) return;
@@ -59,19 +87,46 @@ public:
         emit(f, "pointer", buf);
     }
     // Swing or fire; on screens and in talks, the press that goes on.
-    void attack(std::uint64_t f, bool down) { mouse(f, left_, "left", down); }
-    void page(std::uint64_t f, bool down) { attack(f, down); }
+    void attack(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, left_, down);
+        mouse(f, left_, "left", down);
+    }
+    void page(std::uint64_t f, bool down) {
+        // The screens between rooms (the score's details, an unlock) read Start alone; in a room of the
+        // fight's controller Start would go back to the checkpoint, so there A alone pages.
+        if (pad()) {
+            pageStart_ = down && !world().first<objEffector>();
+            return hold(f, page_, down);
+        }
+        attack(f, down);
+    }
     // Pick up, throw, or use what is in reach in a story room.
-    void pickup(std::uint64_t f, bool down) { mouse(f, right_, "right", down); }
-    void lockOn(std::uint64_t f, bool down) { mouse(f, middle_, "middle", down); }
+    void pickup(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, right_, down);
+        mouse(f, right_, "right", down);
+    }
+    void lockOn(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, middle_, down);
+        mouse(f, middle_, "middle", down);
+    }
     // Finish a man who is down.
-    void finish(std::uint64_t f, bool down) { key(f, space_, "space", down); }
-    void restart(std::uint64_t f, bool down) { key(f, r_, "R", down); }
+    void finish(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, space_, down);
+        key(f, space_, "space", down);
+    }
+    void restart(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, r_, down);
+        key(f, r_, "R", down);
+    }
     // A menu's choice.
-    void confirm(std::uint64_t f, bool down) { key(f, enter_, "enter", down); }
+    void confirm(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, enter_, down);
+        key(f, enter_, "enter", down);
+    }
     // A blow of an execution driven by presses: the attack, and the pad's right trigger, which the
     // bare-handed one once read alone.
     void strike(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, trigger_, down);
         attack(f, down);
         if (down == trigger_) return;
         trigger_ = down;
@@ -82,6 +137,7 @@ public:
         confirm(f, false);
         restart(f, false);
         finish(f, false);
+        if (pad()) return strike(f, false);
         if (trigger_) {
             trigger_ = false;
             emit(f, "pad0:TriggerRight", "0");
@@ -96,6 +152,10 @@ public:
         confirm(f, false);
         restart(f, false);
         finish(f, false);
+        if (pad()) {
+            page(f, false);
+            strike(f, false);
+        }
     }
     bool attacking() const { return left_; }
     bool pickingUp() const { return right_; }
@@ -103,6 +163,7 @@ public:
     bool restarting() const { return r_; }
 
 private:
+    bool pad() const { return path_ == InputPath::Pad; }
     void key(std::uint64_t f, bool& state, const char* name, bool want) {
         if (state == want) return;
         state = want;
@@ -113,8 +174,36 @@ private:
         state = want;
         emit(f, std::string("mouse:") + name, want ? "1" : "0");
     }
+    // A stick's axis, to two places.
+    void stick(std::uint64_t f, double& state, const char* name, double want) {
+        want = std::round(want * 100) / 100;
+        if (want == state) return;
+        state = want;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.2f", want);
+        emit(f, name, buf);
+    }
+    // On a pad several calls share a control (the right trigger attacks and strikes; A finishes, pages and
+    // confirms): the control is down while any of them holds it.
+    void hold(std::uint64_t f, bool& state, bool want) {
+        state = want;
+        button(f, padTrigger_, "pad0:TriggerRight", left_ || trigger_);
+        button(f, padA_, "pad0:A", page_ || space_ || enter_);
+        button(f, padLeftTrigger_, "pad0:TriggerLeft", right_);
+        button(f, padStick_, "pad0:RightStick", middle_);
+        button(f, padStart_, "pad0:Start", r_ || (page_ && pageStart_));
+    }
+    void button(std::uint64_t f, bool& state, const char* name, bool want) {
+        if (state == want) return;
+        state = want;
+        emit(f, name, want ? "1" : "0");
+    }
+    InputPath path_ = InputPath::Keyboard;
     bool w_ = false, a_ = false, s_ = false, d_ = false, left_ = false, right_ = false, middle_ = false, enter_ = false,
-         r_ = false, space_ = false, trigger_ = false;
+         r_ = false, space_ = false, trigger_ = false, page_ = false, pageStart_ = false;
+    // What the pad's controls stand at.
+    bool padTrigger_ = false, padA_ = false, padLeftTrigger_ = false, padStick_ = false, padStart_ = false;
+    double leftX_ = 0, leftY_ = 0, rightX_ = 0, rightY_ = 0;
     double px_ = -1, py_ = -1;
 };
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/compiled_assets.hpp"
+#include "core/touch_controller.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/draw.hpp"
 #include "engine/globals.hpp"
@@ -27,6 +28,8 @@
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
     long seed = 1;
+    bool pad = false;  // booted as with a pad connected, to replay a timeline of the pad path
+    bool badInput = false;
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
     struct Placed {
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
+        else if (a == "--input") {
+            pad = std::string(argv[i + 1]) == "pad";
+            badInput = !pad && std::string(argv[i + 1]) != "keyboard";
+        }
         else if (a == "--set") sets.push_back(argv[i + 1]);
         else if (a == "--place") {
             // KIND:X:Y[:ANGLE], made once the room has started: a scene the room itself does not lay out.
@@ -60,10 +67,10 @@ int main(int argc, char** argv) {
             while (std::getline(ss, item, ',')) at.insert(std::atol(item.c_str()));
         }
     }
-    if (at.empty()) {
+    if (at.empty() || badInput) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
-                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room]\n");
+                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -101,7 +108,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        w.start(r);
+        if (pad) startWithPad(w, r);
+        else w.start(r);
         for (const Placed& p : placed) {
             const vm::TypeInfo* t = vm::findType(p.kind);
             if (!t) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/compiled_assets.hpp"
+#include "core/touch_controller.hpp"
 #include "engine/timeline.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
@@ -28,7 +29,8 @@ const char* kUsage =
     "  --every N          print every N frames\n"
     "  --save DIR         save area folder (default: a fresh temporary folder)\n"
     "  --data DIR         data folder (default: the source tree's data/)\n"
-    "  --only TYPE        print only instances of this kind (descendants included)\n";
+    "  --only TYPE        print only instances of this kind (descendants included)\n"
+    "  --input PATH       keyboard (default) or pad: the run is booted as with a pad connected\n";
 
 [[noreturn]] void usage(const std::string& error) {
     std::fprintf(stderr, "sim: %s\n%s", error.c_str(), kUsage);
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = VELMORA_DATA_DIR;
     long seed = 1, frames = 600, every = 0;
     std::set<long> printAt;
+    bool pad = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -65,6 +68,11 @@ int main(int argc, char** argv) {
         else if (a == "--save") saveDir = v;
         else if (a == "--data") dataDir = v;
         else if (a == "--only") only = v;
+        else if (a == "--input") {
+            if (std::string(v) != "keyboard" && std::string(v) != "pad")
+                usage("--input takes keyboard or pad, not \"" + std::string(v) + "\"");
+            pad = std::string(v) == "pad";
+        }
         else if (a == "--print") {
             std::stringstream ss(v);
             std::string item;
@@ -109,7 +117,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sim: no object type named %s\n", only.c_str());
             return 1;
         }
-        w.start(first);
+        // The first room of the order makes the pad's controller itself; another room needs it made first.
+        if (pad && first) startWithPad(w, *first);
+        else w.start(first);
         for (long f = 1; f <= frames && !w.ended(); ++f) {
             timeline.apply(static_cast<std::uint64_t>(f), w.input());
             w.step();
