@@ -323,5 +323,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f);
 void storyStep(Run& run, objPlayerMouseHouse& me, long f);
 // The scenes the fight does not know (see scenes.cpp): true when one of them played this frame.
 bool playScene(Run& run, long f);
+// The alley: the package into the dumpster once the yard is clear, then the hobo's fight and his finish.
+bool alleyStep(Run& run, long f);
 
 }  // namespace pilot

@@ -5,8 +5,7 @@
 namespace pilot {
 
 bool playScene(Run& run, long f) {
-    (void)run;
-    (void)f;
+    if (alleyStep(run, f)) return true;
     return false;
 }
 
