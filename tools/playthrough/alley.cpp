@@ -3,10 +3,12 @@
 // talk) and fights. Only a punch or a bat swing at close range floors him, and his own swing kills at closer
 // range still, so the pilot keeps just outside it, steps in to strike while he is not swinging, and steps
 // back. Once he is down it walks onto him with the finish held, and the execution is struck as any other.
+#include <algorithm>
 #include <cmath>
 
 #include "bosses/hobo.hpp"
 #include "engine/world.hpp"
+#include "levels/transit.hpp"
 #include "player/player.hpp"
 #include "story/alley.hpp"
 #include "tools/playthrough/pilot.hpp"
@@ -33,6 +35,40 @@ bool walkTo(Run& run, objPlayerMouse& me, Point goal, double near, long f) {
     const Point step = run.router.next(me, goal, frame);
     run.p.walk(frame, step.x - me.x, step.y - me.y);
     return false;
+}
+
+// The highest one-way line that holds a player who goes below it: the men still above it must be fought
+// first, since once he is below he cannot come back up to them, nor they down to him.
+double holdingLine() {
+    double line = 1e9;
+    for (objHorBarrier* b : world().all<objHorBarrier>())
+        if (b->ylimit > 0) line = std::min(line, double(b->y));
+    return line;
+}
+
+// The nearest man standing or lying above the line, while the player is above it too.
+Instance* leftAbove(const objPlayerMouse& me, double line) {
+    if (me.y >= line) return nullptr;
+    Instance* best = nullptr;
+    for (ObjectType k : {obj<objEnemy>(), obj<objKnockedOut>()})
+        for (Instance* e : world().all(k))
+            if (e->y < line && (!best || dist(me, at(*e)) < dist(me, at(*best)))) best = e;
+    return best;
+}
+
+// Walks up to him and swings the package; a man down is finished where he lies.
+void fightAbove(Run& run, objPlayerMouse& me, Instance& e, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    const bool down = e.is<objKnockedOut>();
+    const double d = dist(me, at(e));
+    walkTo(run, me, at(e), down ? 4 : 18, f);
+    run.p.aim(frame, me, at(e));
+    const bool finish = down && d < 10 && f - run.lastFinish >= 6;
+    if (finish) run.lastFinish = f;
+    run.p.finish(frame, finish);
+    const bool swing = !down && d < 30 && clearLine(me, at(e)) && f - run.lastAttack >= 3;
+    if (swing) run.lastAttack = f;
+    run.p.attack(frame, swing);
 }
 
 void dropThePackage(Run& run, objPlayerMouse& me, const objDumpster& d, long f) {
@@ -94,7 +130,11 @@ bool alleyStep(Run& run, long f) {
     objDumpster* d = w.first<objDumpster>();
     if (!me || !d) return false;
     if (d->on == 0) {
-        // The yard first, with the package in hand.
+        // The yard first, with the package in hand; the men above the line before any below it.
+        if (Instance* e = leftAbove(*me, holdingLine())) {
+            fightAbove(run, *me, *e, f);
+            return true;
+        }
         if (hostilesLeft()) return false;
         dropThePackage(run, *me, *d, f);
         return true;
