@@ -138,6 +138,41 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The metro chapter's end as the machine player recorded it, from the alley: the hobo is finished, the score
+// screens grade the chapter, and past the shop and the interlude the next chapter's flat is reached with
+// "saves.dat" keeping that chapter open. Entered directly, the alley needs --chapter for what the chapter's
+// start room would have set on the road.
+TEST(Sim, TheAlleyTimelineFinishesTheHoboAndOpensTheNextChapter) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-alley-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/alley_to_second_chapter.timeline";
+    std::string out = run(std::string("--room rmAlley --chapter rmSequence1 --seed 4 --frames 2600 --print 1150,1700,2200,2600 ") +
+                              "--save " + save.string() + " --timeline " + timeline,
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_EQ(frames.size(), 4u) << out;
+    EXPECT_EQ(frames[0]["room"], "rmAlley");
+    bool hoboFinished = false;
+    for (const auto& i : frames[0]["instances"])
+        hoboFinished = hoboFinished || (i["object"] == "objDeadBody" && i["sprite_index"] == "sprHoboBashed");
+    EXPECT_TRUE(hoboFinished) << "the hobo lies bashed in the alley";
+    EXPECT_EQ(frames[0]["globals"]["done"], 1);
+    EXPECT_EQ(frames[1]["room"], "rmScore");
+    EXPECT_EQ(frames[2]["room"], "rmStore1") << "the chapter's shop";
+    EXPECT_EQ(frames[3]["room"], "rmSequence2") << "the next chapter's flat";
+    EXPECT_GT(frames[3]["globals"]["grade"][0].get<double>(), 0) << "the chapter was graded";
+    EXPECT_EQ(frames[3]["globals"]["levels"][1], 1) << "the next chapter is open";
+    std::ifstream saves(save / "saves.dat");
+    std::string masks, chapters;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    ASSERT_GT(chapters.size(), 1u);
+    EXPECT_EQ(chapters[1], '1') << "saves.dat keeps the next chapter open: " << chapters;
+    std::filesystem::remove_all(save);
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;
@@ -148,6 +183,7 @@ TEST(Sim, RefusesBadArguments) {
         {"--frames many", "--frames takes a whole number"},
         {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
+        {"--room rmAlley --chapter rmAlley --frames 1", "rmAlley is no chapter's start room"},
     };
     for (const auto& c : cases) {
         int rc = 0;
