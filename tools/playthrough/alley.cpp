@@ -1,5 +1,5 @@
-// The alley behind the station. The fight takes the yard's men with the package in hand; then the package
-// goes into the dumpster from below its left half, facing it; the hobo it brings out talks (paged like any
+// The alley behind the station. The fight takes the yard's men with the package in hand (after two deaths
+// there, the package first); then the package goes into the dumpster from below its left half, facing it; the hobo it brings out talks (paged like any
 // talk) and fights. Only a punch or a bat swing at close range floors him, and his own swing kills at closer
 // range still, so the pilot keeps just outside it, steps in to strike while he is not swinging, and steps
 // back. Once he is down it walks onto him with the finish held, and the execution is struck as any other.
@@ -121,6 +121,16 @@ void finishTheHobo(Run& run, objPlayerMouse& me, const objHoboKnockedOut& k, lon
     run.p.finish(frame, true);
 }
 
+// The run's deaths when it came into the alley.
+long deathsOnEntry(const Run& run) {
+    static long enteredAt = -1, deaths = 0;
+    if (enteredAt != run.enteredAt) {
+        enteredAt = run.enteredAt;
+        deaths = run.deaths;
+    }
+    return deaths;
+}
+
 }  // namespace
 
 bool alleyStep(Run& run, long f) {
@@ -135,7 +145,9 @@ bool alleyStep(Run& run, long f) {
             fightAbove(run, *me, *e, f);
             return true;
         }
-        if (hostilesLeft()) return false;
+        // Twice killed in the yard with the package in hand: it goes into the dumpster first, and the fight
+        // goes on with what the floor gives.
+        if (hostilesLeft() && run.deaths - deathsOnEntry(run) < 2) return false;
         dropThePackage(run, *me, *d, f);
         return true;
     }
