@@ -97,16 +97,18 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
 // flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
-// is reached with the chapter graded and the next one open, in memory and in "saves.dat".
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The metro's is
+// replayed from its last floor, the alley, as within the chapter its flat starts (--chapter).
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
-        const char *timeline, *flat, *floor, *next;
+        const char *timeline, *flat, *chapter, *floor, *next;
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {1, "second_chapter", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
-        {2, "third_chapter", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {0, "alley_to_second_chapter", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 4, 1000, 1700, 2600},
+        {1, "second_chapter", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
+        {2, "third_chapter", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
@@ -117,7 +119,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
-        std::string out = run("--room " + std::string(c.flat) + " --seed " + std::to_string(c.seed) + " --frames " +
+        const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
+        std::string out = run("--room " + std::string(c.flat) + chapter + " --seed " + std::to_string(c.seed) + " --frames " +
                                   std::to_string(c.end) + " --print " + frames + " --only objEffector --save " +
                                   save.string() + " --timeline " + timeline,
                               &rc, true);
@@ -136,41 +139,6 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
         std::filesystem::remove_all(save);
     }
-}
-
-// The metro chapter's end as the machine player recorded it, from the alley: the hobo is finished, the score
-// screens grade the chapter, and past the shop and the interlude the next chapter's flat is reached with
-// "saves.dat" keeping that chapter open. Entered directly, the alley needs --chapter for what the chapter's
-// start room would have set on the road.
-TEST(Sim, TheAlleyTimelineFinishesTheHoboAndOpensTheNextChapter) {
-    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-alley-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(save);
-    std::filesystem::create_directories(save);
-    int rc = 0;
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/alley_to_second_chapter.timeline";
-    std::string out = run(std::string("--room rmAlley --chapter rmSequence1 --seed 4 --frames 2600 --print 1150,1700,2200,2600 ") +
-                              "--save " + save.string() + " --timeline " + timeline,
-                          &rc, true);
-    ASSERT_EQ(rc, 0) << out;
-    const std::vector<nlohmann::json> frames = printedFrames(out);
-    ASSERT_EQ(frames.size(), 4u) << out;
-    EXPECT_EQ(frames[0]["room"], "rmAlley");
-    bool hoboFinished = false;
-    for (const auto& i : frames[0]["instances"])
-        hoboFinished = hoboFinished || (i["object"] == "objDeadBody" && i["sprite_index"] == "sprHoboBashed");
-    EXPECT_TRUE(hoboFinished) << "the hobo lies bashed in the alley";
-    EXPECT_EQ(frames[0]["globals"]["done"], 1);
-    EXPECT_EQ(frames[1]["room"], "rmScore");
-    EXPECT_EQ(frames[2]["room"], "rmStore1") << "the chapter's shop";
-    EXPECT_EQ(frames[3]["room"], "rmSequence2") << "the next chapter's flat";
-    EXPECT_GT(frames[3]["globals"]["grade"][0].get<double>(), 0) << "the chapter was graded";
-    EXPECT_EQ(frames[3]["globals"]["levels"][1], 1) << "the next chapter is open";
-    std::ifstream saves(save / "saves.dat");
-    std::string masks, chapters;
-    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
-    ASSERT_GT(chapters.size(), 1u);
-    EXPECT_EQ(chapters[1], '1') << "saves.dat keeps the next chapter open: " << chapters;
-    std::filesystem::remove_all(save);
 }
 
 TEST(Sim, RefusesBadArguments) {
