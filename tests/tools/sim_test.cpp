@@ -106,7 +106,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {0, "alley_to_second_chapter", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 1000, 2000, 2910},
+        {0, "alley_to_second_chapter", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 1000, 1700, 2650},
         {1, "second_chapter", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
         {2, "third_chapter", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
     };

@@ -25,14 +25,16 @@ constexpr double kStrikeFrom = 20, kKeepOff = 26;
 
 bool swinging(const objHobo& h) { return h.sprite_index == sprHoboAttack || double(h.image_speed) >= 0.5; }
 
-// Walks toward a point, the router finding the way; true once within `near` of it.
-bool walkTo(Run& run, objPlayerMouse& me, Point goal, double near, long f) {
+// Walks toward a point, the router finding the way, or, with `straight`, straight on when it is close and in
+// sight (the router plans between free cells, and a man lying by a wall is in none); true once within `near`.
+bool walkTo(Run& run, objPlayerMouse& me, Point goal, double near, long f, bool straight = false) {
     const auto frame = static_cast<std::uint64_t>(f);
     if (dist(me, goal) <= near) {
         run.p.walk(frame, 0, 0);
         return true;
     }
-    const Point step = run.router.next(me, goal, frame);
+    Point step = run.router.next(me, goal, frame);
+    if (straight && dist(me, goal) < 40 && clearLine(me, goal)) step = goal;
     run.p.walk(frame, step.x - me.x, step.y - me.y);
     return false;
 }
@@ -61,7 +63,7 @@ void fightAbove(Run& run, objPlayerMouse& me, Instance& e, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     const bool down = e.is<objKnockedOut>();
     const double d = dist(me, at(e));
-    walkTo(run, me, at(e), down ? 4 : 18, f);
+    walkTo(run, me, at(e), down ? 4 : 18, f, down);
     run.p.aim(frame, me, at(e));
     const bool finish = down && d < 10 && f - run.lastFinish >= 6;
     if (finish) run.lastFinish = f;
