@@ -119,19 +119,21 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
-// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The second chapter
-// is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers, A,
-// Start: the score's details and the unlock read Start alone).
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The metro's is
+// replayed from its last floor, the alley, as within the chapter its flat starts (--chapter). The second
+// chapter is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers,
+// A, Start: the score's details and the unlock read Start alone).
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
-        const char *timeline, *input, *flat, *floor, *next;
+        const char *timeline, *input, *flat, *chapter, *floor, *next;
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {1, "second_chapter", "keyboard", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
-        {2, "third_chapter", "keyboard", "rmSequence3", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
-        {1, "second_chapter_pad", "pad", "rmSequence2", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
+        {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 1000, 1700, 2650},
+        {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
+        {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
@@ -142,7 +144,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
-        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + " --seed " +
+        const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
+        std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
                                   " --only objEffector --save " + save.string() + " --timeline " + timeline,
                               &rc, true);
@@ -175,6 +178,7 @@ TEST(Sim, RefusesBadArguments) {
         {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
         {"--input wheel --frames 1", "--input takes keyboard or pad, not \"wheel\""},
+        {"--room rmAlley --chapter rmAlley --frames 1", "rmAlley is no chapter's start room"},
     };
     for (const auto& c : cases) {
         int rc = 0;

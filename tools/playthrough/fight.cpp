@@ -81,7 +81,9 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const int weapon = scrCurrentWeapon();
     const bool gun = isGun(weapon);
     const bool empty = gun && me.ammo <= 0;
-    const bool armed = weapon >= 0 && !empty;
+    // The package in hand is swung like a club, and no weapon can be taken up while it is carried.
+    const bool bag = me.sprite_index == sprPWalkBag || me.sprite_index == sprPAttackBag;
+    const bool armed = bag || (weapon >= 0 && !empty);
     // Only bullets hurt a fat man: without a loaded gun he is left alone while there are others.
     const bool canShoot = armed && gun;
     auto wanted = [&](const Instance& e) { return canShoot || !e.is<objEnemyFat>(); };
@@ -166,7 +168,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const bool fatAfterMe = fat && fat->sprite_index != sprEFatDie && static_cast<const objEnemy*>(fat)->alert >= 1 &&
                             dist(me, at(*fat)) < 200;
     const bool gunFor = !canShoot && target && (target->is<objEnemyFat>() || fatAfterMe);
-    Instance* pickup = target && (!armed || gunFor) ? weaponFor(me, gunFor) : nullptr;
+    Instance* pickup = target && !bag && (!armed || gunFor) ? weaponFor(me, gunFor) : nullptr;
     // Fists for a man or a dog at arm's length, when no weapon is nearer.
     const bool fists = target && !armed && weapon < 0 && inSight && targetDist < 40 &&
                        (!pickup || dist(me, at(*pickup)) > targetDist);
@@ -197,7 +199,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     }
     // Empty-handed, a dog on its round is let go by before walking on.
     bool dogNear = false;
-    if (!cover && weapon < 0 && !wait)
+    if (!cover && !armed && !wait)
         for (objEnemy* e : w.all<objEnemy>())
             if ((e->is<objDogPatrol>() || e->is<objDogPatrolOld>()) && e->alert == 0 && dist(me, at(*e)) < 120)
                 dogNear = true;

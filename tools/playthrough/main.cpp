@@ -38,6 +38,7 @@
 #include "levels/transit.hpp"
 #include "levels/walls.hpp"
 #include "player/player.hpp"
+#include "progression/chapter_table.hpp"
 #include "progression/mask_menu.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -118,6 +119,7 @@ Step playFrame(Run& run, long f) {
 // What a run is asked to do.
 struct Options {
     std::string room = "rmDevFloor";
+    std::string chapter;  // a start partway along a chapter's road: the chapter's key, as its start room sets it
     long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
     std::set<std::string> stops;
     long ways = 0;             // with --search: the variations tried on each level floor
@@ -189,6 +191,14 @@ int play(const Options& o, long seed, std::string& timeline) {
         if (!r.valid()) {
             std::fprintf(stderr, "playthrough: no room %s\n", o.room.c_str());
             return 2;
+        }
+        if (!o.chapter.empty()) {
+            const RoomId key = assets().findRoom(o.chapter);
+            if (!key.valid() || !chapterOfKey(key)) {
+                std::fprintf(stderr, "playthrough: %s is no chapter's start room\n", o.chapter.c_str());
+                return 2;
+            }
+            global.sequence = key;
         }
         // On a pad the run is booted as the game boots one with a pad connected; the replay boots the same.
         if (o.input == InputPath::Pad) startWithPad(w, r);
@@ -299,6 +309,7 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         TutorialInput input{};
         if (a == "--room") o.room = argv[i + 1];
+        else if (a == "--chapter") o.chapter = argv[i + 1];
         else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
         else if (a == "--seed") o.seed = std::atol(argv[i + 1]);
         else if (a == "--frames") o.frames = std::atol(argv[i + 1]);
@@ -310,9 +321,11 @@ int main(int argc, char** argv) {
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
-            std::fprintf(stderr, "usage: playthrough --room NAME [--seed N] [--tries N] [--lives N] [--frames N] [--stop ROOM]...\n"
-                                 "                   [--search N [--floor-frames N]] [--out FILE]\n"
+            std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
+                                 "                   [--stop ROOM]... [--search N [--floor-frames N]] [--out FILE]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
+                                 "--chapter KEY: a room entered partway along a chapter's road plays as within that\n"
+                                 "chapter (its start room KEY, e.g. rmSequence1, names it for the score screen and the shop);\n"
                                  "--lives: deaths answered by the restart key, less one (per level floor with --search);\n"
                                  "--search N: each level floor is tried with up to N variations of the player, each from\n"
                                  "the moment it was entered, until one clears it within --floor-frames (8000).\n"

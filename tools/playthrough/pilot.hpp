@@ -414,5 +414,7 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f);
 bool playScene(Run& run, long f);
 // The metro station's passenger, briefcase and train (station.cpp).
 bool playStation(Run& run, objPlayerMouse& me, long f);
+// The alley: the package into the dumpster once the yard is clear, then the hobo's fight and his finish.
+bool alleyStep(Run& run, long f);
 
 }  // namespace pilot

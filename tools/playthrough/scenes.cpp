@@ -7,6 +7,7 @@ namespace pilot {
 bool playScene(Run& run, long f) {
     objPlayerMouse* me = world().first<objPlayerMouse>();
     if (me && playStation(run, *me, f)) return true;
+    if (alleyStep(run, f)) return true;
     return false;
 }
 

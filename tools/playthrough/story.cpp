@@ -1,9 +1,36 @@
 #include "levels/car.hpp"
 #include "levels/parcel.hpp"
+#include "story/shop_clerks.hpp"
 #include "story/story.hpp"
 #include "tools/playthrough/pilot.hpp"
 
 namespace pilot {
+
+namespace {
+
+// A shop's clerk who has not talked yet, and the spot on his talk side.
+ShopClerk* clerkToTalkTo(Point& spot) {
+    for (ObjectType k : {obj<objUlvarBar>(), obj<objUlvarPizza>(), obj<objUlvarStore>(), obj<objUlvarVHS>()})
+        for (Instance* i : world().all(k)) {
+            auto* c = static_cast<ShopClerk*>(i);
+            if (c->talked != 0) continue;
+            const ShopClerk::Side side = c->side();
+            spot = {c->x + (side == ShopClerk::Side::Right ? 32 : 0),
+                    c->y + (side == ShopClerk::Side::Below ? 32 : side == ShopClerk::Side::Above ? -32 : 0)};
+            return c;
+        }
+    return nullptr;
+}
+
+// What a clerk has handed over and is still there to take.
+Instance* itemToTake() {
+    for (ObjectType k : {obj<objSixpack>(), obj<objChipsBag>(), obj<objPizzaTake>(), obj<objVHSTake>(), obj<objDrink>()})
+        for (Instance* i : world().all(k))
+            if (static_cast<TakeAway*>(i)->on == 1) return i;
+    return nullptr;
+}
+
+}  // namespace
 
 // In a story room: play what waits to be played (the answering machine, the parcel while the phone has
 // rung), then leave by the car, else the door; in a dream, walk up to the figures.
@@ -19,9 +46,15 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     for (objAnsweringMachine* m : world().all<objAnsweringMachine>())
         if (m->active == 1) thing = m;
     if (!thing && global.phone == 1) thing = world().first<objBox>();
+    // In a shop: the clerk's talk from his side, then what he hands over.
+    Point spot;
+    ShopClerk* clerk = thing ? nullptr : clerkToTalkTo(spot);
+    if (!thing && !clerk) thing = itemToTake();
     Point goal, push{0, 0};
     const RoomId r = world().room();
-    if (thing) {
+    if (clerk) {
+        goal = spot;
+    } else if (thing) {
         goal = at(*thing);
     } else if (r == rmDream1 || r == rmDream2 || r == rmDream3) {
         goal = {me.x, 100};  // up to the figures, who hold him and talk
@@ -36,9 +69,9 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     }
     Point step = run.router.next(me, goal, frame);
     if (dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
-    const bool there = thing && storyReach(me, *thing);
+    const bool there = clerk ? clerk->sideTest(me) && dist(me, goal) < 6 : thing && storyReach(me, *thing);
     p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
-    p.aim(frame, me, goal);
+    p.aim(frame, me, clerk ? at(*clerk) : goal);
     const bool press = there && static_cast<long>(frame) - lastPress >= 6;
     if (press) lastPress = static_cast<long>(frame);
     p.pickup(frame, press);

@@ -13,15 +13,19 @@
 
 #include "core/compiled_assets.hpp"
 #include "core/touch_controller.hpp"
+#include "core/globals.hpp"
 #include "engine/timeline.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
+#include "progression/chapter_table.hpp"
 
 namespace {
 
 const char* kUsage =
     "usage: sim [options]\n"
     "  --room NAME        start in this room instead of the first room of the order\n"
+    "  --chapter KEY      play the room as within the chapter whose start room is KEY (a start\n"
+    "                     partway along its road; the start room names the chapter in play)\n"
     "  --seed N           random seed (default 1)\n"
     "  --frames N         frames to run (default 600)\n"
     "  --timeline FILE    input timeline (see engine/timeline.hpp for its format)\n"
@@ -47,7 +51,7 @@ long number(const std::string& flag, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string roomName, timelinePath, saveDir, only;
+    std::string roomName, chapterName, timelinePath, saveDir, only;
     std::filesystem::path dataDir = VELMORA_DATA_DIR;
     long seed = 1, frames = 600, every = 0;
     std::set<long> printAt;
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) usage(a + " needs a value");
         const char* v = argv[++i];
         if (a == "--room") roomName = v;
+        else if (a == "--chapter") chapterName = v;
         else if (a == "--seed") seed = number(a, v);
         else if (a == "--frames") frames = number(a, v);
         else if (a == "--timeline") timelinePath = v;
@@ -111,6 +116,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "sim: no room named %s in the room order\n", roomName.c_str());
                 return 1;
             }
+        }
+        if (!chapterName.empty()) {
+            const vm::RoomId key = vm::assets().findRoom(chapterName);
+            if (!key.valid() || !chapterOfKey(key)) {
+                std::fprintf(stderr, "sim: %s is no chapter's start room\n", chapterName.c_str());
+                return 1;
+            }
+            global.sequence = key;
         }
         const vm::TypeInfo* onlyType = nullptr;
         if (!only.empty() && !(onlyType = vm::findType(only))) {
