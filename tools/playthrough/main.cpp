@@ -207,7 +207,8 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.p.setPath(o.input);
         run.maxDeaths = o.maxDeaths;
         run.stopWhenCleared = o.stops.empty();
-        run.here = w.room();
+        // The start room counts as entered on the first frame, so that a floor started in is searched too.
+        run.here = RoomId{};
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
         std::set<int> met;  // the floors met so far
