@@ -77,7 +77,9 @@ bool bossStep(Run& run, long f) {
         p.aim(frame, *me, at(*boss));
         // Close enough that the pellets arrive together, not so close that his blow comes first.
         fire = line && d < 80 && me->reload <= 0;
-        if (!line) goal = at(*boss);  // round the corner to him, as he comes this way too
+        // Out of line or range, towards him (he may be waiting for a way round furniture); too close,
+        // a step back.
+        if (!line || d > 90) goal = at(*boss);
         else if (d < 40) goal = awayFrom(*me, at(*boss), 32);
     }
     const Point step = run.router.next(*me, goal, frame);
