@@ -3,10 +3,15 @@
 
 #include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
+#include "core/core.hpp"
 #include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/snapshot.hpp"
+#include "enemies/path_grid.hpp"
+#include "engine/path.hpp"
+#include "levels/props.hpp"
+#include "levels/walls.hpp"
 #include "engine/input.hpp"
 #include "levels/doors.hpp"
 #include "player/player.hpp"
@@ -398,6 +403,31 @@ TEST_F(FirstBossRoom, TheDeveloperRoomOpensWithTheFight) {
     EXPECT_EQ(b->state, 2);
     EXPECT_TRUE(one<objEffector>()->is<objEffectorHouse>());
     EXPECT_TRUE(one<objPlayerMouse>());
+}
+
+// The party house entered again with its floors clear: the boss and the player must be able to meet.
+TEST_F(FirstBossRoom, InThePartyHouseHeStandsClearOfTheFurnitureWithAWayToTheStairs) {
+    global.done = 1;
+    global.resetstory = 1;  // keeps the room's code from opening the house again
+    w().start(rmHouse1Downstairs);
+    steps(2);
+    auto* b = one<objBoss1>();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->place_meeting(b->x, b->y, obj<objFurniture>()));
+    Path route;
+    EXPECT_TRUE(global.grid.path(route, b->x, b->y, 560, 96, true));  // the foot of the stairs
+}
+
+// A player comes down at the x he left the landing upstairs by: anywhere along the landing's exit he
+// must arrive on free floor, not in the stairwell's wall.
+TEST_F(FirstBossRoom, ThePartyHouseStairwellTakesThePlayerFromAnywhereAlongTheLandingExit) {
+    w().start(rmHouse1Downstairs);
+    steps(1);
+    auto* p = one<objPlayerMouse>();
+    ASSERT_TRUE(p);
+    scrMoveSolidOn();
+    for (double x = 536; x <= 604; x += 4) EXPECT_FALSE(p->place_meeting(x, 58, obj<objSolid>())) << "x " << x;
+    scrMoveSolidOff();
 }
 
 }  // namespace

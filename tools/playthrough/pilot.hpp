@@ -416,5 +416,7 @@ bool playScene(Run& run, long f);
 bool playStation(Run& run, objPlayerMouse& me, long f);
 // The alley: the package into the dumpster once the yard is clear, then the hobo's fight and his finish.
 bool alleyStep(Run& run, long f);
+// The first boss's fight, from his talk to his finish (boss.cpp).
+bool bossStep(Run& run, long f);
 
 }  // namespace pilot

@@ -8,6 +8,7 @@ bool playScene(Run& run, long f) {
     objPlayerMouse* me = world().first<objPlayerMouse>();
     if (me && playStation(run, *me, f)) return true;
     if (alleyStep(run, f)) return true;
+    if (bossStep(run, f)) return true;
     return false;
 }
 

@@ -50,9 +50,15 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     Point spot;
     ShopClerk* clerk = thing ? nullptr : clerkToTalkTo(spot);
     if (!thing && !clerk) thing = itemToTake();
+    // The bartender pours once the talk is over: the drink is waited for.
+    bool pouring = false;
+    for (objUlvarBar* c : world().all<objUlvarBar>()) pouring = pouring || (c->talked == 1 && c->served < 2);
     Point goal, push{0, 0};
     const RoomId r = world().room();
-    if (clerk) {
+    if (pouring && !thing) {
+        p.walk(frame, 0, 0);
+        return;
+    } else if (clerk) {
         goal = spot;
     } else if (thing) {
         goal = at(*thing);
