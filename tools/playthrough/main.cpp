@@ -123,6 +123,7 @@ struct Options {
     long seed = 1, frames = 3600, tries = 1, maxDeaths = 0;
     std::set<std::string> stops;
     long ways = 0;             // with --search: the variations tried on each level floor
+    std::string lostDir;       // where lost variations leave their timelines, if anywhere
     long floorFrames = 8000;   // and the frames a variation may take on its floor
     InputPath input = InputPath::Keyboard;
 };
@@ -268,7 +269,14 @@ int play(const Options& o, long seed, std::string& timeline) {
                 std::fprintf(stderr, "playthrough: floor %s entered at frame %ld, cleared in %ld frames, %ld deaths, variation %ld\n",
                              std::string(assets().name(floor.room)).c_str(), floor.entered, floor.cleared, floor.deaths,
                              floor.variant);
-        if (status != 0 && run.branched) ::_exit(kFloorLost);
+        if (status != 0 && run.branched) {
+            // A lost variation's inputs, to watch where it went wrong.
+            if (!o.lostDir.empty())
+                std::ofstream(std::filesystem::path(o.lostDir) /
+                              (std::string(assets().name(run.floor)) + "-" + std::to_string(run.variant) + ".timeline"))
+                    << p.out.str();
+            ::_exit(kFloorLost);
+        }
         timeline = p.out.str();
     }
     std::error_code ec;
@@ -318,18 +326,20 @@ int main(int argc, char** argv) {
         else if (a == "--lives") o.maxDeaths = std::max(0L, std::atol(argv[i + 1]) - 1);
         else if (a == "--search") o.ways = std::max(0L, std::atol(argv[i + 1]));
         else if (a == "--floor-frames") o.floorFrames = std::max(1L, std::atol(argv[i + 1]));
+        else if (a == "--keep-lost") o.lostDir = argv[i + 1];
         else if (a == "--out") outPath = argv[i + 1];
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
-                                 "                   [--stop ROOM]... [--search N [--floor-frames N]] [--out FILE]\n"
+                                 "                   [--stop ROOM]... [--search N [--floor-frames N] [--keep-lost DIR]] [--out FILE]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--chapter KEY: a room entered partway along a chapter's road plays as within that\n"
                                  "chapter (its start room KEY, e.g. rmSequence1, names it for the score screen and the shop);\n"
                                  "--lives: deaths answered by the restart key, less one (per level floor with --search);\n"
                                  "--search N: each level floor is tried with up to N variations of the player, each from\n"
-                                 "the moment it was entered, until one clears it within --floor-frames (8000).\n"
+                                 "the moment it was entered, until one clears it within --floor-frames (8000); --keep-lost DIR\n"
+                                 "keeps the timelines of the variations lost, named by floor and variation.\n"
                                  "--input keyboard|pad: the keyboard and pointer (the default), or a pad, the run booted\n"
                                  "as with a pad connected (the sim and shots replay its timeline with --input pad).\n");
             return 2;
