@@ -263,4 +263,72 @@ TEST(Sim, RefusesADataFolderWhoseListsDifferFromTheBuild) {
     EXPECT_EQ(rc, 0);
 }
 
+// A new game played by the machine player from the title through the tutorial and the four chapters of the
+// first part, replayed: every chapter ends on a score screen with a grade and opens the next in "saves.dat",
+// and the run ends on the part title typing "PART TWO.". The timeline's first line names the command that
+// recorded it (record it again after a change to a room or to the game on its road).
+TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/part_one.timeline";
+    std::ifstream file(timeline);
+    std::string line, seed;
+    long last = 0;
+    while (std::getline(file, line)) {
+        if (const auto at = line.find(" with seed "); line.starts_with("# Fights through") && at != std::string::npos)
+            seed = line.substr(at + 11, line.find(' ', at + 11) - at - 11);
+        if (!line.empty() && line[0] != '#') last = std::stol(line);
+    }
+    ASSERT_FALSE(seed.empty()) << "the timeline does not name its seed";
+    vm::test::TempDir save;
+    int rc = 0;
+    // Past the last input the part title has time to type its lines.
+    const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
+                                    " --every 10 --only objPartTitle --save " + save.path().string() +
+                                    " --timeline " + timeline,
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty());
+    const auto firstIn = [&](const std::string& room, std::size_t from) {
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i]["room"] == room) return i;
+        return frames.size();
+    };
+    // Each chapter: its flat, a score screen after it, then the next chapter's flat (the part title after the
+    // last) with the chapter graded and the next one open.
+    const char* flats[] = {"rmSequence1", "rmSequence2", "rmSequence3", "rmSequence4", "rmPart"};
+    std::size_t at = firstIn("rmTutorial", 0);
+    ASSERT_LT(at, frames.size()) << "START GAME leads to the tutorial";
+    for (int chapter = 0; chapter < 4; ++chapter) {
+        SCOPED_TRACE(flats[chapter]);
+        at = firstIn(flats[chapter], at);
+        ASSERT_LT(at, frames.size()) << "the chapter's flat is never reached";
+        const std::size_t score = firstIn("rmScore", at), next = firstIn(flats[chapter + 1], at);
+        ASSERT_LT(score, next) << "no score screen before the next chapter";
+        ASSERT_LT(next, frames.size()) << "the next chapter is never reached";
+        const auto& globals = frames[next]["globals"];
+        EXPECT_GT(globals["grade"][chapter].get<double>(), 0) << "the chapter was graded";
+        EXPECT_EQ(globals["levels"][chapter + 1], 1) << "the next chapter is open";
+        at = next;
+    }
+    // The part title types its first line, the second part's, whole, and goes on to the second.
+    double typed = -1;
+    bool second = false;
+    std::string first;
+    for (std::size_t i = at; i < frames.size(); ++i) {
+        if (frames[i]["room"] != "rmPart" || frames[i]["instances"].size() != 1) continue;
+        const auto& title = frames[i]["instances"][0];
+        first = frames[i]["globals"]["parttitle"][0];
+        if (title["current"] == 0) typed = std::max(typed, title["letter"].get<double>());
+        second = second || title["current"] == 1;
+    }
+    EXPECT_EQ(first, "PART TWO.");
+    EXPECT_GE(typed, 9) << "the first line is typed whole";
+    EXPECT_TRUE(second) << "and then the second";
+    std::ifstream saves(save.path() / "saves.dat");
+    std::string masks, chapters;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
+    ASSERT_GT(chapters.size(), 4u);
+    EXPECT_EQ(chapters.substr(0, 5), "11111") << "saves.dat keeps the chapters of the first part open";
+}
+
 }  // namespace
