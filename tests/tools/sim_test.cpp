@@ -119,7 +119,8 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // flat is reached with "saves.dat" keeping that chapter open.
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
-// is reached with the chapter graded and the next one open, in memory and in "saves.dat". The metro's is
+// is reached with the chapter graded and the next one open, in memory and in "saves.dat" (after the party
+// house, past its boss and the bar, the second part's title). The metro's is
 // replayed from its last floor, the alley, as within the chapter its flat starts (--chapter). The second
 // chapter is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers,
 // A, Start: the score's details and the unlock read Start alone).
@@ -133,6 +134,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 1000, 2900, 3920},
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
         {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
+        {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 4, 1000, 4900, 6600},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
     };
     for (const Chapter& c : chapters) {
@@ -155,6 +157,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
         EXPECT_EQ(printed[1]["room"], "rmScore");
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
+        // The last chapter of the first part ends on the second part's title.
+        if (std::string(c.next) == "rmPart") {
+            EXPECT_EQ(printed[2]["globals"]["parttitle"][0], "PART TWO.");
+        }
         EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
