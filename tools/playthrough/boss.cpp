@@ -14,13 +14,19 @@ namespace {
 
 bool shotgun(int weapon) { return weapon == 1 || weapon == 6; }
 
-// The nearest shotgun on the floor with rounds in it.
-objWeapon* nearestShotgun(const Instance& me) {
+// The nearest shotgun on the floor with rounds in it, of those nearer the player than him when there are
+// any: one behind him is walked to across his path.
+objWeapon* nearestShotgun(const Instance& me, const Instance* boss) {
     objWeapon* best = nullptr;
-    for (objWeapon* w : world().all<objWeapon>())
-        if (shotgun(static_cast<int>(std::floor(w->image_index))) && w->ammo > 0 &&
-            (!best || dist(me, at(*w)) < dist(me, at(*best))))
+    bool bestFirst = false;
+    for (objWeapon* w : world().all<objWeapon>()) {
+        if (!shotgun(static_cast<int>(std::floor(w->image_index))) || w->ammo <= 0) continue;
+        const bool first = !boss || dist(me, at(*w)) < dist(*boss, at(*w));
+        if (!best || (first && !bestFirst) || (first == bestFirst && dist(me, at(*w)) < dist(me, at(*best)))) {
             best = w;
+            bestFirst = first;
+        }
+    }
     return best;
 }
 
@@ -61,15 +67,17 @@ bool bossStep(Run& run, long f) {
         if (finishable) {
             goal = at(*down);
         } else if (!ready) {
-            if (objWeapon* g = nearestShotgun(*me)) goal = at(*g), take = dist(*me, goal) < 10;
+            if (objWeapon* g = nearestShotgun(*me, nullptr)) goal = at(*g), take = dist(*me, goal) < 10;
         } else if (dist(*me, at(*down)) < 64) {
             goal = awayFrom(*me, at(*down), 32);
         }
     } else if (!ready) {
         // No shotgun in hand: to the nearest on the floor, whatever is held now is swapped for it.
-        objWeapon* g = nearestShotgun(*me);
+        objWeapon* g = nearestShotgun(*me, boss);
         if (g) goal = at(*g), take = dist(*me, goal) < 10;
-        else if (dist(*me, at(*boss)) < 96) goal = awayFrom(*me, at(*boss), 32);
+        // He is close and the gun is not: away from him first.
+        if ((!g || dist(*me, at(*g)) > 24) && dist(*me, at(*boss)) < (g ? 56 : 96))
+            goal = awayFrom(*me, at(*boss), 32);
         p.aim(frame, *me, g ? at(*g) : at(*boss));
     } else {
         const double d = dist(*me, at(*boss));
