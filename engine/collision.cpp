@@ -34,7 +34,7 @@ Instance* firstMade(const geo::Box& area, const TypeInfo* kind, const Instance* 
 enum class Blockers { Solid, Any, Kind };
 
 bool blocks(Blockers b, const Instance& self, const Instance* o) {
-    return o != &self && (b != Blockers::Solid || o->solid);
+    return o != &self && (b != Blockers::Solid || (o->solid && o->solidTo(self)));
 }
 
 bool meetsAt(const Instance& self, double x, double y, Blockers b, const TypeInfo* kind) {

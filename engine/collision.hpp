@@ -1,6 +1,6 @@
 // Collision queries over the room's instances, nearness, and the collision events raised after motion.
 // Masks are the sprite's mask box (or the mask sprite's), scaled and turned with the instance, read when
-// the query runs; `solid` is read when the query runs too. Shapes are open sets (see engine/geometry.hpp):
+// the query runs; `solid` is read when the query runs too, and a solid stops only the movers it is `solidTo`. Shapes are open sets (see engine/geometry.hpp):
 // masks that only touch do not meet. Queries made in an instance's name are members of Instance.
 #pragma once
 
@@ -38,8 +38,8 @@ Instance* instance_furthest(double x, double y, ObjectType t, const Instance* no
 // frame, in creation order of the instances of A and then of the others met. For each pair one handler
 // runs: the one registered nearest to the instance's own kind, and among those the one whose other kind
 // is nearest to the other's kind; so a child's own registration replaces its parent's, and a handler for
-// a wall family serves every kind of wall that has none of its own. When the other instance is solid, the
-// instance is first put back where it stood before this frame's motion.
+// a wall family serves every kind of wall that has none of its own. When the other instance is solid to it,
+// the instance is first put back where it stood before this frame's motion.
 using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
 void register_collision(const TypeInfo& self, const TypeInfo& other, CollisionHandler handler);
 

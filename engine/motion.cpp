@@ -64,7 +64,7 @@ void collision_phase(World& w) {
                 const geo::Shape* b = a ? index.shapeOf(*o) : nullptr;
                 if (!a || !b || !geo::overlap(geo::Shape(*a), *b)) continue;
             }
-            if (o->solid) {
+            if (o->solid && o->solidTo(*i)) {
                 i->x = i->xprevious;
                 i->y = i->yprevious;
                 index.moved(*i);

@@ -164,6 +164,8 @@ public:
     double depth = 0;
     bool visible = true;
     SolidFlag solid{*this};
+    // Whether this instance, while solid, stops `mover`; a wall stops everyone.
+    virtual bool solidTo(const Instance& /*mover*/) const { return true; }
     bool persistent = false;
     std::array<double, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     PathFollow path;

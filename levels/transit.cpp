@@ -230,7 +230,10 @@ void objHorBarrier::step() {
     solid = global.done != 1 && beyond && !place_meeting(x, y, p);
 }
 
+bool objHorBarrier::solidTo(const Instance& mover) const { return mover.is<objPlayer>(); }
+
 void objVertBarrier::create() { barrierLook(*this); }
+bool objVertBarrier::solidTo(const Instance& mover) const { return mover.is<objPlayer>(); }
 
 void objVertBarrier::step() {
     const objPlayer* p = world().first<objPlayer>();

@@ -38,7 +38,8 @@ struct objTeleporter : objTransitioner {
 };
 
 // Invisible one-way barriers: the player crosses toward the side `ylimit` (or `xlimit`) names and is held
-// there until the level is done.
+// there until the level is done. They hold nobody else: a man or a body on the far side must still be able
+// to come back to him.
 struct objHorBarrier : vm::Instance {
     VM_CLASS(objHorBarrier, vm::Instance)
     double ylimit = 1;
@@ -48,6 +49,7 @@ struct objHorBarrier : vm::Instance {
     void alarmEvent(int n) override;
     void step() override;
     void draw() override {}
+    bool solidTo(const vm::Instance& mover) const override;
 };
 struct objVertBarrier : vm::Instance {
     VM_CLASS(objVertBarrier, vm::Instance)
@@ -56,6 +58,7 @@ struct objVertBarrier : vm::Instance {
     void create() override;
     void step() override;
     void draw() override {}
+    bool solidTo(const vm::Instance& mover) const override;
 };
 
 // A placed picture with no behaviour: what an opened gate leaves.

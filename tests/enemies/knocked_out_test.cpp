@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "levels/transit.hpp"
 #include "levels/walls.hpp"
 #include "tests/enemies/enemy_world.hpp"
 
@@ -75,6 +76,26 @@ TEST_F(KnockedOut, ARisenEnemyThatWouldStandInAWallGoesToItsPost) {
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->x, 100);
     EXPECT_EQ(up->y, 100);
+}
+
+// A one-way line in a doorway holds the player below it. A man struck above the door who slid onto the line
+// used to be sent back to his post above it when he got up, where the line held him out of the player's reach
+// for good. He gets up where he lay and can walk down through the door; the player still cannot go up.
+TEST_F(KnockedOut, AManWhoGetsUpOnAOneWayLineIsNotShutOutBeyondIt) {
+    room("at 0 224 objWallHeavyH image_xscale=10\nat 192 224 objWallHeavyH image_xscale=28\n"
+         "at 160 224 objHorBarrier ylimit=1 image_xscale=2\n");
+    objPlayer* p = hero(176, 320);
+    auto* k = body(176, 196, 0, 0);
+    k->y = 234;  // slid down onto the line
+    k->reload = 5;
+    for (int f = 0; f < 400 && count<objKnockedOut>() > 0; ++f) steps(1);
+    ASSERT_EQ(count<objKnockedOut>(), 0);
+    auto* up = one<objEnemy>();
+    ASSERT_NE(up, nullptr);
+    EXPECT_TRUE(one<objHorBarrier>()->solid) << "the line holds the player below";
+    EXPECT_FALSE(p->place_free(176, 234)) << "the player cannot step onto it";
+    EXPECT_NEAR(up->y, 234, 2) << "he got up where he lay, not at his post beyond the line";
+    EXPECT_TRUE(up->place_free(176, 260)) << "and can come down through the door";
 }
 
 // Knocked at 30 degrees into a wall that runs north to south, a body stops against it, turns square to it

@@ -50,6 +50,13 @@ struct objGeoBulletChild : objGeoBullet {
 };
 VM_REGISTER(objGeoBulletChild)
 
+// A wall that stops every mover but the bullets' child kind.
+struct objGeoSieve : objGeoWall {
+    VM_CLASS(objGeoSieve, objGeoWall)
+    bool solidTo(const Instance& mover) const override { return !mover.is<objGeoBulletChild>(); }
+};
+VM_REGISTER(objGeoSieve)
+
 struct objGeoBulletOwn : objGeoBullet {
     VM_CLASS(objGeoBulletOwn, objGeoBullet)
     void ownHit(objGeoWall&) {
@@ -442,6 +449,31 @@ TEST_F(Geometry, CollisionWithASolidPutsTheInstanceBackFirst) {
     steps(1);
     EXPECT_EQ(g_log, std::vector<std::string>{"objGeoBullet wall 100 at 80"});
     EXPECT_EQ(b->x, 80);
+}
+
+// A solid stops only the movers it is solid to: in the free tests, the moves to and out of contact, and the
+// put-back before a collision event.
+TEST_F(Geometry, ASolidStopsOnlyTheMoversItIsSolidTo) {
+    w().create<objGeoSieve>(100, 0);
+    auto* held = w().create<objGeoBullet>(80, 0);
+    auto* passer = w().create<objGeoBulletChild>(80, 0);
+    EXPECT_FALSE(held->place_free(90, 0));
+    EXPECT_TRUE(passer->place_free(90, 0));
+    held->move_contact_solid(0, 30);
+    passer->move_contact_solid(0, 30);
+    EXPECT_EQ(held->x, 84);
+    EXPECT_EQ(passer->x, 110);
+    held->x = passer->x = 105;
+    held->move_outside_solid(0, 40);
+    passer->move_outside_solid(0, 40);
+    EXPECT_EQ(held->x, 116);
+    EXPECT_EQ(passer->x, 105);
+    held->x = passer->x = 80;
+    held->hspeed = passer->hspeed = 10;
+    steps(1);
+    EXPECT_EQ(held->x, 80) << "put back";
+    EXPECT_EQ(passer->x, 90) << "met the wall where it went";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"objGeoBullet wall 100 at 80", "objGeoBulletChild wall 100 at 90"}));
 }
 
 TEST_F(Geometry, QueriesSeeWhatMovedOrWasMadeEarlierInThePhase) {

@@ -166,6 +166,31 @@ TEST_F(Transit, ABarrierLetsThePlayerCrossOneWayUntilTheLevelIsDone) {
     }
 }
 
+// While a line holds the player, the men and the bodies on either side still cross it freely.
+TEST_F(Transit, ABarrierHoldsThePlayerAndNobodyElse) {
+    room("at 0 240 objHorBarrier ylimit=1 image_xscale=40\nat 320 0 objVertBarrier xlimit=-1 image_yscale=30\n");
+    auto* p = at(100, 400);  // below the one and left of the other: held by both
+    steps(3);
+    ASSERT_TRUE(one<objHorBarrier>()->solid);
+    ASSERT_TRUE(one<objVertBarrier>()->solid);
+    Instance* man = target(100, 300, sprEWalkUnarmed);
+    Instance* body = w().create<objKnockedOut>(100, 300);
+    struct Spot {
+        double x, y;
+    } spots[] = {{100, 248}, {328, 400}};
+    for (const Spot& s : spots) {
+        EXPECT_FALSE(p->place_free(s.x, s.y)) << s.x << "," << s.y;
+        EXPECT_TRUE(man->place_free(s.x, s.y)) << s.x << "," << s.y;
+        EXPECT_TRUE(body->place_free(s.x, s.y)) << s.x << "," << s.y;
+    }
+    body->x = 100;
+    body->y = 260;
+    body->direction = 90;
+    body->speed = 3;
+    steps(20);
+    EXPECT_LT(body->y, 232) << "a body knocked up the room slides across the line";
+}
+
 TEST_F(Transit, AGateStandsOpenInARoomEnteredAfterTheLevel) {
     global.done = 0;
     room("at 200 200 objGate\n");
