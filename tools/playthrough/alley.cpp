@@ -39,8 +39,8 @@ bool walkTo(Run& run, objPlayerMouse& me, Point goal, double near, long f, bool 
     return false;
 }
 
-// The highest one-way line that holds a player who goes below it: the men still above it must be fought
-// first, since once he is below he cannot come back up to them, nor they down to him.
+// The highest one-way line that holds a player who goes below it: the men still above it are fought first,
+// since once he is below he cannot come back up to them, and an unarmed one may not come down to him.
 double holdingLine() {
     double line = 1e9;
     for (objHorBarrier* b : world().all<objHorBarrier>())
