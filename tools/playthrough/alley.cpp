@@ -84,8 +84,7 @@ void dropThePackage(Run& run, objPlayerMouse& me, const objDumpster& d, long f) 
 
 // Steps back from the hobo, away from where he stands.
 void stepBack(Run& run, objPlayerMouse& me, const Instance& h, long f) {
-    const double d = std::max(1.0, dist(me, at(h)));
-    const Point away{me.x + (me.x - h.x) / d * 32, me.y + (me.y - h.y) / d * 32};
+    const Point away = awayFrom(me, at(h), 32);
     run.p.walk(static_cast<std::uint64_t>(f), away.x - me.x, away.y - me.y);
 }
 

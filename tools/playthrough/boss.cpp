@@ -30,12 +30,6 @@ objWeapon* nearestShotgun(const Instance& me, const Instance* boss) {
     return best;
 }
 
-// A spot a step away from the boss, on the far side of the player, for keeping the range.
-Point awayFrom(const Instance& me, Point from, double step) {
-    const double dx = me.x - from.x, dy = me.y - from.y, d = std::max(1.0, std::hypot(dx, dy));
-    return {me.x + dx / d * step, me.y + dy / d * step};
-}
-
 }  // namespace
 
 bool bossStep(Run& run, long f) {

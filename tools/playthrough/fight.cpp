@@ -213,10 +213,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
     if (wait && !flee) step = at(me);
     // A swing lands a step ahead: a man right underfoot is stepped back from first.
-    if (!cover && !flee && target && armed && !gun && !knocked && targetDist < 8) {
-        const double k = targetDist > 0.5 ? 16 / targetDist : 0;
-        step = k > 0 ? Point{me.x + (me.x - target->x) * k, me.y + (me.y - target->y) * k} : Point{me.x + 16, me.y};
-    }
+    if (!cover && !flee && target && armed && !gun && !knocked && targetDist < 8) step = awayFrom(me, at(*target), 16);
     if (!cover && dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
     // Walking and held in one place for long (wedged between a door's leaf and a wall, where the route
     // cannot see why): a few steps each way in turn, then the route again.

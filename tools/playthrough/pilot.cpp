@@ -24,6 +24,12 @@ Point middle(const Instance& i) {
     return {i.x + (s->width / 2.0 - s->xorigin) * i.image_xscale, i.y + (s->height / 2.0 - s->yorigin) * i.image_yscale};
 }
 
+Point awayFrom(const Instance& me, Point from, double step) {
+    const double dx = me.x - from.x, dy = me.y - from.y, d = std::hypot(dx, dy);
+    if (d < 0.5) return {me.x + step, me.y};
+    return {me.x + dx / d * step, me.y + dy / d * step};
+}
+
 bool hostilesLeft() {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
            instance_exists(obj<objEHideM16>());

@@ -212,6 +212,8 @@ Point at(const Instance& i);
 // The middle of an instance's picture: exits are strips placed by a corner and stretched.
 Point middle(const Instance& i);
 bool hostilesLeft();
+// A point `step` px from the player straight away from `from` (along x when he stands on it).
+Point awayFrom(const Instance& me, Point from, double step);
 Instance* nearest(const Instance& me, std::initializer_list<ObjectType> kinds);
 bool clearLine(const Instance& me, Point to);
 // What a man sees and shoots past: glass and furniture, not walls, soft walls or doors, open or shut.
