@@ -145,6 +145,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     if (!target) {
         if (!cleared.count(here.index)) {
             cleared.insert(here.index);
+            if (Run::Floor* floor = run.floorIn(here); floor && floor->cleared < 0) floor->cleared = f - floor->entered;
             std::fprintf(stderr, "playthrough: cleared %s in %ld frames (frame %ld)\n",
                          std::string(assets().name(here)).c_str(), f - enteredAt, f);
             if (run.stopWhenCleared && !w.first<objTransitioner>() && !w.first<objPlayerCarEnter>()) return Step::Done;

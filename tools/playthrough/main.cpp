@@ -83,8 +83,7 @@ Step playFrame(Run& run, long f) {
                 run.trail.clear();
                 run.waitingSince = -1;
                 std::fprintf(stderr, "playthrough: the player died at frame %ld\n", f);
-                for (Run::Floor& floor : run.floors)
-                    if (floor.room == w.room()) ++floor.deaths;
+                if (Run::Floor* floor = run.floorIn(w.room())) ++floor->deaths;
                 if (run.deaths++ >= run.maxDeaths) return Step::Failed;
             }
             p.walk(frame, 0, 0);
@@ -212,7 +211,6 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.here = RoomId{};
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
-        std::set<int> met;  // the floors met so far
         p.out << "# Fights through " << o.room << " with seed " << seed
               << (o.input == InputPath::Pad ? " on the pad.\n" : " on the keyboard and pointer.\n");
         for (long f = 1; f <= o.frames; ++f) {
@@ -229,7 +227,7 @@ int play(const Options& o, long seed, std::string& timeline) {
                     break;
                 }
                 const bool floor = w.room() != rmTutorial && w.first<objPlayerMouse>() && hostilesLeft();
-                if (floor && met.insert(run.here.index).second) {
+                if (floor && !run.floorIn(run.here)) {
                     if (o.ways > 0) branchFloor(run, f, o, save);
                     run.floors.push_back({run.here, f, -1, 0, run.variant});
                 }
@@ -258,8 +256,6 @@ int play(const Options& o, long seed, std::string& timeline) {
             }
             const Step step = playFrame(run, f);
             if (step == Step::Done) status = 0;
-            for (Run::Floor& floor : run.floors)
-                if (floor.cleared < 0 && run.cleared.count(floor.room.index)) floor.cleared = f - floor.entered;
             if (step != Step::Played) break;
             w.step();
             if (w.ended()) break;

@@ -392,6 +392,12 @@ struct Run {
         long entered = 0, cleared = -1, deaths = 0, variant = 0;
     };
     std::vector<Floor> floors;
+    // The floor met in `room`, if it is one.
+    Floor* floorIn(RoomId room) {
+        for (Floor& fl : floors)
+            if (fl.room == room) return &fl;
+        return nullptr;
+    }
     // With --search, this process plays one variation of the floor it was made for, from its entry.
     bool branched = false;
     long variant = 0;  // 0 for the first; read it where a choice could go either way
