@@ -16,6 +16,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/motion.hpp"
 #include "engine/world.hpp"
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
@@ -236,11 +237,65 @@ void obj_mobilecontroller::draw() {
     draw_set_valign(fa_top);
 }
 
-void startWithPad(World& w, RoomId first) {
-    w.start(w.defineRoom("rmPadBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
-    global.controller_connected = 1;
-    w.room_goto(first);
-    w.step();
+bool startPathOf(std::string_view name, StartPath& out) {
+    if (name == "keyboard") out = StartPath::Keyboard;
+    else if (name == "pad") out = StartPath::Pad;
+    else if (name == "touch") out = StartPath::Touch;
+    else return false;
+    return true;
+}
+
+namespace {
+// A room point on the instance's mask, searched near its origin.
+bool pointOn(const Instance& i, double& x, double& y) {
+    constexpr int kReach = 64;
+    for (int dy = -kReach; dy <= kReach; dy += 2)
+        for (int dx = -kReach; dx <= kReach; dx += 2)
+            if (point_in_mask(i, i.x + dx, i.y + dy)) {
+                x = i.x + dx;
+                y = i.y + dy;
+                return true;
+            }
+    return false;
+}
+}  // namespace
+
+bool startAsPlayer(World& w, const PlayerStart& how) {
+    if (!w.saveArea().touch(kSkipMarker)) log_warning(w.saveArea().lastError());
+    if (how.path == StartPath::Pad) w.input().pads[0].connected = true;
+    w.start();
+    // The splashes hand over to the title within a few frames once "skip" exists.
+    constexpr int kBootFrames = 30;
+    for (int f = 0; f < kBootFrames && !(w.room() == rmMenu && instance_exists(obj<objTitle>())); ++f) w.step();
+    if (w.room() != rmMenu) {
+        log_warning("startAsPlayer: the title was not reached");
+        return false;
+    }
+    if (how.path == StartPath::Touch) {
+        // A click on the title's touch button, as a player turns the touch controls on.
+        {
+            object853* button = w.first<object853>();
+            if (!button) {
+                log_warning("startAsPlayer: the title has no touch button");
+                return false;
+            }
+            Input& in = w.input();
+            if (!pointOn(*button, in.mouseRoomX, in.mouseRoomY)) {
+                log_warning("startAsPlayer: the touch button has no mask to click");
+                return false;
+            }
+            in.setMouse(MouseButton::Left, true);
+            w.step();
+            in.setMouse(MouseButton::Left, false);
+            w.step();
+        }
+    }
+    if (how.beforeRoom) how.beforeRoom();
+    if (how.room && *how.room != rmMenu) {
+        w.room_goto(*how.room);
+        w.step();
+    }
+    return true;
 }
 
 // ---- the enable button

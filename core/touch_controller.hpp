@@ -3,6 +3,10 @@
 // lives with the game, above the touch controls it makes.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
@@ -26,10 +30,24 @@ private:
     void makeTouchControls();
 };
 
-// Starts a run in `first` as the game starts one with a pad connected: the run-long controller is made in a
-// room of its own and steps once, then the run goes on to `first` on the pad path. Whatever replays pad input
-// boots so, for the replay to meet the world its recording met.
-void startWithPad(vm::World& w, vm::RoomId first);
+// The input path a run is played on.
+enum class StartPath { Keyboard, Pad, Touch };
+
+// "keyboard", "pad" or "touch"; false for any other name.
+bool startPathOf(std::string_view name, StartPath& out);
+
+// How a tool or a test starts a run as a player's game starts.
+struct PlayerStart {
+    std::optional<vm::RoomId> room{};    // the room to go on to from the title; none: the run stays there
+    StartPath path = StartPath::Keyboard;  // a pad is plugged in, or the title's touch button clicked
+    std::function<void()> beforeRoom{};  // run once the title has set the run up, before `room` is entered
+};
+
+// Starts the run at the first room of the order, as the game starts: the run-long controller is made there,
+// "skip" in the save area takes the splashes past at once, and the title reads the settings and the progress;
+// then the run goes on to `room`. Whatever replays a recorded run boots so, for the replay to meet the world
+// its recording met. Returns false (and says why) when the title is never reached.
+bool startAsPlayer(vm::World& w, const PlayerStart& how = {});
 
 // "ENABLE MOBILE TOUCH CONTROLLER": a press switches the touch controls on for the rest of the run.
 struct object853 : vm::Instance {

@@ -301,24 +301,14 @@ TEST_F(Tutorial, LeavingClearsTheScoreAndLeadsThroughThePartTitleToTheDream) {
 
 // ---- the whole tutorial on each input path, by recorded input
 
-enum class Path { Keyboard, Pad, Touch };
+using Path = StartPath;
 const char* pathName(Path p) { return p == Path::Keyboard ? "keyboard" : p == Path::Pad ? "pad" : "touch"; }
 std::string timelinePath(Path p) {
     return std::string(VELMORA_TESTS_DIR) + "/story/data/tutorial_" + pathName(p) + ".timeline";
 }
 
-// The run as the game makes it: the touch controller from the first room on, except on the keyboard path.
-void boot(World& w, Path path) {
-    if (path == Path::Keyboard) {
-        global.xbox = 0;
-        w.start(rmTutorial);
-        return;
-    }
-    w.start(w.defineRoom("rmTutorialBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
-    global.controller_connected = path == Path::Pad ? 1 : 0;
-    w.room_goto(rmTutorial);
-    w.step();
-}
+// The run as a player's game makes it, from the first room of the order to the title, then the tutorial.
+void boot(World& w, Path path) { ASSERT_TRUE(startAsPlayer(w, {.room = rmTutorial, .path = path})); }
 
 // Plays the timeline of a path from the start of the tutorial, booted as the machine player boots it
 // (tools/playthrough/tutorial.cpp, which records these timelines:

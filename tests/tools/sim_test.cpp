@@ -183,7 +183,7 @@ TEST(Sim, RefusesBadArguments) {
         {"--frames many", "--frames takes a whole number"},
         {"--timeline /nonexistent/timeline.txt", "timeline.txt: missing"},
         {"--wat 1", "unknown option --wat"},
-        {"--input wheel --frames 1", "--input takes keyboard or pad, not \"wheel\""},
+        {"--input wheel --frames 1", "--input takes keyboard, pad or touch, not \"wheel\""},
         {"--room rmAlley --chapter rmAlley --frames 1", "rmAlley is no chapter's start room"},
     };
     for (const auto& c : cases) {

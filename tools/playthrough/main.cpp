@@ -192,17 +192,20 @@ int play(const Options& o, long seed, std::string& timeline) {
             std::fprintf(stderr, "playthrough: no room %s\n", o.room.c_str());
             return 2;
         }
+        std::optional<RoomId> key;
         if (!o.chapter.empty()) {
-            const RoomId key = assets().findRoom(o.chapter);
-            if (!key.valid() || !chapterOfKey(key)) {
+            key = assets().findRoom(o.chapter);
+            if (!key->valid() || !chapterOfKey(*key)) {
                 std::fprintf(stderr, "playthrough: %s is no chapter's start room\n", o.chapter.c_str());
                 return 2;
             }
-            global.sequence = key;
         }
-        // On a pad the run is booted as the game boots one with a pad connected; the replay boots the same.
-        if (o.input == InputPath::Pad) startWithPad(w, r);
-        else w.start(r);
+        // Booted as a player's game boots, on the input path in use; the replay boots the same.
+        const auto inChapter = [&] {
+            if (key) global.sequence = *key;
+        };
+        const StartPath path = o.input == InputPath::Pad ? StartPath::Pad : StartPath::Keyboard;
+        if (!startAsPlayer(w, {.room = r, .path = path, .beforeRoom = inChapter})) return 2;
         Run run;
         run.p.setPath(o.input);
         run.maxDeaths = o.maxDeaths;
@@ -241,9 +244,9 @@ int play(const Options& o, long seed, std::string& timeline) {
             if (w.room() == rmTutorial) {
                 if (!tutorial) {
                     p.letGo(frame);
-                    const TutorialInput input = global.xbox != 1 ? TutorialInput::Keyboard
-                                                : global.controller_connected == 1 ? TutorialInput::Pad
-                                                                                   : TutorialInput::Touch;
+                    const StartPath input = global.xbox != 1 ? StartPath::Keyboard
+                                                : global.controller_connected == 1 ? StartPath::Pad
+                                                                                   : StartPath::Touch;
                     tutorial.emplace(w, input, p.out);
                 }
                 tutorial->frame(frame);
@@ -309,13 +312,13 @@ int playApart(const Options& o, long seed, std::string& timeline) {
 int main(int argc, char** argv) {
     Options o;
     std::string outPath;
-    std::optional<TutorialInput> tutorial;
+    std::optional<StartPath> tutorial;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        TutorialInput input{};
+        StartPath input{};
         if (a == "--room") o.room = argv[i + 1];
         else if (a == "--chapter") o.chapter = argv[i + 1];
-        else if (a == "--tutorial" && tutorialInputOf(argv[i + 1], input)) tutorial = input;
+        else if (a == "--tutorial" && startPathOf(argv[i + 1], input)) tutorial = input;
         else if (a == "--seed") o.seed = std::atol(argv[i + 1]);
         else if (a == "--frames") o.frames = std::atol(argv[i + 1]);
         else if (a == "--tries") o.tries = std::max(1L, std::atol(argv[i + 1]));

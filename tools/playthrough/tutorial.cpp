@@ -24,7 +24,7 @@
 
 using namespace vm;
 
-TutorialPilot::TutorialPilot(World& w, TutorialInput path, std::ostream& out) : w_(w), path_(path), out_(out) {}
+TutorialPilot::TutorialPilot(World& w, StartPath path, std::ostream& out) : w_(w), path_(path), out_(out) {}
 
 void TutorialPilot::emit(const std::string& input, const std::string& values) {
     auto& last = last_[input];
@@ -57,17 +57,17 @@ void TutorialPilot::move(double dx, double dy) {
     const double len = std::hypot(dx, dy);
     const double ux = len > 3 ? dx / len : 0, uy = len > 3 ? dy / len : 0;
     switch (path_) {
-        case TutorialInput::Keyboard:
+        case StartPath::Keyboard:
             emit("key:A", ux < -0.38 ? "1" : "0");
             emit("key:D", ux > 0.38 ? "1" : "0");
             emit("key:W", uy < -0.38 ? "1" : "0");
             emit("key:S", uy > 0.38 ? "1" : "0");
             break;
-        case TutorialInput::Pad:
+        case StartPath::Pad:
             emit("pad0:LeftX", num(ux));
             emit("pad0:LeftY", num(uy));
             break;
-        case TutorialInput::Touch:
+        case StartPath::Touch:
             if (len <= 3) emit("finger:0", "0 30 138");
             else emit("finger:0", "1 " + num(30 + 14 * ux) + " " + num(138 + 14 * uy));
             break;
@@ -77,16 +77,16 @@ void TutorialPilot::move(double dx, double dy) {
 void TutorialPilot::aim(const Instance& me, double tx, double ty) {
     const double dx = tx - me.x, dy = ty - me.y, len = std::max(1.0, std::hypot(dx, dy));
     switch (path_) {
-        case TutorialInput::Keyboard: {
+        case StartPath::Keyboard: {
             const View& v = w_.views()[0];
             emit("pointer", num(960 + dx * 1920 / v.w) + " " + num(540 + dy * 1080 / v.h));
             break;
         }
-        case TutorialInput::Pad:
+        case StartPath::Pad:
             emit("pad0:RightX", num(dx / len));
             emit("pad0:RightY", num(dy / len));
             break;
-        case TutorialInput::Touch:
+        case StartPath::Touch:
             emit("finger:1", "1 " + num(260 + 14 * dx / len) + " " + num(138 + 14 * dy / len));
             break;
     }
@@ -97,17 +97,17 @@ void TutorialPilot::button(const char* what, bool down) {
     const std::string b = what;
     const char* v = down ? "1" : "0";
     switch (path_) {
-        case TutorialInput::Keyboard:
+        case StartPath::Keyboard:
             if (b == "attack" || b == "page") emit("mouse:left", v);
             else if (b == "pickup") emit("mouse:right", v);
             else emit("key:space", v);
             break;
-        case TutorialInput::Pad:
+        case StartPath::Pad:
             if (b == "attack") emit("pad0:TriggerRight", v);
             else if (b == "pickup") emit("pad0:TriggerLeft", v);
             else emit("pad0:A", v);
             break;
-        case TutorialInput::Touch:
+        case StartPath::Touch:
             if (b == "attack" || b == "page") {
                 emit("finger:2", std::string(v) + " 338 128");
             } else {
@@ -169,7 +169,7 @@ void TutorialPilot::frame(std::uint64_t f) {
     if (auto* box = w_.first<objPhoneConversation>()) {
         move(0, 0);
         for (const char* b : {"attack", "pickup", "finish"}) button(b, false);
-        tap("page", path_ != TutorialInput::Keyboard || box->reload <= 0);
+        tap("page", path_ != StartPath::Keyboard || box->reload <= 0);
         return;
     }
     tap("page", false);
@@ -225,15 +225,8 @@ void TutorialPilot::frame(std::uint64_t f) {
 }
 
 
-bool tutorialInputOf(const std::string& name, TutorialInput& out) {
-    if (name == "keyboard") out = TutorialInput::Keyboard;
-    else if (name == "pad") out = TutorialInput::Pad;
-    else if (name == "touch") out = TutorialInput::Touch;
-    else return false;
-    return true;
-}
 
-int playTutorial(TutorialInput path, long seed, long frames, std::string& timeline) {
+int playTutorial(StartPath path, long seed, long frames, std::string& timeline) {
     auto save = std::filesystem::temp_directory_path() / ("velmora-tutorial-" + std::to_string(::getpid()));
     int status = 1;
     {
@@ -242,16 +235,7 @@ int playTutorial(TutorialInput path, long seed, long frames, std::string& timeli
             std::fprintf(stderr, "playthrough: the data folder does not match this build:\n%s", diff.c_str());
             return 2;
         }
-        // As the game makes the run: the touch controller from the first room on, but for the keyboard.
-        if (path == TutorialInput::Keyboard) {
-            global.xbox = 0;
-            w.start(rmTutorial);
-        } else {
-            w.start(w.defineRoom("rmTutorialBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
-            global.controller_connected = path == TutorialInput::Pad ? 1 : 0;
-            w.room_goto(rmTutorial);
-            w.step();
-        }
+        if (!startAsPlayer(w, {.room = rmTutorial, .path = path})) return 2;
         std::ostringstream out;
         TutorialPilot pilot(w, path, out);
         for (long f = 1; f <= frames && room() == rmTutorial; ++f) {
@@ -263,7 +247,7 @@ int playTutorial(TutorialInput path, long seed, long frames, std::string& timeli
             }
         }
         if (room() == rmPart) status = 0;
-        const char* name = path == TutorialInput::Keyboard ? "keyboard and pointer" : path == TutorialInput::Pad ? "pad" : "touch controls";
+        const char* name = path == StartPath::Keyboard ? "keyboard and pointer" : path == StartPath::Pad ? "pad" : "touch controls";
         timeline = std::string("# The tutorial played through on the ") + name + " with seed " + std::to_string(seed) +
                    " (tools/playthrough --tutorial).\n" + out.str();
     }

@@ -9,15 +9,14 @@
 #include <ostream>
 #include <string>
 
+#include "core/touch_controller.hpp"
 #include "engine/world.hpp"
-
-enum class TutorialInput { Keyboard, Pad, Touch };
 
 // Plays the tutorial frame by frame through the inputs of one path, writing every change of input as a
 // timeline line to `out` and applying it as a replay will.
 class TutorialPilot {
 public:
-    TutorialPilot(vm::World& w, TutorialInput path, std::ostream& out);
+    TutorialPilot(vm::World& w, StartPath path, std::ostream& out);
     // One frame in the tutorial room: decides, records and applies the inputs; the caller steps the world.
     void frame(std::uint64_t f);
     // Lets go of everything it holds, for whoever plays on from frame `f`.
@@ -34,7 +33,7 @@ private:
     void tap(const char* what, bool want);
 
     vm::World& w_;
-    TutorialInput path_;
+    StartPath path_;
     std::ostream& out_;
     std::uint64_t f_ = 0;
     std::map<std::string, std::string> last_;
@@ -42,8 +41,6 @@ private:
     std::string finger3_;  // the button the fourth finger holds
 };
 
-// The input path of a name ("keyboard", "pad", "touch"); false for another name.
-bool tutorialInputOf(const std::string& name, TutorialInput& out);
 // Plays from the start of the tutorial with `seed` for at most `frames` frames; writes the timeline and
 // returns 0 once the part title is reached, 1 when the run failed.
-int playTutorial(TutorialInput path, long seed, long frames, std::string& timeline);
+int playTutorial(StartPath path, long seed, long frames, std::string& timeline);

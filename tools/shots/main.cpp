@@ -23,12 +23,11 @@
 #include "engine/object.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
-#include "text/language.hpp"
 
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
     long seed = 1;
-    bool pad = false;  // booted as with a pad connected, to replay a timeline of the pad path
+    StartPath path = StartPath::Keyboard;  // the path the replayed timeline was recorded on
     bool badInput = false;
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
@@ -44,10 +43,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
         else if (a == "--timeline") timelinePath = argv[i + 1];
         else if (a == "--out") outDir = argv[i + 1];
-        else if (a == "--input") {
-            pad = std::string(argv[i + 1]) == "pad";
-            badInput = !pad && std::string(argv[i + 1]) != "keyboard";
-        }
+        else if (a == "--input") badInput = !startPathOf(argv[i + 1], path);
         else if (a == "--set") sets.push_back(argv[i + 1]);
         else if (a == "--place") {
             // KIND:X:Y[:ANGLE], made once the room has started: a scene the room itself does not lay out.
@@ -70,7 +66,7 @@ int main(int argc, char** argv) {
     if (at.empty() || badInput) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
-                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad]\n");
+                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -95,21 +91,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "shots: no room %s\n", room.c_str());
             return 1;
         }
-        // The interface texts of the saved language, as the start-up screens load them.
-        UpdateLang();
-        // A value is written as in a room file, as the kind the global already holds.
-        for (const std::string& kv : sets) {
-            const auto eq = kv.find('=');
-            const std::string name = kv.substr(0, eq);
-            const auto old = eq == std::string::npos ? std::nullopt : vm::globals().get(name);
-            const auto v = old ? vm::parseValueText(vm::kindOf(*old), kv.substr(eq + 1)) : std::nullopt;
-            if (!v || !vm::globals().set(name, *v)) {
-                std::fprintf(stderr, "shots: cannot set %s\n", kv.c_str());
-                return 2;
+        // A value is written as in a room file, as the kind the global already holds; it is set once the title
+        // has set the run up, before the room starts.
+        bool setsTaken = true;
+        const auto setGlobals = [&] {
+            for (const std::string& kv : sets) {
+                const auto eq = kv.find('=');
+                const std::string name = kv.substr(0, eq);
+                const auto old = eq == std::string::npos ? std::nullopt : vm::globals().get(name);
+                const auto v = old ? vm::parseValueText(vm::kindOf(*old), kv.substr(eq + 1)) : std::nullopt;
+                if (!v || !vm::globals().set(name, *v)) {
+                    std::fprintf(stderr, "shots: cannot set %s\n", kv.c_str());
+                    setsTaken = false;
+                }
             }
-        }
-        if (pad) startWithPad(w, r);
-        else w.start(r);
+        };
+        if (!startAsPlayer(w, {.room = r, .path = path, .beforeRoom = setGlobals})) return 1;
+        if (!setsTaken) return 2;
         for (const Placed& p : placed) {
             const vm::TypeInfo* t = vm::findType(p.kind);
             if (!t) {

@@ -23,7 +23,8 @@ namespace {
 
 const char* kUsage =
     "usage: sim [options]\n"
-    "  --room NAME        start in this room instead of the first room of the order\n"
+    "  --room NAME        go on from the title to this room (the run always boots as a player's\n"
+    "                     does: the first room of the order, the splashes skipped, the title)\n"
     "  --chapter KEY      play the room as within the chapter whose start room is KEY (a start\n"
     "                     partway along its road; the start room names the chapter in play)\n"
     "  --seed N           random seed (default 1)\n"
@@ -34,7 +35,8 @@ const char* kUsage =
     "  --save DIR         save area folder (default: a fresh temporary folder)\n"
     "  --data DIR         data folder (default: the source tree's data/)\n"
     "  --only TYPE        print only instances of this kind (descendants included)\n"
-    "  --input PATH       keyboard (default) or pad: the run is booted as with a pad connected\n";
+    "  --input PATH       keyboard (default), pad (booted with a pad plugged in) or touch (the\n"
+    "                     title's touch button clicked)\n";
 
 [[noreturn]] void usage(const std::string& error) {
     std::fprintf(stderr, "sim: %s\n%s", error.c_str(), kUsage);
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = VELMORA_DATA_DIR;
     long seed = 1, frames = 600, every = 0;
     std::set<long> printAt;
-    bool pad = false;
+    StartPath path = StartPath::Keyboard;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -74,9 +76,7 @@ int main(int argc, char** argv) {
         else if (a == "--data") dataDir = v;
         else if (a == "--only") only = v;
         else if (a == "--input") {
-            if (std::string(v) != "keyboard" && std::string(v) != "pad")
-                usage("--input takes keyboard or pad, not \"" + std::string(v) + "\"");
-            pad = std::string(v) == "pad";
+            if (!startPathOf(v, path)) usage("--input takes keyboard, pad or touch, not \"" + std::string(v) + "\"");
         }
         else if (a == "--print") {
             std::stringstream ss(v);
@@ -117,28 +117,29 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        std::optional<vm::RoomId> key;
         if (!chapterName.empty()) {
-            const vm::RoomId key = vm::assets().findRoom(chapterName);
-            if (!key.valid() || !chapterOfKey(key)) {
+            key = vm::assets().findRoom(chapterName);
+            if (!key->valid() || !chapterOfKey(*key)) {
                 std::fprintf(stderr, "sim: %s is no chapter's start room\n", chapterName.c_str());
                 return 1;
             }
-            global.sequence = key;
         }
         const vm::TypeInfo* onlyType = nullptr;
         if (!only.empty() && !(onlyType = vm::findType(only))) {
             std::fprintf(stderr, "sim: no object type named %s\n", only.c_str());
             return 1;
         }
-        // The first room of the order makes the pad's controller itself; another room needs it made first.
-        if (pad && first) startWithPad(w, *first);
-        else w.start(first);
+        const auto inChapter = [&] {
+            if (key) global.sequence = *key;
+        };
+        if (!startAsPlayer(w, {.room = first, .path = path, .beforeRoom = inChapter})) return 1;
         for (long f = 1; f <= frames && !w.ended(); ++f) {
             timeline.apply(static_cast<std::uint64_t>(f), w.input());
             w.step();
             if (printAt.count(f) || (every > 0 && f % every == 0)) {
                 nlohmann::json out;
-                out["frame"] = w.frame();
+                out["frame"] = f;  // the timeline's frame, past the boot
                 out["room"] = std::string(vm::assets().name(w.room()));
                 nlohmann::json list = nlohmann::json::array();
                 for (vm::Instance* i : w.everything())
