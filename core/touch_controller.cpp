@@ -272,7 +272,9 @@ bool startAsPlayer(World& w, const PlayerStart& how) {
         return false;
     }
     if (how.path == StartPath::Touch) {
-        // A click on the title's touch button, as a player turns the touch controls on.
+        // A click on the title's touch button once the title has faded in, as a player turns the touch
+        // controls on.
+        for (int f = 0; f < kBootFrames && w.first<objTitle>()->c_amount < 180; ++f) w.step();
         {
             object853* button = w.first<object853>();
             if (!button) {
