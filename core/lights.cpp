@@ -40,6 +40,7 @@ namespace {
 constexpr double kBackgroundDepth = 100000;
 constexpr double kShadeDepth = 90;
 constexpr double kDarkLayerDepth = -900;
+constexpr int kMoteGlint = 0x404040;  // a quarter of the darkness taken off at a mote's centre
 
 struct ViewBox {
     double x, y, w, h;
@@ -82,8 +83,10 @@ const objLightingEngine::Layer& objLightingEngine::layer() const {
     static const Layer l{.maskW = 500, .maskH = 272, .transparentClear = false, .clearValue = 250, .motes = 29};
     return l;
 }
+// The tutorial's rooms are dim, not black, before their lights come up: a new player has to read the walls,
+// the doors, the host and the men while he learns to move.
 const objLightingEngine::Layer& objTutorialLight::layer() const {
-    static const Layer l{.maskW = 500, .maskH = 288, .transparentClear = false, .clearValue = 250, .motes = 29};
+    static const Layer l{.maskW = 500, .maskH = 288, .transparentClear = false, .clearValue = 150, .motes = 29};
     return l;
 }
 const objLightingEngine::Layer& objSequence12Light::layer() const {
@@ -152,10 +155,10 @@ void objLightingEngine::drawMask() {
                            light->radius * (1 + random(0.1)), centre, c_black, false);
     }
     glows();
-    // A mote blacks out the picture under it.
-    draw_set_blend_mode(bm_add);
+    // A mote is dust catching the light: it lets a little more of the picture through, never less, so that it
+    // glints in the dark and is lost in a lit room (added into the mask, a mote was a black hole in the light).
     for (int i = 0; i < l.motes; ++i)
-        draw_circle_colour(motex[i], motey[i], size[i] + random(0.5), c_white, c_black, false);
+        draw_circle_colour(motex[i], motey[i], size[i] + random(0.5), kMoteGlint, c_black, false);
     draw_set_blend_mode(bm_normal);
     surface_reset_target();
 }

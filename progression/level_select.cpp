@@ -48,6 +48,22 @@ const T& at(const std::vector<T>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : none;
 }
 
+// A mask or a letter of the chapter, at twice its size: white once found; until then a flat shadow of its shape
+// in the room's tint with a light rim, so that it reads as the thing still to find (a black one was a blob on the
+// dark room).
+void drawFindable(SpriteId sprite, int frame, double x, double y, double angle, bool found) {
+    if (found) {
+        draw_sprite_ext(sprite, frame, x, y, 2, 2, angle, c_white, 1);
+        return;
+    }
+    d3d_set_fog(true, merge_colour(global.color3, c_white, 0.25), 0, 0);
+    for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{1, 0}})
+        draw_sprite_ext(sprite, frame, x + dx, y + dy, 2, 2, angle, c_white, 1);
+    d3d_set_fog(true, merge_colour(global.color3, c_black, 0.75), 0, 0);
+    draw_sprite_ext(sprite, frame, x, y, 2, 2, angle, c_white, 1);
+    d3d_set_fog(false, c_black, 0, 0);
+}
+
 // A stack of copies of a text, each a little further out and whiter: the deep look of the labels.
 void deepText(double x, double y, const std::string& s, double copies, double outward, int colour) {
     const int n = std::clamp(static_cast<int>(copies), 1, 22);
@@ -330,19 +346,13 @@ void objLevelSelect::draw() {
         draw_surface_ext(s, 0, 0, 1, 1, 0, tint, 1);
     }
 
-    // The mask and the letter: black until found. They move aside with the panel.
+    // The mask and the letter, in shadow until found. They move aside with the panel.
     const double ix = w * 0.86 + addx, iy = h * 0.5 + (addx / -kPanel) * h * 0.14;
     const int mask = scrLevelGetMask(c);
-    if (mask >= 0) {
-        const bool found = entryOf(global.masks, mask) == 1;
-        draw_sprite_ext(sprMaskDropFront, mask, ix, iy, 2, 2, -90, found ? c_white : c_black, 1);
-    } else {
-        draw_sprite_ext(sprNoMask, 0, ix, iy, 2, 2, 0, c_white, 1);
-    }
-    if (c >= 0 && c < kLetteredChapters) {
-        const bool found = entryOf(global.letter, scrLevelGetPuzzle(c)) == 1;
-        draw_sprite_ext(sprToken, 0, ix + 16 + 11, iy, 2, 2, 0, found ? c_white : c_black, 1);
-    }
+    if (mask >= 0) drawFindable(sprMaskDropFront, mask, ix, iy, -90, entryOf(global.masks, mask) == 1);
+    else draw_sprite_ext(sprNoMask, 0, ix, iy, 2, 2, 0, c_white, 1);
+    if (c >= 0 && c < kLetteredChapters)
+        drawFindable(sprToken, 0, ix + 16 + 11, iy, 0, entryOf(global.letter, scrLevelGetPuzzle(c)) == 1);
 
     screens::drawLetterboxed(c_amount, fade == 1, w, h, kBar);
 }

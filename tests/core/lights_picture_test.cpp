@@ -1,14 +1,19 @@
 // The lighting on the SDL backend: a dark room lit by two lights, and a shade band's gradient. Needs a display
 // (run under xvfb-run); without one the tests skip.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
+#include "core/touch_controller.hpp"
+#include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "tests/support/sdl_support.hpp"
+#include "story/tutorial.hpp"
 #include "tests/support/test_world.hpp"
 #include "velmora_assets.hpp"
 
@@ -33,6 +38,26 @@ test::Shot shoot(World& w, const test::TempDir& dir, const std::string& name) {
     EXPECT_TRUE(screen_save(name));
     (void)w;
     return test::read_bmp(dir.path() / "save" / name);
+}
+
+// The mean of the three channels over the whole picture, 0 to 255.
+double brightness(const test::Shot& s) {
+    double sum = 0;
+    for (const std::uint8_t c : s.rgb) sum += c;
+    return s.rgb.empty() ? 0 : sum / double(s.rgb.size());
+}
+
+// A world on the SDL backend, the game's state reset, started in a room of the data folder as a real start
+// would have it: the run-long controller made at launch.
+std::unique_ptr<World> sdlDataWorld(SdlBackend* backend, const test::TempDir& dir, const std::string& room) {
+    resetGameState();
+    auto w = std::make_unique<World>(World::Config{
+        .dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
+    const RoomId r = assets().findRoom(room);
+    EXPECT_TRUE(r.valid()) << room;
+    w->start(r);
+    w->create<obj_mobilecontroller>(0, 0);
+    return w;
 }
 
 // A world on the SDL backend, the game's state reset, started in a room of the layout.
@@ -143,6 +168,88 @@ TEST(LightingPicture, TheBackgroundsGlowDownToBlackOrLightAndTheBonusFlashesRed)
     EXPECT_GT(mean(bonus, cx, bottom, 1, 0), mean(dark, cx, bottom, 1, 0) + 80);
     EXPECT_LT(mean(bonus, cx, bottom, 1, 1), mean(dark, cx, bottom, 1, 1) + 12) << "red only";
     EXPECT_EQ(global.bonustime, 0);
+}
+
+// The tutorial's rooms start unlit, and still a new player reads them: the hall's floor, its walls, the host and
+// the men stand out of the dim picture before any light comes up.
+TEST(LightingPicture, TheUnlitTutorialIsDimButReadable) {
+    VM_NEED_SDL_BACKEND(backend);
+    test::TempDir dir;
+    auto world = sdlDataWorld(backend, dir, "rmTutorial");
+    World& w = *world;
+    objTutorialHobo* host = w.first<objTutorialHobo>();
+    ASSERT_NE(host, nullptr);
+    host->wait = 100000;  // the first talk holds off: the room as it is played, no panel over it
+    w.run(120);           // past the fade-in
+    for (const objLight* light : w.all<objLight>()) ASSERT_EQ(light->strength, 0) << "every light still off";
+    const test::Shot shot = shoot(w, dir, "tutorial.bmp");
+    ASSERT_GE(shot.w, 384);
+    const View& v = w.views()[0];
+    const double sx = shot.w / v.w, sy = shot.h / v.h;
+    auto at = [&](double x, double y) {
+        return (mean(shot, int((x - v.x) * sx), int((y - v.y) * sy), 3, 0) +
+                mean(shot, int((x - v.x) * sx), int((y - v.y) * sy), 3, 1) +
+                mean(shot, int((x - v.x) * sx), int((y - v.y) * sy), 3, 2)) / 3;
+    };
+    EXPECT_GT(brightness(shot), 0.12 * 255) << "the mean brightness of the picture";
+    // The hall's concrete, away from every glow, against the heavy wall below the blue room.
+    const double floor = at(360, 160), wall = at(150, 200);
+    EXPECT_GT(floor, 30) << "the unlit floor is seen";
+    EXPECT_GT(floor, wall + 15) << "and apart from the wall";
+}
+
+// Dust drifting through a lit room glints; it never blacks out the picture under it.
+TEST(LightingPicture, MotesNeverDarkenTheLitPicture) {
+    VM_NEED_SDL_BACKEND(backend);
+    for (const std::string kind : {"objLightingEngine", "objTutorialLight"}) {
+        test::TempDir dir;
+        auto world = sdlWorld(backend, dir, "rmDustRoom", "size 384 216\nbackground 0xc0c0c0\nat 0 0 " + kind +
+                                                         "\nat 192 108 objLight radius=400 color=0xffffff "
+                                                         "targetstrength=1\n");
+        World& w = *world;
+        w.run(30);
+        auto* layer = w.first<objLightingEngine>();
+        ASSERT_NE(layer, nullptr);
+        // Every mote drawn at the middle of the light, in mask coordinates, each at its widest.
+        for (int i = 0; i < kMotes; ++i) {
+            layer->motex[i] = 192 + kMaskMargin + (i % 6) * 8 - 20;
+            layer->motey[i] = 108 + kMaskMargin + (i / 6) * 8 - 20;
+            layer->size[i] = 3;
+        }
+        w.step();
+        const test::Shot shot = shoot(w, dir, "dust.bmp");
+        ASSERT_GE(shot.w, 384);
+        const double sx = shot.w / 384.0, sy = shot.h / 216.0;
+        int darkest = 255;
+        for (int y = int(84 * sy); y < int(132 * sy); ++y)
+            for (int x = int(168 * sx); x < int(216 * sx); ++x) darkest = std::min(darkest, shot.at(x, y).r);
+        EXPECT_GT(darkest, 0xc0 * 0.8) << kind << ": the darkest pixel among the motes";
+    }
+}
+
+// On a fresh save no chapter's mask or letter is found: the chapter select shows them in shadow, as shapes a
+// player can read, not as a black blob beside the panel.
+TEST(LightingPicture, TheChapterSelectShowsAMaskNotFoundAsAShape) {
+    VM_NEED_SDL_BACKEND(backend);
+    test::TempDir dir;
+    auto world = sdlDataWorld(backend, dir, "rmLevelSelect");
+    World& w = *world;
+    w.run(120);
+    const test::Shot shot = shoot(w, dir, "select.bmp");
+    ASSERT_GE(shot.w, 640);
+    const double sx = shot.w / 640.0, sy = shot.h / 360.0;
+    // The mask and the letter stand right of the middle, at 86 percent of the width.
+    const int x0 = int(530 * sx), x1 = int(600 * sx), y0 = int(160 * sy), y1 = int(200 * sy);
+    const int box = (x1 - x0) * (y1 - y0);
+    const int black = shot.count(x0, y0, x1, y1, 0, 0, 0, 12);
+    EXPECT_LT(black, box / 20) << black << " of " << box << " pixels are black";
+    int brightest = 0;  // over the mask alone: a palm's trunk stands behind the letter
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < int(566 * sx); ++x) {
+            const auto p = shot.at(x, y);
+            brightest = std::max(brightest, p.r + p.g + p.b);
+        }
+    EXPECT_GT(brightest, 3 * 90) << "a rim lighter than the room draws the icons' outline";
 }
 
 }  // namespace
