@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "core/core.hpp"
@@ -228,6 +229,8 @@ bool scrThroatEnemy(objPlayer& self) {
     for (objEnemy* e : world().all<objEnemy>()) {
         if (!e->alive()) continue;
         if (e->isKind(obj<objDogPatrol>()) || e->isKind(obj<objEnemyFat>()) || scrIsPolice(e->object_index())) continue;
+        // The first boss ends only by his own knock-downs and the execution his room's scene waits for.
+        if (e->isKind(obj<objBoss1>())) continue;
         if (e->place_meeting(e->x - dx, e->y - dy, obj<objPlayer>())) {
             victim = e;
             break;

@@ -64,6 +64,15 @@ void objTrain::roomStart() {
     if (x >= room_width() / 2 || global.done != 1) return;
     // The player is back with the bag: the train stands in the station and a second wave comes out of it.
     visible = true;
+    global.maskload = 0;
+    spawned = 1;
+    global.done = 0;
+    for (objSubwayDoor* d : world().all<objSubwayDoor>()) {
+        d->visible = true;
+        d->alarm[0] = 90;
+    }
+    alarm[0] = 40;
+    // The checkpoint comes after the wave is set up, so that a death brings the wave back, not a done floor.
     if (objPlayer* p = world().first<objPlayer>()) {
         View& v = world().views()[0];
         v.x = std::clamp(p->x - v.w / 2, 0.0, std::max(0.0, room_width() - v.w));
@@ -73,14 +82,6 @@ void objTrain::roomStart() {
         custom_game_save(kCheckpointSlot);
         p->persistent = kept;
     }
-    global.maskload = 0;
-    spawned = 1;
-    global.done = 0;
-    for (objSubwayDoor* d : world().all<objSubwayDoor>()) {
-        d->visible = true;
-        d->alarm[0] = 90;
-    }
-    alarm[0] = 40;
 }
 
 void objTrain::alarmEvent(int n) {

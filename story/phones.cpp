@@ -11,6 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "levels/doors.hpp"
 #include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -58,6 +59,9 @@ void objAnsweringMachine::step() {
     }
     for (objPhoneConversation* box : world().all<objPhoneConversation>())
         if (box->sprite == sprPhone) heard = box->id;
+    // The first flat's front door holds until the message has played: it tells what waits outside.
+    if (room() == rmSequence1)
+        for (objDoorV* d : world().all<objDoorV>()) d->solid = active == 1;
 }
 
 void objAnsweringMachine::draw() {

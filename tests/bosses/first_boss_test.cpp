@@ -13,6 +13,7 @@
 #include "levels/props.hpp"
 #include "levels/walls.hpp"
 #include "engine/input.hpp"
+#include "levels/car.hpp"
 #include "levels/doors.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
@@ -337,6 +338,24 @@ TEST_F(FirstBoss, ASwingingPlayerLosesHisWeaponAndAPunchingOneTakesTheBlow) {
     EXPECT_EQ(boss()->sprite_index, sprBoss1Attack);
 }
 
+TEST_F(FirstBoss, TheFinishPressRightAheadOfHimTakesNoThroat) {
+    toFight();
+    const double bx = boss()->x, by = boss()->y;
+    const double score = global.myscore;
+    // Out of his reach until the player is ready to act again after the talk.
+    placePlayer(bx - 60, by);
+    for (int i = 0; i < 60 && player()->reload > 0; ++i) steps(1);
+    ASSERT_EQ(player()->reload, 0);
+    // Right ahead of him, where the throat attack takes any other man (pressed before his blow lands).
+    placePlayer(bx - 12, by);
+    player()->dir = 0;
+    scrKillShield(*player());
+    ASSERT_TRUE(boss()) << "the finish press took him";
+    EXPECT_EQ(count<objPAttackThroat>(), 0);
+    EXPECT_TRUE(one<objPlayerMouse>()) << "the player stays himself";
+    EXPECT_EQ(global.myscore, score);
+}
+
 TEST_F(FirstBoss, ADoorSlammedIntoHimDoesNotKnockHimDown) {
     toFight();
     objDoorV* door = nullptr;
@@ -428,6 +447,23 @@ TEST_F(FirstBossRoom, ThePartyHouseStairwellTakesThePlayerFromAnywhereAlongTheLa
     scrMoveSolidOn();
     for (double x = 536; x <= 604; x += 4) EXPECT_FALSE(p->place_meeting(x, 58, obj<objSolid>())) << "x " << x;
     scrMoveSolidOff();
+}
+
+// Back down with the floors clear, the garden gate is locked: he cannot be left in the house for the car.
+TEST_F(FirstBossRoom, InThePartyHouseTheWayToTheCarIsShutWhileHeLives) {
+    global.done = 1;
+    global.resetstory = 1;
+    w().start(rmHouse1Downstairs);
+    steps(2);
+    auto* b = one<objBoss1>();
+    ASSERT_TRUE(b);
+    auto* car = one<objPlayerCarEnter>();
+    ASSERT_TRUE(car);
+    scrInitPathFinding();
+    Path route;
+    // Just below the car, where the player gets in.
+    EXPECT_FALSE(global.grid.path(route, b->x, b->y, car->x - 24, car->y + 24, true));
+    EXPECT_TRUE(global.grid.path(route, b->x, b->y, 72, 200, true)) << "the front yard is his too";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "combat/combat.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
+#include "core/snapshot.hpp"
 #include "engine/geometry.hpp"
 #include "enemies/kinds.hpp"
 #include "levels/doors.hpp"
@@ -152,6 +153,32 @@ TEST_F(Station, TheTrainPullsInOnlyOnTheFirstReturnWithTheBag) {
     while (global.done == 0 && n++ < 200) steps(1);
     EXPECT_EQ(global.done, 1) << "met again once the door has closed and its man is gone";
     EXPECT_GE(count<objCheckpoint>(), 1) << "with a stage-clear banner";
+}
+
+TEST_F(Station, ADeathAfterTheTrainPulledInBringsItsMenBack) {
+    const std::string layout =
+        "size 640 360\npersistent 1\nat 0 0 objEffector\nat 64 100 objTrain\n"
+        "at 100 156 objSubwayDoor\nat 500 300 objPlayerMouse\n";
+    w().defineRoom("rmTrainstationDownstairs", "size 320 240\nat 0 0 objEffector\nat 100 100 objPlayerMouse\n");
+    global.done = 0;
+    load("rmTrainstationEntrance", layout);
+    steps(2);
+    w().room_goto(rmTrainstationDownstairs);
+    steps(2);
+    global.done = 1;
+    w().room_goto(rmTrainstationEntrance);
+    steps(90 + 100 + 24 + 2);
+    ASSERT_EQ(count<objEnemy>(), 1) << "the door's man is out";
+    // Killed by him: the checkpoint taken as the train pulled in is loaded.
+    for (objPlayer* p : w().all<objPlayer>()) p->instance_destroy();
+    ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    steps(2);
+    EXPECT_EQ(global.done, 0) << "the floor is not done with the wave to come";
+    EXPECT_EQ(count<objEnemy>(), 0) << "back to before the doors opened";
+    EXPECT_TRUE(one<objTrain>()->visible);
+    steps(90 + 100 + 24 + 2);
+    EXPECT_EQ(count<objEnemy>(), 1) << "the door lets its man out again";
+    EXPECT_EQ(global.done, 0);
 }
 
 TEST_F(Station, TheShakeRampsUpHoldsAndFadesOverFiveSeconds) {

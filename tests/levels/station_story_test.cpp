@@ -1,5 +1,6 @@
 // The metro station's story on its own rooms, headless: down the stairs, the passenger felled and his
 // briefcase taken, back up to the train and the men it lets out, and the car on to the alley.
+#include <cstdint>
 #include <string>
 
 #include "core/globals.hpp"
@@ -139,6 +140,42 @@ TEST_F(StationStory, TheBriefcaseBringsTheTrainWhoseMenMustFallBeforeTheCarDrive
     p->y = car->y;
     ASSERT_TRUE(until(rmAlley, 400));
     EXPECT_EQ(sxeasy_current(), "Nokturo.mp3");
+}
+
+// A first-timer on the station floor (entered as its title card hands over, so the layout alone is tried):
+// he stops to look round just inside the front door, or at the glass screen onto the platform. No one may
+// shoot him there, and inside the door no one reaches him for the first four seconds, whatever the seed.
+TEST_F(StationStory, AFirstTimerStoppingToLookIsNotShotNorMetAtOnce) {
+    struct Spot {
+        double x, y;
+        int unharmed;  // frames in which he must still stand
+        const char* where;
+    };
+    const Spot spots[] = {{320, 341, 240, "just inside the front door"}, {230, 216, 0, "at the glass screen"}};
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        for (const Spot& at : spots) {
+            resetGameState();
+            make({.seed = seed});
+            global.sequence = rmSequence1;
+            w().start(rmTrainstationEntrance);
+            steps(2);
+            auto* p = one<objPlayerMouse>();
+            ASSERT_NE(p, nullptr);
+            p->x = at.x;
+            p->y = at.y;
+            int shotAt = -1, lived = 600;
+            for (int f = 0; f < 600; ++f) {
+                steps(1);
+                if (shotAt < 0 && count<objEBullet>() > 0) shotAt = f;
+                if (!one<objPlayerMouse>()) {
+                    lived = f;
+                    break;
+                }
+            }
+            EXPECT_EQ(shotAt, -1) << "shot at " << at.where << " after " << shotAt << " frames, seed " << seed;
+            EXPECT_GE(lived, at.unharmed) << "downed " << at.where << ", seed " << seed;
+        }
+    }
 }
 
 }  // namespace

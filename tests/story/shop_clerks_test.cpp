@@ -114,6 +114,27 @@ TEST_F(Shop, TheStoresGoodsStayDarkUntilTheTalkEndsThenGoTogether) {
     EXPECT_EQ(count<objSixpack>(), 1);
 }
 
+// The goods that glint with their arrows once the store clerk has talked are the ones his talk offers.
+TEST_F(Shop, TheFirstStoreClerksTalkNamesTheGoodsItLights) {
+    enter(rmStore1);
+    auto* clerk = one<objUlvarStore>();
+    ASSERT_TRUE(clerk);
+    standAt(clerk->x, clerk->y - 32, 270);
+    press();
+    auto* box = one<objPhoneConversation>();
+    ASSERT_TRUE(box);
+    std::string said;
+    for (std::size_t i = 0; i < box->line1.size(); ++i) said += box->line1[i] + " " + box->line2[i] + " ";
+    const struct {
+        vm::ObjectType item;
+        const char* word;
+    } goods[] = {{obj<objSixpack>(), "BEER"}, {obj<objChipsBag>(), "CHIPS"}};
+    for (const auto& g : goods) {
+        ASSERT_EQ(w().count(g.item), 1);
+        EXPECT_NE(said.find(g.word), std::string::npos) << g.word << " lit but not offered: " << said;
+    }
+}
+
 TEST_F(Shop, TheBartenderPoursTheDrinkWhichSlidesDownTheCounterAndGlintsOnlyAtRest) {
     enter(rmBar1);
     auto* clerk = one<objUlvarBar>();

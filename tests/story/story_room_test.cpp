@@ -3,6 +3,7 @@
 #include "core/lights.hpp"
 #include "engine/assets.hpp"
 #include "engine/input.hpp"
+#include "levels/doors.hpp"
 #include "levels/parcel.hpp"
 #include "story/story.hpp"
 #include "tests/support/test_world.hpp"
@@ -90,6 +91,38 @@ TEST_F(StoryRoom, TheFirstStartRoomPlaysFromTheDateCardToTheCar) {
     for (int i = 0; i < 300 && room() == rmSequence1; ++i) steps(1);
     EXPECT_EQ(room(), rmSequence1Downstairs);
     EXPECT_EQ(count<objPlayerMouseHouse>(), 1);
+}
+
+// The first flat: its front door holds until the message has played, and the parcel that the message says
+// is outside the door lies beyond it, on the landing on the way down.
+TEST_F(StoryRoom, TheFirstFlatsDoorHoldsUntilTheMessageHasPlayedAndTheParcelWaitsOutside) {
+    global.xbox = 1;
+    w().start(rmSequence1);
+    steps(180);
+    auto* p = one<objPlayerMouseHouse>();
+    auto* door = one<objDoorV>();
+    ASSERT_TRUE(p && door);
+    ASSERT_EQ(count<objBox>(), 1);
+    EXPECT_LT(one<objBox>()->x, door->x) << "the parcel lies outside the flat's door";
+    // Straight for the way out, without a look at the blinking machine.
+    standAt(p, 336, 288, 180);
+    w().input().setPadAxis(0, PadAxis::LeftX, -1);
+    steps(240);
+    ASSERT_EQ(room(), rmSequence1) << "walked out before the message";
+    EXPECT_GT(one<objPlayerMouseHouse>()->x, door->x);
+    w().input().setPadAxis(0, PadAxis::LeftX, 0);
+
+    auto* machine = one<objAnsweringMachine>();
+    p = one<objPlayerMouseHouse>();
+    standAt(p, machine->x - 20, machine->y, 0);
+    trigger();
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    readThrough();
+    steps(1);
+    standAt(p, 336, 288, 180);
+    w().input().setPadAxis(0, PadAxis::LeftX, -1);
+    for (int i = 0; i < 300 && room() == rmSequence1; ++i) steps(1);
+    EXPECT_EQ(room(), rmSequence1Downstairs) << "the door opens once the message has played";
 }
 
 // While a conversation holds the frozen player, the camera eases toward the speaker, off the centre by 88 px.
