@@ -50,7 +50,10 @@ std::string titleOf(const Place& p) {
     return p.room.valid() ? streetTitle({}, p.room, false, true) : streetTitle(p.sequence, {}, true, false);
 }
 
-TEST(StoryPlaces, EveryStreetTitleIsThePlaceTheChaptersMessagesName) {
+// The conversation files are read from the game's data, which the test world points at.
+class StoryPlaces : public test::TestWorld {};
+
+TEST_F(StoryPlaces, EveryStreetTitleIsThePlaceTheChaptersMessagesName) {
     for (const Place& p : kPlaces) {
         const std::string title = titleOf(p);
         ASSERT_FALSE(title.empty()) << assets().name(p.room.valid() ? p.room : p.sequence);
