@@ -28,7 +28,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objFinalDialogue",
     "objFinalDialogue2",
     "objFocus",
-    "objGirlfriend",
     "objJanitorFlee",
     "objMiscEnemy",
     "objOldman",

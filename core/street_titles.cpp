@@ -12,7 +12,7 @@ using Entry = std::pair<RoomId, const char*>;
 
 // The address of each chapter, by the story room that starts it.
 constexpr std::array kByChapter{
-    Entry{rmSequence1, "Hollin Vale Station"},
+    Entry{rmSequence1, "Cannery Station"},
     Entry{rmSequence2, "North 27th St"},
     Entry{rmSequence3, "South East 9th St"},
     Entry{rmSequence4, "West 33rd Place"},
@@ -20,7 +20,7 @@ constexpr std::array kByChapter{
     Entry{rmSequence6, "North West 14th St"},
     Entry{rmSequence7, "South 48th Place"},
     Entry{rmSequence8, "West 72nd St"},
-    Entry{rmSequence9, "North East 5th "},
+    Entry{rmSequence9, "North East 5th St"},
     Entry{rmSequence10, "South West 36th St"},
     Entry{rmSequence11, "North 27th St"},
     Entry{rmSequence12, "East 19th St"},

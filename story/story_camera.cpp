@@ -11,6 +11,7 @@
 #include "player/player_parts.hpp"
 #include "story/alley.hpp"
 #include "story/dreams.hpp"
+#include "story/girlfriend.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
 #include "text/conversation.hpp"
@@ -21,7 +22,6 @@ using namespace vm;
 
 namespace {
 
-const LateField kActive("active");
 const LateField kState("state");
 
 const LateType kFocus("objFocus");
@@ -59,11 +59,8 @@ const Speaker kSpeakers[] = {
     {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
-const Speaker kLateSpeakers[] = {
-    {LateType("objBoss2Crawl"), always, false},
-    {LateType("objGirlfriend"), [](const Instance& i) { return kActive.get(i, 0) == 1; }, false},
-    {LateType("objBoss2"), always, false},
-};
+const LateType kBoss2Crawl("objBoss2Crawl");
+const LateType kBoss2("objBoss2");
 
 bool corpseTalking() {
     for (Instance* c : world().all(kBoss2Corpse.get()))
@@ -90,9 +87,10 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
     }
     for (objHobo* h : world().all<objHobo>()) storyFrame(h->x, h->y, 88, false);
-    for (const Speaker& s : kLateSpeakers)
-        for (Instance* i : world().all(s.kind.get()))
-            if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+    for (Instance* c : world().all(kBoss2Crawl.get())) storyFrame(c->x, c->y, 88, false);
+    for (const objGirlfriend* g : world().all<objGirlfriend>())
+        if (g->active == 1) storyFrame(g->x, g->y, 88, false);
+    for (Instance* b : world().all(kBoss2.get())) storyFrame(b->x, b->y, 88, false);
 }
 
 double tiltFor(double d, double a) { return -0.00625 * d * geo::dsin(2 * a); }

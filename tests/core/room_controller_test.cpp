@@ -409,8 +409,9 @@ TEST(StreetTitles, HaveTheFormOfTheirChapter) {
         EXPECT_TRUE(streetTitle(r, RoomId{}, false, false).empty()) << "only while a mask menu exists";
     }
     for (RoomId r : {rmSequence4, rmSequence7}) EXPECT_TRUE(endsWith(streetTitle(r, {}, true, false), " Place"));
-    for (RoomId r : {rmSequence3, rmSequence5, rmSequence12}) EXPECT_TRUE(endsWith(streetTitle(r, {}, true, false), " St"));
-    EXPECT_TRUE(endsWith(streetTitle(rmSequence9, {}, true, false), " "));
+    // The piano tuner's street is named in full, like the others.
+    for (RoomId r : {rmSequence3, rmSequence5, rmSequence9, rmSequence12})
+        EXPECT_TRUE(endsWith(streetTitle(r, {}, true, false), " St"));
     EXPECT_EQ(streetTitle(rmSequence2, {}, true, false), streetTitle(rmSequence11, {}, true, false));
     // The second character's rooms name their street, and win over the chapter's.
     EXPECT_TRUE(endsWith(streetTitle(rmSequence2, rmNoodleShop, true, true), " St"));
