@@ -23,6 +23,7 @@
 #include "engine/object.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
+#include "progression/progress_files.hpp"
 #include "text/language.hpp"
 
 int main(int argc, char** argv) {
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+        // The progress the title would have read (a new save area's: the first mask open), so that a level
+        // entered without the title has a mask to offer in its mask menu.
+        scrLoadUnlocked();
         if (pad) startWithPad(w, r);
         else w.start(r);
         for (const Placed& p : placed) {

@@ -18,6 +18,7 @@
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
 #include "progression/chapter_table.hpp"
+#include "progression/progress_files.hpp"
 
 namespace {
 
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sim: no object type named %s\n", only.c_str());
             return 1;
         }
+        // The progress the title would have read (a new save area's: the first mask open), so that a level
+        // entered without the title has a mask to offer in its mask menu.
+        scrLoadUnlocked();
         // The first room of the order makes the pad's controller itself; another room needs it made first.
         if (pad && first) startWithPad(w, *first);
         else w.start(first);
