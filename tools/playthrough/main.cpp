@@ -55,7 +55,9 @@ namespace {
 // worn before, when it is unlocked), else towards the first unlocked mask by the shorter way round (-1 up,
 // 1 down).
 int maskMenuWay(const objMaskMenu& menu) {
-    const auto unlocked = [](int m) { return m >= 0 && m < static_cast<int>(global.masks.size()) && global.masks[m] == 1; };
+    const auto unlocked = [](int m) {
+        return m >= 0 && m < static_cast<int>(global.masks.size()) && global.masks[m] == 1;
+    };
     const int n = static_cast<int>(menu.masks), at = static_cast<int>(menu.select);
     if (menu.on != 1 || unlocked(at)) return 0;
     for (int m = 0; m < n; ++m) {
