@@ -95,7 +95,10 @@ void scrInitControls(T& self) {
 
 double getControllerValue(int index);
 bool isControllerConnected();
+// The phone is told the game ends; the stand-in counts the calls (phoneExtensionGameEnds).
+double iosGameEnd();
 // For tests and tools.
 void phoneExtensionSet(int index, double value);
 void phoneExtensionConnect(bool connected);
 void phoneExtensionReset();
+int phoneExtensionGameEnds();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/combat.hpp"
 #include "core/room_controller.hpp"
 #include "player/player.hpp"
 #include "progression/mask_menu.hpp"
@@ -83,6 +84,24 @@ TEST_F(MaskMenu, ChoosingStartsTheSlipRecordsTheMaskAndTheMenuLeaves) {
     EXPECT_EQ(global.maskon, 1) << "the slip has ended and put the mask on";
     EXPECT_EQ(p->sprite_index, sprPWalkUnarmed);
     EXPECT_EQ(global.usedmask[2], 1);
+}
+
+// A weapon under the player's feet cannot cut the putting-on short: it is over before he may take one, so
+// the mask goes on even when the pick-up is tried in every frame.
+TEST_F(MaskMenu, ThePuttingOnEndsBeforeAWeaponCanBeTaken) {
+    open(2);
+    w().create<objSpecificWeapon>(100, 200)->image_index = 4;
+    tap(PadButton::A);
+    for (int f = 0; f < 60; ++f) {
+        w().input().setPadAxis(0, PadAxis::TriggerLeft, f % 2 == 0 ? 1 : 0);
+        steps(1);
+    }
+    w().input().setPadAxis(0, PadAxis::TriggerLeft, 0);
+    steps(1);
+    objPlayerMouse* p = one<objPlayerMouse>();
+    EXPECT_EQ(global.maskon, 1);
+    EXPECT_EQ(p->maskon, 1);
+    EXPECT_EQ(count<objSpecificWeapon>(), 0) << "the weapon is taken once the mask is on";
 }
 
 TEST_F(MaskMenu, TheKeyboardTwinAlsoRecordsTheMaskAsUsed) {

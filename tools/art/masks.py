@@ -289,12 +289,14 @@ out["sprMaskDropFront"] = sprite(26, 16, 16, 8, 8, [s for i in range(26) for s i
 out["sprMaskDropBack"] = sprite(26, 16, 16, 8, 8, [s for i in range(26) for s in framed(
     [E(8, 8, 5.5, 6, main_colour(i), INK, 1), E(8, 8.5, 3.8, 4.2, "#2a2020", None, alpha=0.55),
      L(2.5, 8, 0.5, 8, "#202020", 1), L(13.5, 8, 15.5, 8, "#202020", 1)], i)], [4, 4, 12, 12])
-# The putting-on animation over sprPMaskSlip's 16 frames: the mask comes up from the hands onto the face.
+# The putting-on animation over sprPMaskSlip's 4 frames: the mask comes up from the hands onto the face. It
+# plays at 0.15 a frame, so it is over (27 frames) before the 30 frames in which the player can take nothing
+# from the floor: a pick-up would cut it short and the mask would never go on.
 for i, name in enumerate(NAMES):
-    look = [dict(s, move=[-0.42, 0]) for s in
+    look = [dict(s, move=[-1.68, 0]) for s in
             [transform(rotated(t, 24, 24), 0.27, 8 - 24 * 0.27 + 6.3, 8 - 24 * 0.27) for t in front(i)]]
-    look.insert(0, C(14.3, 8, 6.2, main_colour(i), INK, 1, move=[-0.42, 0]))
-    out[f"spr{name}Mask"] = sprite(16, 16, 16, 8, 8, look)
+    look.insert(0, C(14.3, 8, 6.2, main_colour(i), INK, 1, move=[-1.68, 0]))
+    out[f"spr{name}Mask"] = sprite(4, 16, 16, 8, 8, look)
 
 
 # ---- the collectibles

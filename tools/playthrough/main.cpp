@@ -40,6 +40,7 @@
 #include "player/player.hpp"
 #include "progression/chapter_table.hpp"
 #include "progression/mask_menu.hpp"
+#include "progression/progress_files.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "tools/playthrough/pilot.hpp"
@@ -50,12 +51,37 @@ using namespace pilot;
 
 namespace {
 
+// The way to scroll the mask menu before confirming: none while the highlighted mask can be worn (the one
+// worn before, when it is unlocked), else towards the first unlocked mask by the shorter way round (-1 up,
+// 1 down).
+int maskMenuWay(const objMaskMenu& menu) {
+    const auto unlocked = [](int m) {
+        return m >= 0 && m < static_cast<int>(global.masks.size()) && global.masks[m] == 1;
+    };
+    const int n = static_cast<int>(menu.masks), at = static_cast<int>(menu.select);
+    if (menu.on != 1 || unlocked(at)) return 0;
+    for (int m = 0; m < n; ++m) {
+        if (!unlocked(m)) continue;
+        const int down = (m - at + n) % n;
+        return down <= n - down ? 1 : -1;
+    }
+    return 0;
+}
+
 // One frame of the run outside the tutorial: a screen or a talk, a story room, a death, an execution, the
 // time between rooms, a scene of its own, else the fight.
 Step playFrame(Run& run, long f) {
     World& w = world();
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
+    // The mask menu scrolls one entry per push, and the keys repeat while held: one frame's push in eight.
+    if (const objMaskMenu* menu = w.first<objMaskMenu>(); menu && !w.first<objPhoneConversation>()) {
+        if (const int way = maskMenuWay(*menu); way != 0) {
+            p.confirm(frame, false);
+            p.walk(frame, 0, f % 8 == 0 ? 10 * way : 0);
+            return Step::Played;
+        }
+    }
     // A conversation is paged through, a menu confirmed, a screen clicked on.
     if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {
         p.walk(frame, 0, 0);

@@ -18,6 +18,7 @@
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
 #include "progression/chapter_table.hpp"
+#include "progression/progress_files.hpp"
 
 namespace {
 
