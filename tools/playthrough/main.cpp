@@ -40,7 +40,6 @@
 #include "player/player.hpp"
 #include "progression/chapter_table.hpp"
 #include "progression/mask_menu.hpp"
-#include "progression/progress_files.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "tools/playthrough/pilot.hpp"

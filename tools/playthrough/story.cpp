@@ -1,5 +1,6 @@
 #include "levels/car.hpp"
 #include "levels/parcel.hpp"
+#include "story/girlfriend.hpp"
 #include "story/shop_clerks.hpp"
 #include "story/story.hpp"
 #include "tools/playthrough/pilot.hpp"
@@ -46,6 +47,8 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     for (objAnsweringMachine* m : world().all<objAnsweringMachine>())
         if (m->active == 1) thing = m;
     if (!thing && global.phone == 1) thing = world().first<objBox>();
+    // In the party house, once she has talked: she is carried out to the car.
+    if (objGirlfriend* g = world().first<objGirlfriend>(); !thing && g && g->state == 2) thing = g;
     // In a shop: the clerk's talk from his side, then what he hands over.
     Point spot;
     ShopClerk* clerk = thing ? nullptr : clerkToTalkTo(spot);

@@ -18,7 +18,6 @@
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
 #include "progression/chapter_table.hpp"
-#include "progression/progress_files.hpp"
 
 namespace {
 
