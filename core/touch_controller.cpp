@@ -52,15 +52,6 @@ constexpr std::string_view kGamePage = "https://velmora.example/";
 
 ControlsGlobals& controls() { return global; }
 
-void clearTouchFlags() {
-    ControlsGlobals& g = controls();
-    g.mobile_touch_shot = g.mobile_touch_aimfar = g.mobile_touch_pause = g.mobile_touch_grab = 0;
-    g.mobile_touch_throw = g.mobile_touch_autoaim = 0;
-    g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
-    g.mobile_touch_leftthumb_x = g.mobile_touch_leftthumb_y = 0;
-    g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
-}
-
 void clearFingerSlots() { controls().device_used_figers.assign(kTouchFingers, 0.0); }
 
 // The view eases toward each final photograph and rocks by where it lies from the room's centre.
@@ -122,6 +113,8 @@ void obj_mobilecontroller::create() {
 }
 
 void obj_mobilecontroller::beginStep() {
+    // Before the frame's key and pointer events, so that they and every step see this frame's path.
+    scrInputPath();
     ControlsGlobals& g = controls();
     if (room() == rmTutorial) {
         global.maskindex = 3;
@@ -136,7 +129,6 @@ void obj_mobilecontroller::beginStep() {
 void obj_mobilecontroller::step() {
     ControlsGlobals& g = controls();
     if (global.after_game_load != 0) global.after_game_load = 0;
-    g.xbox = 1;
     g.immortal = 0;
     photographCamera();
     developmentKeys();
@@ -239,6 +231,7 @@ void obj_mobilecontroller::draw() {
 void startWithPad(World& w, RoomId first) {
     w.start(w.defineRoom("rmPadBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
     global.controller_connected = 1;
+    w.input().pads[0].connected = true;
     w.room_goto(first);
     w.step();
 }

@@ -6,8 +6,8 @@
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
-// Lives for the whole run: sets up the language, the touch layout and the touch state at start, keeps the
-// gamepad path on, picks the auto-aim target, makes the touch controls in each room once they are switched
+// Lives for the whole run: sets up the language, the touch layout and the touch state at start, decides the
+// live input path each frame (scrInputPath), picks the auto-aim target, makes the touch controls in each room once they are switched
 // on, and records every room entered.
 struct obj_mobilecontroller : vm::Instance {
     VM_CLASS(obj_mobilecontroller, vm::Instance)
@@ -27,7 +27,7 @@ private:
 };
 
 // Starts a run in `first` as the game starts one with a pad connected: the run-long controller is made in a
-// room of its own and steps once, then the run goes on to `first` on the pad path. Whatever replays pad input
+// room of its own and steps once, pad 0 is connected, then the run goes on to `first` on the pad path. Whatever replays pad input
 // boots so, for the replay to meet the world its recording met.
 void startWithPad(vm::World& w, vm::RoomId first);
 

@@ -316,6 +316,8 @@ void boot(World& w, Path path) {
     }
     w.start(w.defineRoom("rmTutorialBoot", "size 64 64\nat 0 0 obj_mobilecontroller\n"));
     global.controller_connected = path == Path::Pad ? 1 : 0;
+    // The pad road was played with a pad in hand; the controller now asks whether one is connected.
+    w.input().pads[0].connected = path == Path::Pad;
     w.room_goto(rmTutorial);
     w.step();
 }

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include "engine/assets.hpp"
+#include "engine/input.hpp"
+
 namespace vm::test {
 
 TempDir::TempDir() {
@@ -24,6 +27,27 @@ void TestWorld::make(WorldOptions opts) {
     world_.reset();
     world_ = std::make_unique<World>(World::Config{.dataDir = opts.dataDir, .saveDir = dir_.path() / "save",
                                                    .seed = opts.seed});
+}
+
+const char* startPathName(StartPath p) {
+    return p == StartPath::Keyboard ? "keyboard" : p == StartPath::Pad ? "pad" : "touch";
+}
+
+void TestWorld::startAsPlayer(StartPath path) {
+    ASSERT_TRUE(save().touch("skip"));
+    Input& in = world_->input();
+    if (path == StartPath::Pad) in.pads[0].connected = true;
+    world_->start();
+    const RoomId title = assets().findRoom("rmMenu");
+    for (int f = 0; f < 30 && world_->room() != title; ++f) world_->step();
+    ASSERT_EQ(world_->room(), title) << "the title never came";
+    world_->step();  // the title's first frame, where the controller has chosen the path
+    if (path != StartPath::Touch) return;
+    in.touchScreen = true;
+    in.setFinger(0, true, 4, 4);
+    world_->step();
+    in.setFinger(0, false, 4, 4);
+    world_->step();
 }
 
 RoomId TestWorld::load(const std::string& name, const std::string& layout) {

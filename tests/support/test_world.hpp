@@ -43,6 +43,10 @@ struct WorldOptions {
     std::uint64_t seed = 12345;
 };
 
+// The three ways a player's input reaches the game.
+enum class StartPath { Keyboard, Pad, Touch };
+const char* startPathName(StartPath p);
+
 class TestWorld : public ::testing::Test {
 protected:
     void SetUp() override { make(); }
@@ -54,6 +58,11 @@ protected:
     // Defines a room from layout text and starts the run in it (or goes there when the run has begun).
     RoomId load(const std::string& name, const std::string& layout);
     void steps(int n) { world_->run(n); }
+    // Starts the run as a player's game starts: in the first room of the order, which makes the run-long
+    // controller, with "skip" in the save area so that the title comes at once. On the pad path pad 0 is
+    // connected from the first frame; on the touch path a finger has touched the screen once the title is
+    // up. Returns with the title up (fails the test when it does not come).
+    void startAsPlayer(StartPath path = StartPath::Keyboard);
     template <class T>
     T* one() {
         return world_->first<T>();
