@@ -286,6 +286,22 @@ TEST_F(InputPath, EscapePausesAndTheKeysMoveThePauseCursor) {
     EXPECT_NE(menu->select, at) << "the cursor stays on Resume";
 }
 
+// A new game from a real start with the mouse: a click takes START GAME, and the right button held skips the
+// tutorial to the part title.
+TEST_F(InputPath, TheMouseStartsAGameAndHoldingTheRightButtonSkipsTheTutorial) {
+    startAsPlayer();
+    in().setMouse(MouseButton::Left, true);
+    steps(1);
+    in().setMouse(MouseButton::Left, false);
+    for (int f = 0; f < 240 && room() != rmTutorial; ++f) steps(1);
+    ASSERT_EQ(room(), rmTutorial);
+    steps(60);
+    in().setMouse(MouseButton::Right, true);
+    for (int f = 0; f < 400 && room() == rmTutorial; ++f) steps(1);
+    in().setMouse(MouseButton::Right, false);
+    EXPECT_EQ(room(), rmPart);
+}
+
 // ---- the three paths from a real start
 
 class ByPath : public InputPath, public ::testing::WithParamInterface<StartPath> {
