@@ -30,9 +30,23 @@ double rightthumb_y(double ignored = 0);
 
 // Clears the finger slots, the shot flag, the direction flags, the touch right stick and the two toggles.
 void reset_buttons();
+// Every touch flag and axis to 0, the held buttons and the left stick too.
+void clearTouchFlags();
 // Hooks of the gamepad option: the first binds nothing, the second turns the pad path off.
 void dllinit();
 void dllfree();
+
+// ---- the live input path
+// Decided once a frame, in the run-long controller's begin step, so that the frame's key and pointer events
+// and every step see one answer: the virtual gamepad (`global.xbox` 1) while touch is on or a pad is
+// connected and not turned off in the options, else the keyboard and pointer (0). The touch mode itself
+// goes on at a real finger's touch and off at a key or pad press while no finger is down.
+enum class LiveInput { Keyboard, Pad, Touch };
+void scrInputPath();
+// The path the frame's input takes, as `global.xbox` and `global.controller_connected` say.
+LiveInput liveInput();
+// Touch mode off: the touch controls go, their flags drop and the enable button may be offered again.
+void switchTouchOff();
 
 // ---- press latches
 // Each object that reads the pad declares them with PRESS_LATCHES and lists PRESS_LATCH_FIELDS among its

@@ -10,7 +10,7 @@
 #include "engine/globals.hpp"
 
 struct ControlsGlobals {
-    double xbox = 0;  // 1: every object reads the virtual gamepad
+    double xbox = 0;  // 1: every object reads the virtual gamepad (decided each frame: scrInputPath)
 
     // Direction and button flags, 0 or 1; aimfar and autoaim are toggles.
     double mobile_touch_up = 0, mobile_touch_down = 0, mobile_touch_left = 0, mobile_touch_right = 0;
@@ -38,6 +38,10 @@ struct ControlsGlobals {
                mobile_touch_autoaim, mobile_touch_leftthumb_x, mobile_touch_leftthumb_y, mobile_touch_rightthumb_x,
                mobile_touch_rightthumb_y, device_used_figers, upkey, leftkey, downkey, rightkey, restartkey,
                controller_connected, obj853_destroy, canmobilecreate, checkautoagain, perehod, immortal)
+
+    // 1 once the player has turned the pad off in the title's options: a connected pad is ignored for the
+    // rest of the run. A setting, so not part of the globals snapshot: a reload never turns it back.
+    double padoff = 0;
 
     // Where each touch control stands and how opaque they all are; not part of the globals snapshot.
     TouchLayout mobile_config = defaultTouchLayout();

@@ -85,6 +85,15 @@ void reset_buttons() {
     g.mobile_touch_autoaim = g.mobile_touch_aimfar = 0;
 }
 
+void clearTouchFlags() {
+    ControlsGlobals& g = global;
+    g.mobile_touch_shot = g.mobile_touch_aimfar = g.mobile_touch_pause = g.mobile_touch_grab = 0;
+    g.mobile_touch_throw = g.mobile_touch_autoaim = 0;
+    g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
+    g.mobile_touch_leftthumb_x = g.mobile_touch_leftthumb_y = 0;
+    g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
+}
+
 void dllinit() {}
 
 void dllfree() { global.xbox = 0; }

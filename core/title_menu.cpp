@@ -8,6 +8,8 @@
 #include "core/startup.hpp"
 #include "core/store_platform.hpp"
 #include "core/surfaces.hpp"
+#include "core/touch_controller.hpp"
+#include "engine/collision.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
@@ -55,10 +57,11 @@ void marker(const char* name, bool present) {
 
 void objTitle::create() {
     ControlsGlobals& c = global;
-    c.xbox = 0;
     scrInitXboxButtons(*this);
+    // The marker keeps the last YES of the warning page; which path is live the controller decides each
+    // frame from what is connected.
     if (save_area().exists("xbox")) {
-        c.xbox = 1;
+        c.padoff = 0;
         dllinit();
     }
     global.mvol = 1;
@@ -150,7 +153,7 @@ void objTitle::setLabels() {
     switch (static_cast<int>(level)) {
         case Main: mainLabels(); break;
         case Options:
-            alt = {text(37) + onOff(global.xbox == 1), text(4), text(5), text(7), text(8)};
+            alt = {text(37) + onOff(global.padoff == 0), text(4), text(5), text(7), text(8)};
             break;
         case Volume:
             alt = {text(9) + std::to_string(static_cast<int>(std::lround(global.mvol * 100))) + "%", text(8), "", "",
@@ -223,8 +226,8 @@ void objTitle::confirm() {
             break;
         case Options:
             if (item == 0) {
-                if (c.xbox == 1) {
-                    c.xbox = 0;
+                if (c.padoff == 0) {
+                    c.padoff = 1;
                     dllfree();
                     marker("xbox", false);
                     setLabels();
@@ -250,11 +253,11 @@ void objTitle::confirm() {
             break;
         case Warning:
             if (item == 0) {
-                c.xbox = 1;
+                c.padoff = 0;
                 dllinit();
                 marker("xbox", true);
             } else {
-                c.xbox = 0;
+                c.padoff = 1;
                 dllfree();
                 marker("xbox", false);
             }
@@ -324,7 +327,11 @@ void objTitle::keyHeld(int key) {
 }
 
 void objTitle::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Left) && global.xbox == 0) confirm();
+    if (button != static_cast<int>(MouseButton::Left) || global.xbox != 0) return;
+    // A press on the touch button switches touch on; it must not start the item under the cursor as well.
+    const Input& in = input();
+    if (instance_position(in.mouseRoomX, in.mouseRoomY, obj<object853>())) return;
+    confirm();
 }
 
 void objTitle::step() {

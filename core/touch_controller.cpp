@@ -53,15 +53,6 @@ constexpr std::string_view kGamePage = "https://velmora.example/";
 
 ControlsGlobals& controls() { return global; }
 
-void clearTouchFlags() {
-    ControlsGlobals& g = controls();
-    g.mobile_touch_shot = g.mobile_touch_aimfar = g.mobile_touch_pause = g.mobile_touch_grab = 0;
-    g.mobile_touch_throw = g.mobile_touch_autoaim = 0;
-    g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
-    g.mobile_touch_leftthumb_x = g.mobile_touch_leftthumb_y = 0;
-    g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
-}
-
 void clearFingerSlots() { controls().device_used_figers.assign(kTouchFingers, 0.0); }
 
 // The view eases toward each final photograph and rocks by where it lies from the room's centre.
@@ -123,6 +114,8 @@ void obj_mobilecontroller::create() {
 }
 
 void obj_mobilecontroller::beginStep() {
+    // Before the frame's key and pointer events, so that they and every step see this frame's path.
+    scrInputPath();
     ControlsGlobals& g = controls();
     if (room() == rmTutorial) {
         global.maskindex = 3;
@@ -137,7 +130,6 @@ void obj_mobilecontroller::beginStep() {
 void obj_mobilecontroller::step() {
     ControlsGlobals& g = controls();
     if (global.after_game_load != 0) global.after_game_load = 0;
-    g.xbox = 1;
     g.immortal = 0;
     photographCamera();
     developmentKeys();
@@ -243,6 +235,10 @@ bool startPathOf(std::string_view name, StartPath& out) {
     else if (name == "touch") out = StartPath::Touch;
     else return false;
     return true;
+}
+
+const char* startPathName(StartPath path) {
+    return path == StartPath::Keyboard ? "keyboard" : path == StartPath::Pad ? "pad" : "touch";
 }
 
 namespace {

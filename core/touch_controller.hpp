@@ -10,8 +10,8 @@
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
-// Lives for the whole run: sets up the language, the touch layout and the touch state at start, keeps the
-// gamepad path on, picks the auto-aim target, makes the touch controls in each room once they are switched
+// Lives for the whole run: sets up the language, the touch layout and the touch state at start, decides the
+// live input path each frame (scrInputPath), picks the auto-aim target, makes the touch controls in each room once they are switched
 // on, and records every room entered.
 struct obj_mobilecontroller : vm::Instance {
     VM_CLASS(obj_mobilecontroller, vm::Instance)
@@ -35,6 +35,7 @@ enum class StartPath { Keyboard, Pad, Touch };
 
 // "keyboard", "pad" or "touch"; false for any other name.
 bool startPathOf(std::string_view name, StartPath& out);
+const char* startPathName(StartPath path);
 
 // How a tool or a test starts a run as a player's game starts.
 struct PlayerStart {

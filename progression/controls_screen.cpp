@@ -93,6 +93,7 @@ void objShowControls::create() {
     scrFreeSurfaces();
     scrInitXboxButtons(*this);
     scrInitControls(*this);
+    tablepad = global.xbox;
     select = Walk;
     sprite_index = sprPWalkUnarmed;
     image_index = 0;
@@ -220,8 +221,8 @@ void objShowControls::alarmEvent(int n) {
 }
 
 void objShowControls::keyPressed(int key) {
-    // Escape and the arrows (or the bound side keys outside a rebinding) act as the pad's B and stick: the
-    // pad path is always on, and a player with a keyboard alone would otherwise have no way off this screen.
+    // Escape and the arrows (or the bound side keys outside a rebinding) act as the pad's B and stick, on
+    // either path: a keyboard beside a connected pad still finds its way off this screen.
     if (key == vk::escape) {
         scrXboxControlsBack(*this);
         return;
@@ -230,7 +231,8 @@ void objShowControls::keyPressed(int key) {
         if (key == vk::left || key == keyCode(global.leftkey)) scrXboxControlsLeft(*this);
         if (key == vk::right || key == keyCode(global.rightkey)) scrXboxControlsRight(*this);
     }
-    if (key == vk::enter && (select == Walk || select == Restart)) {
+    // The walking keys are the keyboard path's: on the pad path its row names the stick and rebinds nothing.
+    if (key == vk::enter && ((select == Walk && global.xbox != 1) || select == Restart)) {
         edit = 1;
         wait = 10;
         return;
@@ -269,6 +271,10 @@ void objShowControls::step() {
     if (sprite_index == sprPTakePhone && image_index >= 3) {
         image_index = 3;
         image_speed = 0;
+    }
+    if (tablepad != global.xbox) {
+        scrInitControls(*this);
+        tablepad = global.xbox;
     }
     if (global.xbox == 1) {
         const double sx = leftthumb_x();

@@ -18,9 +18,10 @@ struct objShowControls : vm::Instance {
     double wait = 0;     // frames in which key presses are ignored
     double mapdir = 0, dir = 90;
     double fade = 0, c_amount = 0, restart = 0;
+    double tablepad = 0;  // the pad path the rows were worded for; refilled when the live path changes
     PRESS_LATCHES
     VM_FIELDS(select, move, control, condition, edit, current, wait, mapdir, dir, fade, c_amount, restart,
-              PRESS_LATCH_FIELDS)
+              tablepad, PRESS_LATCH_FIELDS)
     void create() override;
     void step() override;
     void alarmEvent(int n) override;

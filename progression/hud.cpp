@@ -5,6 +5,7 @@
 
 #include "bosses/hobo.hpp"
 #include "combat/combat.hpp"
+#include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
@@ -145,6 +146,27 @@ bool firearmLine(objEffector& self, objPlayer& p, bool arena, const std::string&
     return true;
 }
 
+// The hints name the controls of the live path: the pad's text at `padText`, the keyboard's right after it,
+// the touch controls' at `touchText`.
+constexpr std::size_t kTouchRestart = 367, kTouchAim = 368, kTouchTake = 369, kTouchThrow = 370, kTouchFinish = 371;
+std::string pathHint(std::size_t padText, std::size_t touchText) {
+    switch (liveInput()) {
+        case LiveInput::Pad: return ui(padText);
+        case LiveInput::Touch: return ui(touchText);
+        case LiveInput::Keyboard: break;
+    }
+    return ui(padText + 1);
+}
+
+std::string restartPrompt() {
+    switch (liveInput()) {
+        case LiveInput::Pad: return ui(71);
+        case LiveInput::Touch: return ui(kTouchRestart);
+        case LiveInput::Keyboard: break;
+    }
+    return global.restartkey + ui(70);
+}
+
 void finishCycle(objEffector& self) {
     if (self.showfinished == 0) self.showfinished = 240;
     else self.showfinished -= 1;
@@ -158,7 +180,7 @@ void lowerPanel(objEffector& self, bool arena) {
     if (!p) {
         if (arena || instance_exists(obj<objPlayerDead>())) {
             self.scorestring = ui(69);
-            self.ammostring = arena || global.xbox == 1 ? ui(71) : global.restartkey + ui(70);
+            self.ammostring = arena ? ui(71) : restartPrompt();
             slideIn(self, 1);
         }
         return;
@@ -192,14 +214,13 @@ void hintPanel(objEffector& self) {
     if (r != rmTrainstationEntrance && r != rmTrainstationDownstairs && r != rmAlley) return;
     objPlayer* p = world().first<objPlayer>();
     if (!p || global.done == 1) return;
-    const std::size_t pad = global.xbox == 1 ? 0 : 1;
     self.finish = 1;
-    self.finishstring = ui(72 + pad);
-    if (instance_exists(obj<objWeapon>())) self.finishstring = ui(74 + pad);
+    self.finishstring = pathHint(72, kTouchAim);
+    if (instance_exists(obj<objWeapon>())) self.finishstring = pathHint(74, kTouchTake);
     if (p->sprite_index != sprPWalkUnarmed && p->sprite_index != sprPAttackPunch)
-        self.finishstring = ui((r == rmTrainstationDownstairs ? 76 : 72) + pad);
+        self.finishstring = r == rmTrainstationDownstairs ? pathHint(76, kTouchThrow) : pathHint(72, kTouchAim);
     if (instance_exists(obj<objKnockedOut>()) || instance_exists(obj<objHoboKnockedOut>()))
-        self.finishstring = ui(78 + pad);
+        self.finishstring = pathHint(78, kTouchFinish);
 }
 
 // One text of the display: two copies in opposite wobble, each with its own tilt.
@@ -293,7 +314,7 @@ void scrStoryDrawAmmo(objEffector& self) {
             }
         }
     } else if (instance_exists(obj<objPlayerDead>()) && r != rmSequence12b && r != rmSequence12c) {
-        line = ui(71);
+        line = restartPrompt();
     }
     self.ammostring = line;
     (void)v;

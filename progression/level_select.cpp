@@ -197,8 +197,8 @@ void scrXboxLevelSelectRight(objLevelSelect& self) { self.move(+1); }
 void scrXboxLevelSelectUp(objLevelSelect& self) { self.layers(+1); }
 void scrXboxLevelSelectDown(objLevelSelect& self) { self.layers(-1); }
 
-// The keys act as the pad's twins on every path: the pad path is always on, and a player with a keyboard
-// alone would otherwise have nothing but Escape.
+// The keys act as the pad's twins on every path: a keyboard beside a connected pad works here too, and a
+// keyboard alone has Escape and these.
 void objLevelSelect::keyPressed(int key) {
     const ControlsGlobals& k = global;
     if (key == vk::escape) scrXboxLevelSelectBack(*this);

@@ -17,7 +17,7 @@ struct TextGlobals {
 };
 
 inline constexpr std::string_view kLanguageFile = "lang.meow";
-inline constexpr std::size_t kInterfaceTexts = 367;
+inline constexpr std::size_t kInterfaceTexts = 372;
 
 // The languages the game offers, in the order that "lang.meow" counts them.
 std::vector<std::string> languageList();

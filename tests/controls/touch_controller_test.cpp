@@ -63,13 +63,11 @@ TEST_F(Controller, TheLinkButtonsOpenTheirPages) {
     for (const std::string& page : backend.openedUrls) EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
 }
 
-TEST_F(Controller, ForcesTheGamepadPathEveryStep) {
+TEST_F(Controller, LowersImmortalityAndTheLoadFlagEveryStep) {
     start();
-    dllfree();
     controls().immortal = 1;
     global.after_game_load = 1;
     steps(1);
-    EXPECT_EQ(global.xbox, 1);
     EXPECT_EQ(controls().immortal, 0);
     EXPECT_EQ(global.after_game_load, 0);
 }

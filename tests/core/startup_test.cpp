@@ -174,16 +174,13 @@ protected:
         until(rmMenu, 3);
         steps(20);
         ASSERT_NE(title(), nullptr);
-        global.xbox = 0;
+        ASSERT_EQ(global.xbox, 0) << "with nothing connected the keyboard path is live";
     }
-    // The touch controller forces the pad path every step; the keyboard tests hold it off.
     void press(int code) {
         w().input().setKey(code, true);
         steps(1);
-        global.xbox = 0;
         w().input().setKey(code, false);
         steps(4);
-        global.xbox = 0;
     }
     void pick(int item) {
         while (title()->select != item) press(vk::down);
@@ -216,10 +213,7 @@ TEST_F(Title, VolumeStepsAndItsFile) {
     // Held, the right arrow raises the volume one step every second frame.
     global.mvol = 0.5;
     w().input().setKey(vk::right, true);
-    for (int i = 0; i < 60; ++i) {
-        steps(1);
-        global.xbox = 0;
-    }
+    steps(60);
     w().input().setKey(vk::right, false);
     steps(3);
     EXPECT_NEAR(global.mvol, 0.8, 1e-9) << "30 steps a second";

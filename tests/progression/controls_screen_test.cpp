@@ -43,7 +43,12 @@ protected:
         w().input().setPadAxis(0, PadAxis::LeftX, 0);
         steps(1);
     }
-    void startRebinding() { key(vk::enter, 10); }
+    // Enter on the walking row, on the keyboard path where it rebinds; the test goes on with the pad.
+    void startRebinding() {
+        global.xbox = 0;
+        key(vk::enter, 10);
+        global.xbox = 1;
+    }
     void goToRow(int row) {
         while (static_cast<int>(s().select) != row) scrXboxControlsRight(s());
     }
@@ -101,6 +106,7 @@ TEST_F(ControlsScreen, TheInteractDemoTakesThePhoneAndHoldsIt) {
 }
 
 TEST_F(ControlsScreen, RebindingTheWalkingKeysWaitsAfterEachPressAndWritesAllFive) {
+    global.xbox = 0;
     key(vk::enter, 2);
     ASSERT_EQ(s().edit, 1);
     key('I', 0);  // the wait of 10 that Enter set has not run out
@@ -115,6 +121,25 @@ TEST_F(ControlsScreen, RebindingTheWalkingKeysWaitsAfterEachPressAndWritesAllFiv
     EXPECT_EQ(*save().readText("keyboard.dat"), "IJKLR") << "up, left, down, right, restart";
     key('M');
     EXPECT_EQ(global.upkey, "I") << "a key outside a rebinding binds nothing";
+}
+
+// The rows name the live path's inputs, worded again when the path changes; on the pad path the walking row
+// names the stick and Enter there rebinds nothing, while the restart row still takes a key.
+TEST_F(ControlsScreen, TheRowsFollowTheLivePathAndOnlyTheKeyboardRebindsWalking) {
+    EXPECT_EQ(s().control[0], "Left Thumbstick");
+    EXPECT_EQ(s().condition[0], "");
+    key(vk::enter, 12);
+    EXPECT_EQ(s().edit, 0) << "no walking keys to bind on the pad";
+    global.xbox = 0;
+    steps(1);
+    EXPECT_EQ(s().control[0], "W, A, S, D");
+    EXPECT_EQ(s().condition[0], "[enter] to reconfigure");
+    EXPECT_EQ(s().control[2], "Left Mouse Button");
+    key(vk::enter, 12);
+    EXPECT_EQ(s().edit, 1);
+    global.xbox = 1;
+    steps(1);
+    EXPECT_EQ(s().control[2], "Right Trigger");
 }
 
 TEST_F(ControlsScreen, TheRestartRowTakesOneKeyAndControlKeysAreRefused) {

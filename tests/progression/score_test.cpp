@@ -7,6 +7,7 @@
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/store_platform.hpp"
+#include "combat/combat.hpp"
 #include "enemies/enemies.hpp"
 #include "player/player.hpp"
 #include "progression/hud.hpp"
@@ -177,23 +178,52 @@ TEST_F(Score, TheLowerPanelHoldsTheMagazine) {
     EXPECT_EQ(fx().ammoy, 20);
 }
 
+// The prompts name the controls of the live path: the restart key the player bound, the pad's buttons, or
+// the touch controls.
+struct PathTexts {
+    const char* path;
+    double xbox, touch;
+    std::size_t restart, aim, take, thrown, finish;
+};
+const PathTexts kPathTexts[] = {
+    {"keyboard", 0, 0, 70, 73, 75, 77, 79},
+    {"pad", 1, 0, 71, 72, 74, 76, 78},
+    {"touch", 1, 1, 367, 368, 369, 370, 371},
+};
+
 TEST_F(Score, TheDeadPlayersPanels) {
+    global.restartkey = "Q";
     load("rmScoreTest", "size 640 360\nat 100 100 objPlayerDead\nat 0 0 objEffector\n");
-    steps(1);
-    EXPECT_EQ(fx().scorestring, global.localiz[69]);
-    EXPECT_EQ(fx().ammostring, global.localiz[71]);
+    for (const PathTexts& c : kPathTexts) {
+        global.xbox = c.xbox;
+        global.controller_connected = c.touch == 1 ? 0 : 1;
+        steps(1);
+        EXPECT_EQ(fx().scorestring, global.localiz[69]) << c.path;
+        const std::string restart = c.restart == 70 ? "Q" + global.localiz[70] : global.localiz[c.restart];
+        EXPECT_EQ(fx().ammostring, restart) << c.path;
+    }
 }
 
 TEST_F(Score, TheFirstChaptersHintsOverrideInOrder) {
     load("rmTrainstationDownstairs", "size 640 360\nat 100 100 objPlayerMouse\nat 0 0 objEffector\n");
-    steps(1);
-    EXPECT_EQ(fx().finishstring, global.localiz[72]);
-    one<objPlayer>()->sprite_index = sprPWalkM16;
-    steps(1);
-    EXPECT_EQ(fx().finishstring, global.localiz[76]);
-    w().create<objKnockedOut>(200, 200);
-    steps(1);
-    EXPECT_EQ(fx().finishstring, global.localiz[78]);
+    for (const PathTexts& c : kPathTexts) {
+        global.xbox = c.xbox;
+        global.controller_connected = c.touch == 1 ? 0 : 1;
+        one<objPlayer>()->sprite_index = sprPWalkUnarmed;
+        for (objKnockedOut* k : w().all<objKnockedOut>()) k->instance_destroy();
+        steps(1);
+        EXPECT_EQ(fx().finishstring, global.localiz[c.aim]) << c.path;
+        w().create<objWeapon>(300, 300);
+        steps(1);
+        EXPECT_EQ(fx().finishstring, global.localiz[c.take]) << c.path;
+        for (objWeapon* k : w().all<objWeapon>()) k->instance_destroy();
+        one<objPlayer>()->sprite_index = sprPWalkM16;
+        steps(1);
+        EXPECT_EQ(fx().finishstring, global.localiz[c.thrown]) << c.path;
+        w().create<objKnockedOut>(200, 200);
+        steps(1);
+        EXPECT_EQ(fx().finishstring, global.localiz[c.finish]) << c.path;
+    }
 }
 
 TEST_F(Score, PopupGrowsThenFallsAndIsGone) {

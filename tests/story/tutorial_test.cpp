@@ -302,9 +302,8 @@ TEST_F(Tutorial, LeavingClearsTheScoreAndLeadsThroughThePartTitleToTheDream) {
 // ---- the whole tutorial on each input path, by recorded input
 
 using Path = StartPath;
-const char* pathName(Path p) { return p == Path::Keyboard ? "keyboard" : p == Path::Pad ? "pad" : "touch"; }
 std::string timelinePath(Path p) {
-    return std::string(VELMORA_TESTS_DIR) + "/story/data/tutorial_" + pathName(p) + ".timeline";
+    return std::string(VELMORA_TESTS_DIR) + "/story/data/tutorial_" + startPathName(p) + ".timeline";
 }
 
 // The run as a player's game makes it, from the first room of the order to the title, then the tutorial.
@@ -337,7 +336,7 @@ TEST_P(TutorialByInput, TheRecordedRunReachesTheFirstDream) {
     const Path path = GetParam();
     const Timeline t = Timeline::load(timelinePath(path));
     const std::string rooms = replay(w(), path, t, t.lastFrame() + 1200);
-    EXPECT_EQ(rooms, "rmTutorial rmPart rmDream1") << pathName(path);
+    EXPECT_EQ(rooms, "rmTutorial rmPart rmDream1") << startPathName(path);
     EXPECT_EQ(global.maskindex, 0);
     EXPECT_EQ(global.sequence, rmSequence1);
 }
@@ -363,6 +362,6 @@ TEST_F(Tutorial, ANewGameFromTheTitleGoesThroughTheTutorialToTheFirstDream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TutorialByInput, ::testing::Values(Path::Keyboard, Path::Pad, Path::Touch),
-                         [](const ::testing::TestParamInfo<Path>& i) { return std::string(pathName(i.param)); });
+                         [](const ::testing::TestParamInfo<Path>& i) { return std::string(startPathName(i.param)); });
 
 }  // namespace

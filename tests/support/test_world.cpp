@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include "engine/assets.hpp"
+#include "engine/input.hpp"
+
 namespace vm::test {
 
 TempDir::TempDir() {
@@ -24,6 +27,11 @@ void TestWorld::make(WorldOptions opts) {
     world_.reset();
     world_ = std::make_unique<World>(World::Config{.dataDir = opts.dataDir, .saveDir = dir_.path() / "save",
                                                    .seed = opts.seed});
+}
+
+void TestWorld::startAsPlayer(StartPath path) {
+    ASSERT_TRUE(::startAsPlayer(*world_, {.path = path})) << "the title never came";
+    world_->step();  // the title's first frame, where the controller has chosen the path
 }
 
 RoomId TestWorld::load(const std::string& name, const std::string& layout) {

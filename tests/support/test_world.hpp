@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/touch_controller.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
@@ -43,6 +44,9 @@ struct WorldOptions {
     std::uint64_t seed = 12345;
 };
 
+using ::StartPath;
+using ::startPathName;
+
 class TestWorld : public ::testing::Test {
 protected:
     void SetUp() override { make(); }
@@ -54,6 +58,9 @@ protected:
     // Defines a room from layout text and starts the run in it (or goes there when the run has begun).
     RoomId load(const std::string& name, const std::string& layout);
     void steps(int n) { world_->run(n); }
+    // Starts the run as a player's game starts (`::startAsPlayer`) and steps the title's first frame.
+    // Returns with the title up (fails the test when it does not come).
+    void startAsPlayer(StartPath path = StartPath::Keyboard);
     template <class T>
     T* one() {
         return world_->first<T>();

@@ -50,7 +50,8 @@ TEST_F(InterfaceTexts, RussianKeepsTheShapeOfEachText) {
         }
     }
     EXPECT_EQ(ru[62], "pts");
-    for (std::size_t i : {74u, 76u, 78u}) { EXPECT_EQ(ru[i], ru[i + 1]) << "the gamepad label for both " << i; }
+    // Each path's hint names its own controls, in Russian as in English.
+    for (std::size_t i : {72u, 74u, 76u, 78u}) { EXPECT_NE(ru[i], ru[i + 1]) << "pad and keyboard hints " << i; }
 }
 
 TEST_F(InterfaceTexts, ParserReportsWhereAFileIsWrong) {
