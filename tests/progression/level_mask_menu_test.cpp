@@ -35,16 +35,12 @@ protected:
         TestWorld::TearDown();
         resetGameState();
     }
-    // A start as the game makes one: the run-long controller in the first room, the progress the title reads
-    // (a new save area's: mask 0 open), then a pad connected or the touch controls switched on. The keyboard
-    // and pointer paths start without the controller, which keeps the pad path on at every step.
+    // A start as a player's game starts, to the title (which reads the progress of a new save area: mask 0
+    // open), on the keyboard and mouse, with a pad plugged in, or with the title's touch button clicked.
     void boot(Path path) {
-        const bool controller = path == Path::Pad || path == Path::Touch;
-        load("rmBoot", std::string("size 64 64\n") + (controller ? "at 0 0 obj_mobilecontroller\n" : ""));
-        steps(1);
-        scrLoadUnlocked();
-        if (path == Path::Touch) global.controller_connected = 0;  // the enable button pressed
-        if (!controller) global.xbox = 0;
+        startAsPlayer(path == Path::Pad     ? StartPath::Pad
+                      : path == Path::Touch ? StartPath::Touch
+                                            : StartPath::Keyboard);
     }
     // The chapter's title card hands over to its level; false when the level never came.
     bool toLevel(RoomId key, RoomId level) {

@@ -19,7 +19,7 @@ namespace {
 
 using namespace vm;
 
-enum class Path { Keyboard, Pad, Touch };
+using Path = StartPath;
 
 class BandCredits : public test::TestWorld {
 protected:
@@ -35,19 +35,12 @@ protected:
         phoneExtensionReset();
         resetGameState();
     }
-    // A start as the game makes one, straight on to the title: the run-long controller first (it keeps the
-    // pad path on), a pad connected or the touch controls switched on. The keyboard path starts without the
-    // controller, which would turn it off at every step.
+    // A start as a player's game starts, on to the title, with the markers the exit sequence deletes: the
+    // first room switches the store service on, as "steamon" asks ("steamoff" comes after, or it would win).
     void boot(Path path) {
-        for (const char* m : {"xbox", "steamon", "steamoff", "alienware"}) ASSERT_TRUE(save().writeText(m, ""));
-        const bool controller = path != Path::Keyboard;
-        load("rmBoot", std::string("size 64 64\n") + (controller ? "at 0 0 obj_mobilecontroller\n" : ""));
-        steps(1);
-        if (path == Path::Touch) global.controller_connected = 0;
-        w().room_goto(rmMenu);
-        steps(2);
-        if (!controller) global.xbox = 0;
-        steamdll_init();  // the store service on, as "steamon" switches it on at start
+        for (const char* m : {"xbox", "steamon", "alienware"}) ASSERT_TRUE(save().writeText(m, ""));
+        startAsPlayer(path);
+        ASSERT_TRUE(save().writeText("steamoff", ""));
     }
     void holdFrame(const std::function<void(bool)>& set) {
         set(true);
@@ -75,11 +68,35 @@ protected:
             holdFrame([&](bool d) { in.setKey(vk::escape, d); });
             return;
         }
-        for (int i = 0; i < 4; ++i) {
-            holdFrame([&](bool d) { in.setPadAxis(0, PadAxis::LeftY, d ? 1 : 0); });
-            steps(3);
+        if (path == Path::Pad) {
+            for (int i = 0; i < 4; ++i) {
+                holdFrame([&](bool d) { in.setPadAxis(0, PadAxis::LeftY, d ? 1 : 0); });
+                steps(3);
+            }
+            holdFrame([&](bool d) { in.setPadButton(0, PadButton::A, d); });
+            return;
         }
-        holdFrame([&](bool d) { in.setPadButton(0, PadButton::A, d); });
+        // On the touch controls: the left stick pulled down four times, then the fire button.
+        obj_mobile_stick* stick = nullptr;
+        for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) stick = s->right == 0 ? s : stick;
+        ASSERT_NE(stick, nullptr) << "no touch stick on the title";
+        for (int i = 0; i < 4; ++i) {
+            in.setFinger(0, true, stick->x, stick->y);
+            steps(1);
+            in.setFinger(0, true, stick->x, stick->y + 14);
+            steps(3);
+            in.setFinger(0, false, stick->x, stick->y + 14);
+            steps(4);
+        }
+        for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>())
+            if (b->button_name == "shot") {
+                in.setFinger(1, true, b->first_x, b->first_y);
+                steps(1);
+                in.setFinger(1, false, b->first_x, b->first_y);
+                steps(1);
+                return;
+            }
+        ADD_FAILURE() << "no touch fire button on the title";
     }
     // Cuts the credits short: Escape, the pad's Start, or the touch pause button.
     void cutShort(Path path) {

@@ -97,7 +97,7 @@ TEST(Sim, TheFirstFlatTimelineReachesTheFirstFloorThroughTheCarAndTheTitleCard) 
 // down the car drives on to the alley.
 TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
     int rc = 0;
-    std::string out = run(std::string("--room rmSequence1 --seed 1 --frames 4161 --print 3330,3400,4000,4160 "
+    std::string out = run(std::string("--room rmSequence1 --seed 1 --frames 6861 --print 4600,4700,6600,6860 "
                                       "--only objTrain --timeline ") +
                               VELMORA_TESTS_DIR + "/tools/data/metro_to_alley.timeline",
                           &rc, true);
@@ -131,11 +131,11 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int seed, onFloor, onScore, end;
     };
     const Chapter chapters[] = {
-        {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 1000, 2900, 3920},
-        {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6200, 7430},
-        {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 4000, 5145},
-        {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 3500, 5250},
-        {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 4700, 6450},
+        {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
+        {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780},
+        {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 6900, 8590},
+        {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 6100, 7960},
+        {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
@@ -335,6 +335,14 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
     ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
     ASSERT_GT(chapters.size(), 4u);
     EXPECT_EQ(chapters.substr(0, 5), "11111") << "saves.dat keeps the chapters of the first part open";
+    // Every level is played with a mask put on in the mask menu that opens it.
+    for (const char* level : {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance", "rmHouse1Downstairs"}) {
+        bool masked = false;
+        for (std::size_t i = firstIn(level, 0); i < frames.size(); ++i)
+            masked = masked || (frames[i]["room"] == level && frames[i]["globals"]["maskon"] == 1);
+        EXPECT_TRUE(masked) << level << " is played unmasked";
+    }
+    EXPECT_TRUE(std::filesystem::exists(save.path() / "mask.nfo")) << "the mask menu never wrote its choice";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
+#include "story/girlfriend.hpp"
 #include "tools/playthrough/pilot.hpp"
 
 namespace pilot {
@@ -91,6 +92,23 @@ bool bossStep(Run& run, long f) {
     const bool shoot = fire && f - run.lastAttack >= 4;
     if (shoot) run.lastAttack = f;
     p.attack(frame, shoot);
+    return true;
+}
+
+bool rescueStep(Run& run, long f) {
+    World& w = world();
+    objGirlfriend* her = w.first<objGirlfriend>();
+    objPlayerMouse* me = w.first<objPlayerMouse>();
+    if (!her || !me || her->active != 1 || her->state != 0) return false;
+    const auto frame = static_cast<std::uint64_t>(f);
+    Pilot& p = run.p;
+    const Point goal = at(*her);
+    const Point step = run.router.next(*me, goal, frame);
+    const bool close = dist(*me, goal) < 40;
+    p.walk(frame, close ? 0 : step.x - me->x, close ? 0 : step.y - me->y);
+    p.aim(frame, *me, goal);
+    p.attack(frame, false);
+    p.pickup(frame, false);
     return true;
 }
 

@@ -426,5 +426,7 @@ bool playStation(Run& run, objPlayerMouse& me, long f);
 bool alleyStep(Run& run, long f);
 // The first boss's fight, from his talk to his finish (boss.cpp).
 bool bossStep(Run& run, long f);
+// Once the first boss is dead: to the woman in the den, who talks to a player who comes close.
+bool rescueStep(Run& run, long f);
 
 }  // namespace pilot
