@@ -88,30 +88,27 @@ protected:
             in.setFinger(0, false, stick->x, stick->y + 14);
             steps(4);
         }
-        for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>())
-            if (b->button_name == "shot") {
-                in.setFinger(1, true, b->first_x, b->first_y);
-                steps(1);
-                in.setFinger(1, false, b->first_x, b->first_y);
-                steps(1);
-                return;
-            }
-        ADD_FAILURE() << "no touch fire button on the title";
+        tapTouchButton("shot");
+    }
+    // A finger on the named touch button for a frame, then lifted.
+    void tapTouchButton(const std::string& name) {
+        Input& in = w().input();
+        for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>()) {
+            if (b->button_name != name) continue;
+            in.setFinger(1, true, b->first_x, b->first_y);
+            steps(1);
+            in.setFinger(1, false, b->first_x, b->first_y);
+            steps(1);
+            return;
+        }
+        ADD_FAILURE() << "no touch button " << name;
     }
     // Cuts the credits short: Escape, the pad's Start, or the touch pause button.
     void cutShort(Path path) {
         Input& in = w().input();
         if (path == Path::Keyboard) return holdFrame([&](bool d) { in.setKey(vk::escape, d); });
         if (path == Path::Pad) return holdFrame([&](bool d) { in.setPadButton(0, PadButton::Start, d); });
-        for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>()) {
-            if (b->button_name != "pause") continue;
-            in.setFinger(0, true, b->first_x, b->first_y);
-            steps(1);
-            in.setFinger(0, false, b->first_x, b->first_y);
-            steps(1);
-            return;
-        }
-        ADD_FAILURE() << "no touch pause button in the credits";
+        tapTouchButton("pause");
     }
 };
 
