@@ -1,5 +1,6 @@
 #!/bin/sh
 # Installs what the game needs to build, play and test on Debian, then configures and builds it.
+#   scripts/setup.sh [TARGET...]   builds only those targets and what they need (default: everything)
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -eu
 cd "$(dirname "$0")/.."
@@ -39,4 +40,8 @@ if [ "$SANITIZE" = "ON" ]; then TYPE=RelWithDebInfo; else TYPE="${VELMORA_BUILD_
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$TYPE" -DVELMORA_SANITIZE="$SANITIZE" $launcher >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target "$@"
+else
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi
