@@ -87,7 +87,6 @@ struct objPlayerShieldMouse : objPlayer {
     void create() override;
     void step() override;
     void alarmEvent(int n) override;
-    void keyHeld(int key) override;
     void globalMousePressed(int button) override;
     void globalMouseHeld(int button) override;
     void animationEnd() override;

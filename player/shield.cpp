@@ -195,11 +195,11 @@ void objPlayerShieldMouse::step() {
         pl::play(sndNeck);
     }
     for (objEffector* e : world().all<objEffector>()) e->action = 0;
-    // The bound keys walk as the letter keys do; with the letters bound, a held one walks twice a frame.
-    if (keyboard_check(keyCode(global.upkey))) keyWalk(90);
-    if (keyboard_check(keyCode(global.downkey))) keyWalk(270);
-    if (keyboard_check(keyCode(global.leftkey))) keyWalk(180);
-    if (keyboard_check(keyCode(global.rightkey))) keyWalk(0);
+    // The bound keys and the letter keys both walk him, once a frame for a direction however many are held.
+    if (held(global.upkey, "W")) keyWalk(90);
+    if (held(global.downkey, "S")) keyWalk(270);
+    if (held(global.leftkey, "A")) keyWalk(180);
+    if (held(global.rightkey, "D")) keyWalk(0);
     aim = (global.xbox == 1 ? checkbutton(0, getid(9)) >= 1 : keyboard_check(kKeyShift)) ? 1 : 0;
 
     View& v = world().views()[0];
@@ -216,13 +216,6 @@ void objPlayerShieldMouse::step() {
         if (image_speed == 0) image_index += 0.15;
         legindex += 0.4;
     }
-}
-
-void objPlayerShieldMouse::keyHeld(int key) {
-    if (key == keyCode("W")) keyWalk(90);
-    else if (key == keyCode("S")) keyWalk(270);
-    else if (key == keyCode("D")) keyWalk(0);
-    else if (key == keyCode("A")) keyWalk(180);
 }
 
 void objPlayerShieldMouse::keyWalk(int toward) {

@@ -422,29 +422,37 @@ TEST_F(HumanShield, LettingGoSnapsTheNeckUnlessTheHostageWasHitThreeTimes) {
 }
 
 // The keyboard and pointer halves of the carrier, with the gamepad path off.
-TEST_F(HumanShield, TheKeysWalkHimTwiceAFrameUntilTheHostageIsHit) {
+TEST_F(HumanShield, TheKeysWalkHimTwoPixelsAFrameUntilTheHostageIsHit) {
     struct Case {
         const char* why;
+        std::string upkey;               // the key bound to up
+        std::vector<int> keys;           // held for one step
         double energie;
-        double dy;  // after one step with W held
+        double dy;
     } cases[] = {
-        {"the letter key and its binding both walk", 10, -4},
-        {"still at 9", 9, -4},
-        {"not once the hostage is hit twice", 8, 0},
+        {"the letter bound to itself walks once", "W", {'W'}, 10, -2},
+        {"still at 9", "W", {'W'}, 9, -2},
+        {"not once the hostage is hit twice", "W", {'W'}, 8, 0},
+        {"another bound key", "I", {'I'}, 10, -2},
+        {"the letter still walks with another key bound", "I", {'W'}, 10, -2},
+        {"the bound key and the letter held together", "I", {'I', 'W'}, 10, -2},
+        {"an arrow bound, with the letter held too", std::string(1, char(vk::up)), {vk::up, 'W'}, 10, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         objPlayerShieldMouse* s = carrier(90);
         global.xbox = 0;
+        global.upkey = c.upkey;
         s->energie = c.energie;
         const double y0 = s->y;
-        w().input().setKey(keyCode("W"), true);
+        for (int k : c.keys) w().input().setKey(k, true);
         steps(1);
-        w().input().setKey(keyCode("W"), false);
+        for (int k : c.keys) w().input().setKey(k, false);
         EXPECT_EQ(s->y - y0, c.dy);
         if (c.dy != 0) {
             EXPECT_EQ(s->legdir, 90);
         }
+        global.upkey = "W";
         global.xbox = 1;
     }
 }
