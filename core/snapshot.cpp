@@ -13,6 +13,7 @@
 #include "core/snapshot_records.hpp"
 #include "core/surfaces.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
 #include "levels/chapter_chain.hpp"
@@ -48,12 +49,6 @@ bool isTouchControl(const Instance& i) {
 }
 
 std::string globalsFile(const std::string& slot) { return slot == kRestartSlot ? "globals.json" : "globals1.json"; }
-
-std::string real(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 // A whole line as a number: "143abc" is no number.
 std::optional<double> parseReal(const std::string& s) {
@@ -103,11 +98,12 @@ std::optional<Slot> readSlot(const std::string& slot) {
         return std::nullopt;
     }
     if (std::fabs(*x) > kMaxRoomSide * 2 || std::fabs(*y) > kMaxRoomSide * 2) {
-        log_warning("snapshot " + slot + ": the view at " + real(*x) + ", " + real(*y) + " lies outside any room");
+        log_warning("snapshot " + slot + ": the view at " + number_text(*x) + ", " + number_text(*y) +
+                    " lies outside any room");
         return std::nullopt;
     }
     if (*r != std::floor(*r) || *r < 0 || *r >= static_cast<double>(assets().rooms().size())) {
-        log_warning("snapshot " + slot + ": no room " + real(*r) + " in the room order");
+        log_warning("snapshot " + slot + ": no room " + number_text(*r) + " in the room order");
         return std::nullopt;
     }
     return Slot{RoomId{static_cast<int>(*r)}, *x, *y, lines->size() > 3 ? (*lines)[3] : std::string()};
@@ -151,7 +147,8 @@ bool recordsFitRoom(const std::vector<Record>& records, RoomId room) {
         const double py = y && y->kind == snapshot::Cell::Kind::Number ? y->number : 0;
         if (!position_in_room(px, py, l.width, l.height)) {
             log_warning(std::string("snapshot ") + kInstancesFile + ": record \"" + std::to_string(r.id) + "\" (" +
-                        r.type->name + ") at " + real(px) + ", " + real(py) + " lies far outside its room");
+                        r.type->name + ") at " + number_text(px) + ", " + number_text(py) +
+                        " lies far outside its room");
             return false;
         }
     }
@@ -308,7 +305,7 @@ void custom_game_save(const std::string& slot) {
     World& w = world();
     const View& v = w.views()[0];
     g_saveId = newSaveId();
-    if (!save_area().writeLines(slot, {real(w.room().index), real(v.x), real(v.y), g_saveId}))
+    if (!save_area().writeLines(slot, {number_text(w.room().index), number_text(v.x), number_text(v.y), g_saveId}))
         log_warning("snapshot: " + save_area().lastError());
     global.after_game_load = 0;
     global.loaded = 0;

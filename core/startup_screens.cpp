@@ -12,6 +12,7 @@
 #include "engine/audio.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
+#include "engine/number_text.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 #include "velmora_assets.hpp"
@@ -41,11 +42,7 @@ bool readPercent(const std::string& line, double& into) {
     return true;
 }
 
-std::string percentText(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::round(v * 100));
-    return std::string(buf, r.ptr);
-}
+std::string percentText(double v) { return number_text(std::round(v * 100)); }
 
 void bands(double w, double h, double height) {
     draw_set_colour(c_black);

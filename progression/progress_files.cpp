@@ -5,6 +5,7 @@
 
 #include "core/globals.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 #include "engine/world.hpp"
 #include "player/player.hpp"
 #include "progression/mask_menu.hpp"
@@ -60,12 +61,6 @@ void readGrade(const std::string& line, double& into, Reading& r, int lineNo) {
     readNumber(line, v, r, lineNo);
     if (v >= 0 && v <= 15 && v == std::floor(v)) into = v;
     else r.fault("line " + std::to_string(lineNo) + " is not a grade");
-}
-
-std::string number(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 std::string digits(const std::vector<double>& v, std::size_t width) {
@@ -133,11 +128,11 @@ std::string savesText() {
     out.push_back(digits(p.levels, 20));
     out.push_back(digits(global.newgun, 16));
     out.push_back(digits(p.letter, 16));
-    out.push_back(number(p.totalscore));
-    for (std::size_t i = 0; i < kChapters; ++i) out.push_back(number(i < p.grade.size() ? p.grade[i] : 0));
+    out.push_back(number_text(p.totalscore));
+    for (std::size_t i = 0; i < kChapters; ++i) out.push_back(number_text(i < p.grade.size() ? p.grade[i] : 0));
     for (std::size_t i = 0; i < kChapters; ++i)
-        out.push_back(number(i < p.highscore.size() ? p.highscore[i] : 0));
-    out.push_back(number(p.puzzledone));
+        out.push_back(number_text(i < p.highscore.size() ? p.highscore[i] : 0));
+    out.push_back(number_text(p.puzzledone));
     std::string text;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (i) text += '\n';
@@ -219,7 +214,7 @@ void scrSaveBonusList() { write(kBonusListFile, [] {
 
 // ---- mask.nfo
 
-void scrSaveMask(double maskIndex) { write(kMaskFile, number(maskIndex)); }
+void scrSaveMask(double maskIndex) { write(kMaskFile, number_text(maskIndex)); }
 
 void scrLoadMask() {
     if (save_area().exists(kMaskFile)) {

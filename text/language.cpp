@@ -8,6 +8,7 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/log.hpp"
+#include "engine/number_text.hpp"
 #include "engine/world.hpp"
 
 using namespace vm;
@@ -78,9 +79,7 @@ std::string currentLanguageCode() {
 
 void UpdateLang() {
     TextGlobals& g = text();
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, g.current_lang);
-    if (!save_area().writeText(kLanguageFile, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))))
+    if (!save_area().writeText(kLanguageFile, number_text(g.current_lang)))
         log_warning(save_area().lastError());
     const std::string code = currentLanguageCode();
     if (code == "en" || code == "ru") g.localiz = interfaceTable(code).texts;

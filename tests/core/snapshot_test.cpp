@@ -186,7 +186,7 @@ TEST_F(Snapshot, AMissingOrDamagedSlotChangesNothing) {
         {"a view at 1e300", "tempsave.sav", "0\n1e300\n0\n" + mark + "\n", "lies outside any room"},
         {"an instance far outside the room", "instances1.json",
          R"({"100001":{"object_index":"objSnapGuard","x":1e7,"y":5},"__save":")" + mark + "\"}",
-         "record \"100001\" (objSnapGuard) at 1e+07, 5 lies far outside its room"},
+         "record \"100001\" (objSnapGuard) at 10000000, 5 lies far outside its room"},
         {"a record keyed by a word", "instances1.json", R"({"guard":{"object_index":"objSnapGuard"}})",
          "record \"guard\" has a key that is not an instance id"},
         {"a huge field", "instances1.json", R"({"100001":{"object_index":"objSnapGuard","hp":1e300}})",

@@ -5,6 +5,7 @@
 
 #include "core/globals.hpp"
 #include "core/startup.hpp"
+#include "engine/number_text.hpp"
 #include "progression/progress_files.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/language.hpp"
@@ -74,6 +75,35 @@ TEST_F(ProgressFiles, SavesRoundTripAndKeepsOnlyTheStoredEntries) {
     EXPECT_EQ(global.totalscore, 123456);
     EXPECT_EQ(global.highscore[19], 98765);
     EXPECT_EQ(global.puzzledone, 1);
+}
+
+// A round score is written in digits, as a player reading the file expects; an older file that held the
+// exponent form still reads.
+TEST_F(ProgressFiles, ScoresAreWrittenInPlainDigitsAndOldExponentsStillRead) {
+    scrLoadUnlocked();
+    global.totalscore = 100000;
+    global.highscore[0] = 2500000;
+    global.highscore[1] = 0.5;
+    scrSaveUnlocked();
+    const auto lines = *save().readLines("saves.dat");
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[4], "100000");
+    EXPECT_EQ(lines[25], "2500000");
+    EXPECT_EQ(lines[26], "0.5");
+
+    std::string old = defaultSaves();
+    old.replace(old.find("\n0\n"), 3, "\n1e+05\n");  // line 5: the total
+    writeRaw("saves.dat", old);
+    scrLoadUnlocked();
+    EXPECT_EQ(global.totalscore, 100000);
+
+    // The other writers of numbers share the one form.
+    EXPECT_EQ(number_text(1e5), "100000");
+    EXPECT_EQ(number_text(123456789012.0), "123456789012");
+    EXPECT_EQ(number_text(-0.25), "-0.25");
+    global.mvol = 1000;  // out of the slider's range, still written in digits
+    scrSaveVol();
+    EXPECT_EQ(read("volume.dat").substr(0, 7), "100000\n");
 }
 
 // Every reader meets each kind of damage with its defaults, one warning at most, and no crash.
