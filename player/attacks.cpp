@@ -14,6 +14,7 @@
 #include "player/player_parts.hpp"
 #include "player/scripted_actions.hpp"
 #include "progression/mask_menu.hpp"
+#include "progression/progress_files.hpp"
 #include "velmora_assets.hpp"
 #include "levels/scenery.hpp"
 
@@ -254,9 +255,8 @@ Instance* climbableWindow(const objPlayer& self) {
     return nullptr;
 }
 
-}  // namespace
-
-void scrPlayerShoot(objPlayer& self) {
+// Starts at most one attack with what the player holds.
+void startAttack(objPlayer& self) {
     if (self.sprite_index == sprPLeaveBag || self.sprite_index == sprPMaskSlip ||
         self.sprite_index == sprPWalkBossgun || instance_exists(obj<objMaskMenu>()))
         return;
@@ -275,7 +275,10 @@ void scrPlayerShoot(objPlayer& self) {
     const bool fired = firearm(self);
     self.mask_index = ownMask;
     self.image_angle = 0;
-    if (fired) return;
+    if (fired) {
+        scrCheckUsedGuns();
+        return;
+    }
     if (self.sprite_index == sprPWalkThrow) {
         throwCarried(self);
         return;
@@ -285,6 +288,16 @@ void scrPlayerShoot(objPlayer& self) {
             swing(self, s);
             return;
         }
+}
+
+}  // namespace
+
+void scrPlayerShoot(objPlayer& self) {
+    startAttack(self);
+    // The used-weapon achievements are granted on the attack that completes their set.
+    scrCheckUsedGuns();
+    scrCheckUsedMelee();
+    scrCheckUsedThrows();
 }
 
 bool pl::climbOutOfWindow(objPlayer& self) {

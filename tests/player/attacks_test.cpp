@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "levels/doors.hpp"
 #include "progression/hud.hpp"
 #include "progression/mask_menu.hpp"
+#include "core/store_platform.hpp"
 #include "tests/player/player_world.hpp"
 #include "velmora_assets.hpp"
 
@@ -177,6 +179,48 @@ TEST_F(Attacks, ACarriedThrowableFliesAndLeavesTheHandsEmptyAtTheFollowThroughsE
     EXPECT_LE(std::abs(angle_difference(flying->direction, 0)), 2);
     steps(30);
     EXPECT_EQ(p->sprite_index, sprPWalkUnarmed);
+}
+
+// The used-weapon achievements come on the attack that completes their set, in the level, not only at the
+// score screen; entries 9 to 13 of the melee flags are not part of the set.
+TEST_F(Attacks, TheAttackThatCompletesAUsedWeaponSetGrantsItsAchievement) {
+    struct Case {
+        const char* why;
+        std::vector<double> UsedItemGlobals::*flags;
+        std::size_t set;  // entries 0 to set-1 are the set
+        int missing;      // the entry left for the attack to set, -1 for none
+        SpriteId pose;
+        double throwindex, ammo, reload;
+        const char* achievement;
+        bool granted;
+    } cases[] = {
+        {"the ninth melee weapon swung", &UsedItemGlobals::usedmelee, 9, 3, sprPWalkKnife, 0, 0, 0,
+         "ACH_KNIFE_FOR_PROS", true},
+        {"another weapon swung than the one missing", &UsedItemGlobals::usedmelee, 9, 2, sprPWalkKnife, 0, 0, 0,
+         "ACH_KNIFE_FOR_PROS", false},
+        {"the ninth firearm fired", &UsedItemGlobals::usedgun, 9, 1, sprPWalkShotgun, 0, 6, 0,
+         "ACH_GUNS_FOR_SHOW", true},
+        {"the seventh throwable thrown", &UsedItemGlobals::usedthrow, 7, 3, sprPWalkThrow, 3, 0, 0,
+         "ACH_PITCHER", true},
+        {"a set already complete, a press while reloading", &UsedItemGlobals::usedmelee, 9, -1, sprPWalkKnife, 0, 0,
+         5, "ACH_KNIFE_FOR_PROS", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        store_platform() = {};
+        steamdll_init();
+        objPlayerMouse* p = start(c.pose, c.ammo);
+        p->throwindex = c.throwindex;
+        p->reload = c.reload;
+        UsedItemGlobals& used = global;
+        std::vector<double>& flags = used.*c.flags;
+        ASSERT_GE(flags.size(), c.set);
+        std::fill(flags.begin(), flags.end(), 0.0);
+        for (std::size_t i = 0; i < c.set; ++i) flags[i] = static_cast<int>(i) == c.missing ? 0 : 1;
+        scrPlayerShoot(*p);
+        const auto& a = store_platform().achievements;
+        EXPECT_EQ(std::find(a.begin(), a.end(), c.achievement) != a.end(), c.granted);
+    }
 }
 
 }  // namespace
