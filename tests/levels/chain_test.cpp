@@ -273,4 +273,27 @@ TEST_F(Chain, StartRoomsOpenTheirChapterAndKeepWhatTheyMust) {
     EXPECT_EQ(global.nextlevel, rmDream2);
 }
 
+// Each date room's card names its own day, in both languages.
+TEST_F(Chain, EachDateRoomsCardShowsItsDay) {
+    struct Case {
+        RoomId room;
+        int text;
+        const char* en;  // the first line of the English card
+        const char* ru;
+    } cases[] = {
+        {rmSequence1, 40, "April 3rd, 1989", "3 апреля 1989"},     {rmSequence10, 49, "May 31st, 1989", "31 мая 1989"},
+        {rmSequence14, 53, "July 23rd, 1989", "23 июля 1989"},      {rmHospitalTopFloor, 54, "July 21st, 1989", "21 июля 1989"},
+        {rmMCBar, 55, "May 13th, 1989", "13 мая 1989"},            {rmMCSequence4, 58, "May 24th, 1989", "24 мая 1989"},
+    };
+    const auto& en = interfaceTable("en").texts;
+    const auto& ru = interfaceTable("ru").texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(assets().name(c.room));
+        ASSERT_EQ(dateText(c.room), c.text);
+        EXPECT_EQ(en[c.text].substr(0, en[c.text].find('#')), c.en);
+        EXPECT_EQ(ru[c.text].substr(0, ru[c.text].find('#')), c.ru);
+    }
+    EXPECT_EQ(dateText(rmSequence13), -1) << "no card there";
+}
+
 }  // namespace
