@@ -1,13 +1,11 @@
 #include "levels/chapter_chain.hpp"
 
 #include <array>
-#include <cstring>
 
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "engine/assets.hpp"
-#include "engine/backend.hpp"
 #include "engine/world.hpp"
 #include "progression/progress_files.hpp"
 #include "progression/score_screens.hpp"
@@ -297,16 +295,14 @@ RoomId scrGetRoom(RoomId here) {
     return here;
 }
 
-void scrShowDate(RoomId room, std::string& text, double& showDate) {
+int scrShowDate(RoomId room, std::string& text) {
     const int chapter = scrGetCurrentLevel() - 1;
     if (chapter >= 0 && static_cast<std::size_t>(chapter) < global.levels.size())
         global.levels[static_cast<std::size_t>(chapter)] = 1;
     scrSaveUnlocked();
     scrSaveAchievements();
     text = interfaceText(dateText(room));
-    // The black of the last fade-out holds while the card waits. Headless runs keep no wall clock.
-    if (room != rmMCBar && std::strcmp(world().backend().name(), "null") != 0) sleep(100 * 1000.0 / 60.0);
-    showDate = 1;
+    return room == rmMCBar ? 0 : 100;
 }
 
 int dateText(RoomId room) {

@@ -38,9 +38,10 @@ std::optional<vm::RoomId> scrCarNextInterlude(vm::RoomId here, double& revisit);
 vm::RoomId scrGetRoom();
 vm::RoomId scrGetRoom(vm::RoomId here);
 // The date card of a start room, for the controller that shows it: opens the chapter of the key it finds,
-// saves the progress files, sets the card's `text` and `showDate` and, except in the second character's
-// bar, holds the black screen for 100 sixtieths of a second.
-void scrShowDate(vm::RoomId room, std::string& text, double& showDate);
+// saves the progress files and sets the card's `text`. Returns the frames the black screen holds before the
+// card and the room fade in: 100, none in the second character's bar. The controller counts them down a
+// frame at a time, the window alive meanwhile.
+int scrShowDate(vm::RoomId room, std::string& text);
 // The interface text of the date card shown in `room`; -1 for none.
 int dateText(vm::RoomId room);
 

@@ -86,10 +86,12 @@ void objEffectorHouse::create() {
     blackx = kBandRest;
     global.enemy = kNoTarget;
     show_date = 0;
+    hold = 0;
     sprite = sprPhone;
     image_xscale = image_yscale = 1;
     if (storyDateRoom(room(), nullptr)) {
-        scrShowDate(room(), text, show_date);
+        hold = scrShowDate(room(), text);
+        if (hold == 0) show_date = 1;
         start = 1;
     } else {
         start = room() == rmSequence13Downstairs ? 1 : 0;
@@ -268,6 +270,12 @@ void objEffectorHouse::drawBanners(double w, double h) {
 
 void objEffectorHouse::fadeStep(double w, double h) {
     if (fade == 0) {
+        if (hold > 0) {
+            hold -= 1;
+            if (hold == 0) show_date = 1;
+            drawWash();
+            return;
+        }
         if (amount < 180) {
             amount += start == 1 ? 1 : 5;
             drawWash();

@@ -25,13 +25,14 @@ struct objEffectorHouse : objEffector {
     double phonex = 0;     // width of the conversation panel, 0 to 180
     double index = 0;      // portrait frame, copied from the conversation
     double show_date = 0;  // 1 while the date card shows
+    double hold = 0;       // frames the black still holds before the date card and the room fade in
     std::string text;      // the date card's line
     double start = 0;      // 1: the slow fade-in of a date room
     double lastbrus = 0;   // `brus` after the previous frame
     double save = 0;       // 1: take the checkpoint on the next step
     double mousedir = 0;   // the pad's aim direction, kept while the stick rests
     double hasmousedir = 0;
-    VM_FIELDS(phonex, index, show_date, text, start, lastbrus, save, mousedir, hasmousedir)
+    VM_FIELDS(phonex, index, show_date, hold, text, start, lastbrus, save, mousedir, hasmousedir)
 
     void create() override;
     void step() override;

@@ -3,6 +3,7 @@
 #include "core/lights.hpp"
 #include "engine/assets.hpp"
 #include "engine/input.hpp"
+#include "levels/chapter_chain.hpp"
 #include "levels/doors.hpp"
 #include "levels/parcel.hpp"
 #include "story/story.hpp"
@@ -51,12 +52,18 @@ TEST_F(StoryRoom, TheFirstStartRoomPlaysFromTheDateCardToTheCar) {
     w().start(rmSequence1);
     auto* fx = one<objEffectorHouse>();
     ASSERT_TRUE(fx);
-    EXPECT_EQ(fx->show_date, 1);
     EXPECT_EQ(fx->start, 1);
     auto* p = one<objPlayerMouseHouse>();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->x, 336);
     EXPECT_EQ(p->y, 268);
+    // The black holds for 100 frames, counted as frames, before the card and the room fade in.
+    EXPECT_EQ(fx->show_date, 0);
+    steps(99);
+    EXPECT_EQ(fx->show_date, 0);
+    EXPECT_EQ(fx->amount, 0);
+    steps(1);
+    EXPECT_EQ(fx->show_date, 1);
     steps(179);
     EXPECT_EQ(fx->show_date, 1);  // the slow fade-in takes 180 frames
     steps(1);
@@ -123,6 +130,15 @@ TEST_F(StoryRoom, TheFirstFlatsDoorHoldsUntilTheMessageHasPlayedAndTheParcelWait
     w().input().setPadAxis(0, PadAxis::LeftX, -1);
     for (int i = 0; i < 300 && room() == rmSequence1; ++i) steps(1);
     EXPECT_EQ(room(), rmSequence1Downstairs) << "the door opens once the message has played";
+}
+
+// The second character's bar is the one date room whose card comes up without the black hold.
+TEST_F(StoryRoom, EveryDateCardButTheBikersBarHoldsTheBlackFirst) {
+    load("rmStoryTest", "size 64 64\n");
+    std::string text;
+    EXPECT_EQ(scrShowDate(rmMCBar, text), 0);
+    EXPECT_EQ(scrShowDate(rmSequence2, text), 100);
+    EXPECT_EQ(scrShowDate(rmHospitalTopFloor, text), 100);
 }
 
 // While a conversation holds the frozen player, the camera eases toward the speaker, off the centre by 88 px.
