@@ -74,6 +74,43 @@ std::u32string utf8_decode(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// The capital of a lower-case letter of the two-byte range (U+0080 to U+07FF); the letter itself otherwise.
+char32_t capitalOf(char32_t c) {
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à to þ, not ÷
+    if (c == 0xFF) return 0x178;                                // ÿ
+    if (c == 0x153) return 0x152;                               // œ
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;              // а to я
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;              // ѐ to џ, ё among them
+    return c;
+}
+
+}  // namespace
+
+std::string utf8_upper(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 'a' && b <= 'z') {
+            out += static_cast<char>(b - 'a' + 'A');
+            continue;
+        }
+        const auto n = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+        // Every letter with a capital here, and every capital, is two bytes long.
+        if ((b >> 5) != 6 || (n >> 6) != 2) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        const char32_t c = capitalOf(((b & 0x1Fu) << 6) | (n & 0x3Fu));
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
+    }
+    return out;
+}
+
 Fonts::Entry& Fonts::entry(FontId f) {
     Impl& m = *impl_;
     static const std::string kDefault = kDefaultFace;

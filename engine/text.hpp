@@ -42,6 +42,9 @@ std::vector<std::string> text_lines(FontId f, std::string_view text, double widt
 
 // Code points of UTF-8 text; a malformed byte counts as U+FFFD.
 std::u32string utf8_decode(std::string_view s);
+// UTF-8 text in capitals: the Latin letters with the accented ones of French (and the rest of Latin-1), and
+// the Cyrillic letters. Anything else, a malformed byte included, stays as it is.
+std::string utf8_upper(std::string_view s);
 
 // The default face, shipped in data/fonts.
 inline constexpr const char* kDefaultFace = "DejaVuSans.ttf";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/globals.hpp"
+#include "engine/text.hpp"
 #include "progression/screen_parts.hpp"
 #include "velmora_assets.hpp"
 
@@ -67,12 +68,6 @@ const std::array<ChapterRow, kChapterCount>& rows() {
     return table;
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -131,7 +126,7 @@ double scrGetMaxpoints(std::string_view title) {
         {"NEIGHBORS", 58000}, {"PUSH IT", 70000},    {"HOT&HEAVY", 138000}, {"VENGEANCE", 74000},
         {"OVERDOSE", 38000},  {"DECADENCE", 47000},  {"TENSION", 50000},    {"ASSAULT", 100000},
         {"CRACKDOWN", 68000}, {"DEADLINE", 74000},   {"SAFEHOUSE", 18000},  {"FUN&GAMES", 50000}};
-    const std::string t = upper(title);
+    const std::string t = utf8_upper(title);
     for (const auto& [name, max] : kMax)
         if (name == t) return max;
     return 40000;

@@ -1,7 +1,6 @@
 #include "progression/mask_menu.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/globals.hpp"
@@ -12,6 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "engine/text.hpp"
 #include "player/player.hpp"
 #include "progression/progress_files.hpp"
 #include "text/language.hpp"
@@ -38,35 +38,6 @@ bool unlocked(double mask) {
 }
 
 objPlayerMouse* thePlayer() { return world().first<objPlayerMouse>(); }
-
-// Capitals of Latin and Cyrillic letters in UTF-8 text; anything else stays as it is.
-std::string upper(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(std::toupper(c));
-            continue;
-        }
-        const auto d = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if (c == 0xD0 && d >= 0xB0 && d <= 0xBF) {  // а to п
-            out += '\xD0';
-            out += static_cast<char>(d - 0x20);
-            ++i;
-        } else if (c == 0xD1 && d >= 0x80 && d <= 0x8F) {  // р to я
-            out += '\xD0';
-            out += static_cast<char>(d + 0x20);
-            ++i;
-        } else if (c == 0xD1 && d == 0x91) {  // ё
-            out += "\xD0\x81";
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -288,7 +259,7 @@ void scrDrawMaskMenu(objEffector&) {
     if (unlocked(sel) && i < m->description.size()) {
         custom_draw_set_font(8);
         const double y = H / 2 + 29 + (currentLanguageCode() == "ru" ? 5 : 0);
-        const std::string d = upper(m->description[i]);
+        const std::string d = utf8_upper(m->description[i]);
         draw_set_colour(c_black);
         draw_text(x + 2, y + 1, d);
         draw_set_colour(c_white);

@@ -2,7 +2,6 @@
 // with the speaker's portrait and the typed page, the hint arrows over what the player should use, static
 // bursts, the banners, and the reduced post-load work of story rooms.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "combat/combat.hpp"
@@ -19,6 +18,7 @@
 #include "core/vignette.hpp"
 #include "engine/audio.hpp"
 #include "engine/draw.hpp"
+#include "engine/text.hpp"
 #include "progression/hud.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -53,11 +53,6 @@ const LateType kBikerHouse("objPlayerBikerHouse");
 std::string interfaceText(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < global.localiz.size() ? global.localiz[static_cast<std::size_t>(i)]
                                                                          : std::string();
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
@@ -223,8 +218,8 @@ void objEffectorHouse::drawPanel(double w, double h) {
     if (!box || blackx != kBandOpen) return;
     const auto page = static_cast<std::size_t>(std::max(0.0, box->current));
     if (page >= box->line1.size()) return;
-    const std::string l1 = upper(box->line1[page]);
-    const std::string l2 = page < box->line2.size() ? upper(box->line2[page]) : std::string();
+    const std::string l1 = utf8_upper(box->line1[page]);
+    const std::string l2 = page < box->line2.size() ? utf8_upper(box->line2[page]) : std::string();
     custom_draw_set_font(kPageFont);
     draw_set_halign(fa_left);
     draw_set_valign(fa_top);

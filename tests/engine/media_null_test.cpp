@@ -113,6 +113,23 @@ TEST_F(MediaNull, TextMeasuresByTheFontWithHashLineBreaksAndWrapping) {
     EXPECT_GT(string_height("A"), line);
 }
 
+// Conversation pages and mask texts are shown in capitals in every language.
+TEST(MediaText, CapitalsOfLatinFrenchAndCyrillicLetters) {
+    struct Case {
+        const char* why;
+        std::string in, out;
+    } cases[] = {
+        {"Latin, digits and signs", "pick up 3 guns, #go!", "PICK UP 3 GUNS, #GO!"},
+        {"Russian, with yo", "ёжик в тумане, съешь", "ЁЖИК В ТУМАНЕ, СЪЕШЬ"},
+        {"the rest of Cyrillic", "ђѓєѕіїјљњћќўџѐѝ", "ЂЃЄЅІЇЈЉЊЋЌЎЏЀЍ"},
+        {"French accents and ligatures", "à âme, ça été où? œuvre, ÿ, æ", "À ÂME, ÇA ÉTÉ OÙ? ŒUVRE, Ÿ, Æ"},
+        {"capitals stay capitals", "ÉTÉ ЖУК Œ", "ÉTÉ ЖУК Œ"},
+        {"no single capital: kept", "ß ÷", "ß ÷"},
+        {"other scripts and malformed bytes pass unchanged", "日本 \xD0 a\xFF" "b \xD1", "日本 \xD0 A\xFF" "B \xD1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8_upper(c.in), c.out) << c.why;
+}
+
 TEST_F(MediaNull, EveryFontOfTheTableOpensItsFace) {
     ASSERT_FALSE(assets().fonts().empty());
     for (int i = 0; i < int(assets().fonts().size()); ++i)

@@ -6,6 +6,7 @@
 #include "core/room_controller.hpp"
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
+#include "engine/text.hpp"
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "tests/support/test_world.hpp"
@@ -23,11 +24,6 @@ std::string roomText(RoomId room) {
         for (const ConvPage& p : conversationPages("en", e, ConvInput::Gamepad)) all += p.upper + " " + p.lower + " ";
     }
     return all;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 struct Place {
@@ -57,7 +53,7 @@ TEST_F(StoryPlaces, EveryStreetTitleIsThePlaceTheChaptersMessagesName) {
     for (const Place& p : kPlaces) {
         const std::string title = titleOf(p);
         ASSERT_FALSE(title.empty()) << assets().name(p.room.valid() ? p.room : p.sequence);
-        EXPECT_NE(roomText(p.told).find(upper(title)), std::string::npos)
+        EXPECT_NE(roomText(p.told).find(utf8_upper(title)), std::string::npos)
             << assets().name(p.told) << " never names \"" << title << "\"";
     }
     // The two visits to one street say so in both messages.
