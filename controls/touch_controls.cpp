@@ -140,6 +140,12 @@ void obj_mobile_buttons::release(int f) {
     alarm[kButtonHoldAlarm] = kButtonHoldFrames;
 }
 
+void obj_mobile_buttons::standAside(bool aside) {
+    if (aside == !visible) return;
+    if (aside && heldFinger(finger) >= 0) release(heldFinger(finger));
+    visible = !aside;
+}
+
 void obj_mobile_buttons::drawGuiBegin() {
     setTouchGui();
     const TouchAction a = action();
@@ -313,6 +319,12 @@ void obj_mobile_stick::letGo(int f) {
     framestep = -1;
 }
 
+void obj_mobile_stick::standAside(bool aside) {
+    if (aside == !visible) return;
+    if (aside && heldFinger(finger) >= 0) letGo(heldFinger(finger));
+    visible = !aside;
+}
+
 void obj_mobile_stick::drawGui() {
     setTouchGui();
     ControlsGlobals& g = controls();
@@ -360,3 +372,18 @@ void obj_mobile_stick::drawGui() {
 }
 
 void setTouchPlayerDownTest(bool (*test)()) { gPlayerDownTest = test; }
+
+bool touchControlsShown() {
+    return instance_exists(obj<obj_mobile_buttons>()) || instance_exists(obj<obj_mobile_stick>());
+}
+
+bool touchControlAt(double gx, double gy) {
+    const auto within = [&](double ax, double ay, double half) {
+        return std::abs(gx - ax) <= half && std::abs(gy - ay) <= half;
+    };
+    for (const obj_mobile_buttons* b : world().all<obj_mobile_buttons>())
+        if (b->visible && within(b->first_x, b->first_y, 8 * b->first_xscale)) return true;
+    for (const obj_mobile_stick* s : world().all<obj_mobile_stick>())
+        if (s->visible && within(s->x, s->y, kKnobReach * s->first_xscale)) return true;
+    return false;
+}

@@ -96,6 +96,7 @@ void objEffector::create() {
 // ---- step
 
 void objEffector::step() {
+    if (effectorPauseTaken(*this)) return;
     if (global.xbox == 1) {
         if (latchPress(presstart, checkbutton(0, getid(5)) >= 1)) scrXboxEffectorStart(*this);
         const bool back = checkbutton(0, getid(6)) >= 1 && !instance_exists(obj<objPlayerDead>());
@@ -240,6 +241,13 @@ void objEffector::escapeKey() { effectorPauseCapture(*this); }
 
 bool effectorPauseCapture(objEffector& self) {
     if (self.fade != 0 || self.amount < 180) return false;
+    self.pausepicture = 1;
+    return true;
+}
+
+bool effectorPauseTaken(objEffector& self) {
+    if (self.pausepicture == 0) return false;
+    self.pausepicture = 0;
     if (objPlayer* p = world().first<objPlayer>(); p && p->persistent) p->persistent = false;
     global.lastroom = room();
     room_set_persistent(room(), true);

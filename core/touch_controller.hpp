@@ -24,6 +24,7 @@ struct obj_mobilecontroller : vm::Instance {
 private:
     void autoAim();
     void makeTouchControls();
+    void standAsideForTalk();
 };
 
 // Starts a run in `first` as the game starts one with a pad connected: the run-long controller is made in a
