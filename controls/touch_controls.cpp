@@ -147,6 +147,8 @@ void obj_mobile_buttons::standAside(bool aside) {
 }
 
 void obj_mobile_buttons::drawGuiBegin() {
+    // The GUI layer reaches hidden instances too: a control stepped aside neither reads nor draws.
+    if (!visible) return;
     setTouchGui();
     const TouchAction a = action();
     double* flag = touchFlagOf(a);
@@ -184,6 +186,7 @@ void obj_mobile_buttons::step() {
 }
 
 void obj_mobile_buttons::drawGui() {
+    if (!visible) return;
     setTouchGui();
     draw_sprite_ext(sprite_index, image_index, first_x, first_y, image_xscale, image_yscale, 0, c_white,
                     image_alpha);
@@ -266,6 +269,7 @@ void obj_mobile_stick::step() {
 }
 
 void obj_mobile_stick::drawGuiBegin() {
+    if (!visible) return;
     setTouchGui();
     ControlsGlobals& g = controls();
     const int f = heldFinger(finger);
@@ -326,6 +330,7 @@ void obj_mobile_stick::standAside(bool aside) {
 }
 
 void obj_mobile_stick::drawGui() {
+    if (!visible) return;
     setTouchGui();
     ControlsGlobals& g = controls();
     const bool loadPending = global.after_game_load == 1;

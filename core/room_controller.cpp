@@ -96,7 +96,6 @@ void objEffector::create() {
 // ---- step
 
 void objEffector::step() {
-    if (effectorPauseTaken(*this)) return;
     if (global.xbox == 1) {
         if (latchPress(presstart, checkbutton(0, getid(5)) >= 1)) scrXboxEffectorStart(*this);
         const bool back = checkbutton(0, getid(6)) >= 1 && !instance_exists(obj<objPlayerDead>());

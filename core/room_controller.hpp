@@ -11,6 +11,10 @@
 #include "engine/object.hpp"
 #include "engine/value.hpp"
 
+struct objEffector;
+// Finishes a pause capture asked for in the frame before; false when none was.
+bool effectorPauseTaken(objEffector& self);
+
 struct objEffector : vm::Instance {
     VM_CLASS(objEffector, vm::Instance)
     double fade = 0;     // 1: fading out toward the end-of-fade action
@@ -48,6 +52,8 @@ struct objEffector : vm::Instance {
               finishstring, finish, showammo, maxammo, color1, color2, pausepicture)
 
     void create() override;
+    // Finishes a pause capture asked for in the frame before, once that frame is drawn without the cursor.
+    void beginStep() override { effectorPauseTaken(*this); }
     void step() override;
     void roomStart() override;
     void draw() override;
@@ -86,11 +92,9 @@ struct objEffectorInstant : objEffector {
 };
 
 // The pause capture in the controller's name: the room is drawn once more without the aim cursor, then kept
-// as it stands, its picture saved behind the pause menu, and the game goes to the pause room (the
-// controller's next step calls effectorPauseTaken). Refused (false) unless the fade-in is complete.
+// as it stands, its picture saved behind the pause menu, and the game goes to the pause room (at the
+// controller's next begin step). Refused (false) unless the fade-in is complete.
 bool effectorPauseCapture(objEffector& self);
-// Finishes a capture asked for in the frame before; false when none was.
-bool effectorPauseTaken(objEffector& self);
 
 // The street address shown when a chapter's first room opens: by `global.sequence` while a mask menu exists,
 // or by the room while the second character is the player; empty for none.

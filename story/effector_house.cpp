@@ -103,7 +103,6 @@ void objEffectorHouse::create() {
 }
 
 void objEffectorHouse::step() {
-    if (effectorPauseTaken(*this)) return;
     SteamRunCallbacks();
     if (global.loaded == 1) {
         // Floor weapons that rolled their own kind roll again; nothing else of the gameplay reload runs here.

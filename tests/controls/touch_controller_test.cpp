@@ -375,6 +375,11 @@ TEST_F(Controller, DuringAConversationOnlyTheShotAndPauseButtonsStay) {
     for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) EXPECT_FALSE(s->visible);
     EXPECT_EQ(controls().device_used_figers[0], 0) << "the stick let its finger go as it stepped aside";
     EXPECT_EQ(controls().mobile_touch_left + controls().mobile_touch_right, 0);
+    const TouchControlEntry grab = *defaultTouchLayout().find("but2");
+    put(1, grab.xx, grab.yy);
+    steps(2);
+    EXPECT_EQ(controls().mobile_touch_grab, 0) << "a button stepped aside takes no finger";
+    lift(1);
 
     lift(0);
     for (objPhoneConversation* c : w().all<objPhoneConversation>()) c->close();
