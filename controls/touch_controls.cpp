@@ -140,7 +140,15 @@ void obj_mobile_buttons::release(int f) {
     alarm[kButtonHoldAlarm] = kButtonHoldFrames;
 }
 
+void obj_mobile_buttons::standAside(bool aside) {
+    if (aside == !visible) return;
+    if (aside && heldFinger(finger) >= 0) release(heldFinger(finger));
+    visible = !aside;
+}
+
 void obj_mobile_buttons::drawGuiBegin() {
+    // The GUI layer reaches hidden instances too: a control stepped aside neither reads nor draws.
+    if (!visible) return;
     setTouchGui();
     const TouchAction a = action();
     double* flag = touchFlagOf(a);
@@ -178,6 +186,7 @@ void obj_mobile_buttons::step() {
 }
 
 void obj_mobile_buttons::drawGui() {
+    if (!visible) return;
     setTouchGui();
     draw_sprite_ext(sprite_index, image_index, first_x, first_y, image_xscale, image_yscale, 0, c_white,
                     image_alpha);
@@ -260,6 +269,7 @@ void obj_mobile_stick::step() {
 }
 
 void obj_mobile_stick::drawGuiBegin() {
+    if (!visible) return;
     setTouchGui();
     ControlsGlobals& g = controls();
     const int f = heldFinger(finger);
@@ -313,7 +323,14 @@ void obj_mobile_stick::letGo(int f) {
     framestep = -1;
 }
 
+void obj_mobile_stick::standAside(bool aside) {
+    if (aside == !visible) return;
+    if (aside && heldFinger(finger) >= 0) letGo(heldFinger(finger));
+    visible = !aside;
+}
+
 void obj_mobile_stick::drawGui() {
+    if (!visible) return;
     setTouchGui();
     ControlsGlobals& g = controls();
     const bool loadPending = global.after_game_load == 1;
@@ -360,3 +377,18 @@ void obj_mobile_stick::drawGui() {
 }
 
 void setTouchPlayerDownTest(bool (*test)()) { gPlayerDownTest = test; }
+
+bool touchControlsShown() {
+    return instance_exists(obj<obj_mobile_buttons>()) || instance_exists(obj<obj_mobile_stick>());
+}
+
+bool touchControlAt(double gx, double gy) {
+    const auto within = [&](double ax, double ay, double half) {
+        return std::abs(gx - ax) <= half && std::abs(gy - ay) <= half;
+    };
+    for (const obj_mobile_buttons* b : world().all<obj_mobile_buttons>())
+        if (b->visible && within(b->first_x, b->first_y, 8 * b->first_xscale)) return true;
+    for (const obj_mobile_stick* s : world().all<obj_mobile_stick>())
+        if (s->visible && within(s->x, s->y, kKnobReach * s->first_xscale)) return true;
+    return false;
+}

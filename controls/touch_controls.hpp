@@ -10,7 +10,7 @@
 #include "engine/object.hpp"
 
 // The GUI space of the touch controls, stretched over the display.
-inline constexpr double kTouchGuiWidth = 341.5, kTouchGuiHeight = 192;
+inline constexpr double kTouchGuiWidth = kTouchLayoutWidth, kTouchGuiHeight = kTouchLayoutHeight;
 
 // What a button does. It follows from the button's name (its picture's name without "mobile_"), and only
 // these six names do anything: a layout file can never make a button write anything else.
@@ -40,6 +40,8 @@ struct obj_mobile_buttons : vm::Instance {
     // Takes position, scale and picture from a layout entry, as the touch controller does after creating it.
     void configure(const TouchControlEntry& entry);
     TouchAction action() const { return touchActionOf(button_name); }
+    // Hidden or shown again. A hidden button takes no finger and lets go of the one it holds.
+    void standAside(bool aside);
 
 private:
     bool inside(int f) const;
@@ -74,6 +76,8 @@ struct obj_mobile_stick : vm::Instance {
     void configure(const TouchControlEntry& entry);
     // Lets the knob go while keeping the finger: the stick engages again if the finger is still on it.
     void disengage() { can = 0; }
+    // Hidden or shown again. A hidden stick takes no finger and lets go of the one it holds.
+    void standAside(bool aside);
 
 private:
     bool inside(int f) const;
@@ -83,6 +87,11 @@ private:
 // Whether the player lies dead (a held stick then stops shrinking under its finger). The touch controls sit
 // below the player: the game's touch controller answers this for them.
 void setTouchPlayerDownTest(bool (*test)());
+
+// Whether the touch controls are on the screen in this room: texts under their corners then give way.
+bool touchControlsShown();
+// Whether a shown touch control covers a point of the GUI: a finger there is the control's, not a tap.
+bool touchControlAt(double guiX, double guiY);
 
 // The touch controls read fingers 0..3.
 inline constexpr int kTouchFingers = 4;

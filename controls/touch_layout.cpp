@@ -1,6 +1,7 @@
 #include "controls/touch_layout.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -68,17 +69,74 @@ const std::vector<std::string_view>& touchLayoutKeys() {
 }
 
 TouchLayout defaultTouchLayout() {
-    // The shot and pause anchors lie beyond the right edge (341.5), so those two buttons are cut by it.
+    // Every control whole on the screen, in the two lower corners and the top-left corner, leaving free what
+    // the player reads: the score box (top right), the lower panel (bottom left), the conversation's page and
+    // portrait (the shot button, which turns the pages, stands under the portrait), the chapter panel (right
+    // middle) and the pause menu's items (middle).
     TouchLayout l;
     l.controls = {
-        {"stickl", 30, 138, 2, 2, "spr_stick"},         {"stickr", 260, 138, 2, 2, "spr_stick"},
-        {"auto", 20, 90, 1.5, 1.5, "mobile_autoaim"},   {"far", 320, 90, 1.5, 1.5, "mobile_aimfar"},
-        {"shot", 348, 128, 2.4, 2.4, "mobile_shot"},    {"but2", 325, 158, 2, 2, "mobile_grab"},
-        {"but3", 308, 128, 2, 2, "mobile_throw"},       {"pause", 348, 20, 2, 2, "mobile_pause"},
+        {"stickl", 40, 118, 1.6, 1.6, "spr_stick"},      {"stickr", 262, 156, 1.4, 1.4, "spr_stick"},
+        {"auto", 16, 64, 1.25, 1.25, "mobile_autoaim"},  {"far", 42, 64, 1.25, 1.25, "mobile_aimfar"},
+        {"shot", 318, 170, 2, 2, "mobile_shot"},         {"but2", 298, 126, 1.6, 1.6, "mobile_grab"},
+        {"but3", 324, 140, 1.6, 1.6, "mobile_throw"},    {"pause", 13, 13, 1.4, 1.4, "mobile_pause"},
     };
     l.brightness = 0.4;
     return l;
 }
+
+namespace {
+
+// Half the control's width and height: a stick's rings reach 14.5 units at scale 1, a button's picture is
+// 16 units square.
+std::pair<double, double> halfSize(const TouchControlEntry& e) {
+    const double unit = e.key.rfind("stick", 0) == 0 ? 14.5 : 8;
+    return {unit * std::abs(e.xscale), unit * std::abs(e.yscale)};
+}
+
+}  // namespace
+
+TouchBox touchControlBox(const TouchControlEntry& e) {
+    const auto [hx, hy] = halfSize(e);
+    return {e.xx - hx, e.yy - hy, e.xx + hx, e.yy + hy};
+}
+
+namespace {
+
+// Where the controls stood before they were fitted to the screen: a file saved then holds these anchors.
+struct OldAnchor {
+    const char* key;
+    double xx, yy, scale;
+};
+constexpr OldAnchor kOldDefaults[] = {{"stickl", 30, 138, 2}, {"stickr", 260, 138, 2}, {"auto", 20, 90, 1.5},
+                                      {"far", 320, 90, 1.5},   {"shot", 348, 128, 2.4}, {"but2", 325, 158, 2},
+                                      {"but3", 308, 128, 2},   {"pause", 348, 20, 2}};
+
+// A control the player never moved follows the new defaults; one left (partly) off the screen is brought
+// back inside it, its size kept.
+void fitToScreen(TouchLayout& l, const TouchLayout& defaults, std::vector<std::string>* problems) {
+    for (TouchControlEntry& e : l.controls) {
+        for (const OldAnchor& o : kOldDefaults) {
+            if (e.key != o.key || e.xx != o.xx || e.yy != o.yy) continue;
+            const TouchControlEntry* d = defaults.find(e.key);
+            e.xx = d->xx;
+            e.yy = d->yy;
+            if (e.xscale == o.scale && e.yscale == o.scale) {
+                e.xscale = d->xscale;
+                e.yscale = d->yscale;
+            }
+        }
+        const auto [hx, hy] = halfSize(e);
+        const double xx = hx * 2 >= kTouchLayoutWidth ? kTouchLayoutWidth / 2
+                                                      : std::clamp(e.xx, hx, kTouchLayoutWidth - hx);
+        const double yy = hy * 2 >= kTouchLayoutHeight ? kTouchLayoutHeight / 2
+                                                       : std::clamp(e.yy, hy, kTouchLayoutHeight - hy);
+        if (xx != e.xx || yy != e.yy) note(problems, "\"" + e.key + "\" reached past the screen's edge; it is moved inside");
+        e.xx = xx;
+        e.yy = yy;
+    }
+}
+
+}  // namespace
 
 TouchLayout parseTouchLayout(std::string_view text, std::vector<std::string>* problems) {
     const TouchLayout defaults = defaultTouchLayout();
@@ -119,6 +177,7 @@ TouchLayout parseTouchLayout(std::string_view text, std::vector<std::string>* pr
         if (TouchControlEntry* shot = l.find("shot"); shot && shot->xscale == 0.5) shot->xscale = shot->yscale = 2.4;
         l.brightness = defaults.brightness;
     }
+    fitToScreen(l, defaults, problems);
     return l;
 }
 

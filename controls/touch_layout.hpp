@@ -25,6 +25,14 @@ struct TouchLayout {
 };
 
 inline constexpr std::string_view kTouchLayoutFile = "mobile_config.json";
+// The GUI space the layout is laid out in.
+inline constexpr double kTouchLayoutWidth = 341.5, kTouchLayoutHeight = 192;
+
+// The rectangle a control covers at its anchor and base scale, in GUI units.
+struct TouchBox {
+    double left, top, right, bottom;
+};
+TouchBox touchControlBox(const TouchControlEntry& entry);
 
 // The eight keys a layout may hold, in the default order.
 const std::vector<std::string_view>& touchLayoutKeys();
@@ -35,7 +43,9 @@ TouchLayout defaultTouchLayout();
 // text that is not a JSON object gives the default layout, an entry that is not an object the default entry,
 // a field of the wrong type the default field. A key the text does not hold leaves that control out, and
 // unknown keys are ignored. A file without "brightness" is an old one: a shot scale of exactly 0.5 becomes
-// 2.4, and the opacity 0.4. Each thing put right is described in `problems` when given.
+// 2.4, and the opacity 0.4. A control still at the anchor the defaults once gave it takes today's default,
+// and one beyond the screen's edge is brought back inside it. Each thing put right is described in
+// `problems` when given.
 TouchLayout parseTouchLayout(std::string_view text, std::vector<std::string>* problems = nullptr);
 
 // The file's bytes: the layout as a JSON object in its own order, then one byte 0.

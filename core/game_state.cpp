@@ -15,5 +15,11 @@ void resetGameState() {
 }
 
 namespace {
-[[maybe_unused]] const bool registered = (vm::on_run_restart(resetGameState), true);
+void restartRun() {
+    // Touch, once switched on, stays on until the program ends.
+    const double touch = global.obj853_destroy;
+    resetGameState();
+    global.obj853_destroy = touch;
+}
+[[maybe_unused]] const bool registered = (vm::on_run_restart(restartRun), true);
 }  // namespace

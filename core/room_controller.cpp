@@ -240,6 +240,13 @@ void objEffector::escapeKey() { effectorPauseCapture(*this); }
 
 bool effectorPauseCapture(objEffector& self) {
     if (self.fade != 0 || self.amount < 180) return false;
+    self.pausepicture = 1;
+    return true;
+}
+
+bool effectorPauseTaken(objEffector& self) {
+    if (self.pausepicture == 0) return false;
+    self.pausepicture = 0;
     if (objPlayer* p = world().first<objPlayer>(); p && p->persistent) p->persistent = false;
     global.lastroom = room();
     room_set_persistent(room(), true);

@@ -11,6 +11,10 @@
 #include "engine/object.hpp"
 #include "engine/value.hpp"
 
+struct objEffector;
+// Finishes a pause capture asked for in the frame before; false when none was.
+bool effectorPauseTaken(objEffector& self);
+
 struct objEffector : vm::Instance {
     VM_CLASS(objEffector, vm::Instance)
     double fade = 0;     // 1: fading out toward the end-of-fade action
@@ -40,12 +44,16 @@ struct objEffector : vm::Instance {
     std::string scorestring, ammostring, finishstring;
     double finish = 0, showammo = 0, maxammo = 0;
     int color1 = 0, color2 = 0;
+    // 1 while the room is drawn once more without the aim cursor, for the picture behind the pause menu.
+    double pausepicture = 0;
     VM_FIELDS(fade, amount, next, nextroom, newsong, song, restart, action, blackx, bamount, leveltitle, levelshow,
               uzisnd, PRESS_LATCH_FIELDS, c_cursor, bm_cursor, hasPlayedSFX, width, height, sprite, phonecolor1,
               phonecolor2, brus, vlastx, vlasty, ammoy, dir, update, showfinished, scorestring, ammostring,
-              finishstring, finish, showammo, maxammo, color1, color2)
+              finishstring, finish, showammo, maxammo, color1, color2, pausepicture)
 
     void create() override;
+    // Finishes a pause capture asked for in the frame before, once that frame is drawn without the cursor.
+    void beginStep() override { effectorPauseTaken(*this); }
     void step() override;
     void roomStart() override;
     void draw() override;
@@ -83,8 +91,9 @@ struct objEffectorInstant : objEffector {
     void keyPressed(int key) override;
 };
 
-// The pause capture in the controller's name: the room is kept as it stands, its picture saved behind the
-// pause menu, and the game goes to the pause room. Refused (false) unless the fade-in is complete.
+// The pause capture in the controller's name: the room is drawn once more without the aim cursor, then kept
+// as it stands, its picture saved behind the pause menu, and the game goes to the pause room (at the
+// controller's next begin step). Refused (false) unless the fade-in is complete.
 bool effectorPauseCapture(objEffector& self);
 
 // The street address shown when a chapter's first room opens: by `global.sequence` while a mask menu exists,

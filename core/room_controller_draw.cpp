@@ -158,7 +158,9 @@ void objEffector::draw() {
 
     // In room coordinates: the aim point and what is drawn on it.
     placeAimPoint();
-    drawActionIcon(global.mousex, global.mousey);
+    // The picture behind the pause menu is taken without the cursor, which would lie over the items.
+    const bool cursor = pausepicture == 0;
+    if (cursor) drawActionIcon(global.mousex, global.mousey);
     if (room() == rmHotelSuite)
         for (objWindowV* w : world().all<objWindowV>())
             if (w->x == 480 && w->y == 256 && w->sprite_index != assets().findSprite("sprWindowSill")) {
@@ -166,7 +168,7 @@ void objEffector::draw() {
                 const double d = bg ? bg->dir : 0;
                 draw_sprite_ext(sprArrow, 0, w->x - 12 + 3 * geo::dcos(32 * d), w->y + 16, 1, 1, 90, c_white, 1);
             }
-    drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
+    if (cursor) drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
     for (objDiscoLights* disco : world().all<objDiscoLights>()) {
         vm::d3d_set_projection_ortho(0, 0, v.w, v.h, 0);
         const int surf = static_cast<int>(disco->surf);

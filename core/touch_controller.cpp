@@ -21,6 +21,7 @@
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
+#include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
 
@@ -103,7 +104,8 @@ void obj_mobilecontroller::create() {
     global.factor = 1;
     UpdateLang();
     g.canmobilecreate = 1;
-    g.controller_connected = 1;
+    // Touch, once switched on, stays on for the rest of the run, a restart from the pause menu included.
+    g.controller_connected = g.obj853_destroy != 0 ? 0 : 1;
     g.perehod = 0;
     global.done = 0;
     g.checkautoagain = 1;
@@ -144,6 +146,16 @@ void obj_mobilecontroller::step() {
         g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
     }
     makeTouchControls();
+    standAsideForTalk();
+}
+
+void obj_mobilecontroller::standAsideForTalk() {
+    // The player stands still while a conversation is up: only the shot button, which turns the pages, and
+    // pause stay, clear of the page and the portrait; the rest would cover them.
+    const bool talk = instance_exists(obj<objPhoneConversation>());
+    for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->standAside(talk);
+    for (obj_mobile_buttons* b : world().all<obj_mobile_buttons>())
+        b->standAside(talk && b->action() != TouchAction::Shot && b->action() != TouchAction::Pause);
 }
 
 void obj_mobilecontroller::autoAim() {

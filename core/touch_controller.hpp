@@ -28,6 +28,7 @@ struct obj_mobilecontroller : vm::Instance {
 private:
     void autoAim();
     void makeTouchControls();
+    void standAsideForTalk();
 };
 
 // The input path a run is played on.

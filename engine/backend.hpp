@@ -28,6 +28,7 @@ public:
     virtual void endView(World& w, int view) { renderer().endView(w, view); }
     virtual void beginGui(World& w) { renderer().beginGui(w); }
     virtual void endDraw(World& w) { renderer().endFrame(w); }
+    virtual void dropDraw(World& w) { renderer().dropFrame(w); }
     virtual void roomChanged(World& w) { renderer().roomChanged(w); }
     // Opens a web page in the player's browser; false when the platform cannot.
     virtual bool openUrl(const std::string& /*address*/) { return false; }

@@ -95,6 +95,8 @@ public:
     virtual void endView(World& /*w*/, int /*view*/) {}
     virtual void beginGui(World& /*w*/) {}
     virtual void endFrame(World& /*w*/) {}
+    // A frame whose drawing a room change cut short: it is not shown, the last whole frame stays.
+    virtual void dropFrame(World& /*w*/) {}
     virtual void roomChanged(World& w);
     ScreenSize screen() const { return screen_; }
     double guiWidth() const { return state.guiWidth > 0 ? state.guiWidth : screen_.w; }

@@ -353,7 +353,14 @@ void World::drawPhase() {
         whole = dispatch([](Instance& i) { i.drawGuiBegin(); }) && dispatch([](Instance& i) { i.drawGui(); }) &&
                 dispatch([](Instance& i) { i.drawGuiEnd(); });
     }
-    backend_->endDraw(*this);
+    // A frame cut short by a room change would show the room without what is drawn after the cut (the
+    // touch controls among it): the last whole frame stays on the screen instead.
+    if (whole) {
+        backend_->endDraw(*this);
+        ++framesShown_;
+    } else {
+        backend_->dropDraw(*this);
+    }
 }
 
 void World::drawTiles(std::size_t& next, double aboveDepth, int view) {

@@ -120,6 +120,8 @@ public:
         for (int i = 0; i < frames && !ended_; ++i) step();
     }
     std::uint64_t frame() const { return frame_; }
+    // Frames drawn whole and shown; a frame a room change cuts short is not shown.
+    std::uint64_t frames_shown() const { return framesShown_; }
     void call_later(int frames, std::function<void()> fn);
     bool started() const { return started_; }
     bool ended() const { return ended_; }
@@ -222,6 +224,7 @@ private:
     bool needsCompact_ = false;
 
     std::uint64_t frame_ = 0;
+    std::uint64_t framesShown_ = 0;
     std::multimap<std::uint64_t, std::function<void()>> deferred_;
     bool started_ = false;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/touch_controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/music.hpp"
@@ -302,7 +303,9 @@ void objLevelTitle::draw() {
     draw_set_halign(fa_center);
     draw_set_valign(fa_middle);
     const std::size_t h = static_cast<std::size_t>(myhint);
-    outlinedText(room_width() / 2, room_height() - 58, h < hint.size() ? hint[h] : std::string(), c_dkgray);
+    // With the touch controls in the lower corners the tip reads in the top bar, right of the pause button.
+    const double tipY = touchControlsShown() ? 28 : room_height() - 58;
+    outlinedText(room_width() / 2, tipY, h < hint.size() ? hint[h] : std::string(), c_dkgray);
     draw_set_halign(fa_left);
     draw_set_valign(fa_top);
     draw_set_colour(c_white);

@@ -129,7 +129,37 @@ void objPause::globalMousePressed(int button) {
     if (global.xbox == 0 && button == static_cast<int>(MouseButton::Left)) confirm();
 }
 
+int objPause::itemAt(double gx, double gy) const {
+    const double gw = display_get_gui_width(), gh = display_get_gui_height();
+    if (gw <= 0 || gh <= 0) return -1;
+    const double w = room_width(), h = room_height();
+    const double rx = gx / gw * w, ry = gy / gh * h;
+    // Each item's row, 20 units high, across the middle where the items stand in every language.
+    if (std::abs(rx - w / 2) > 90) return -1;
+    const int i = static_cast<int>(std::floor((ry - (h / 2 - 10)) / 20));
+    if (i < Resume || i > Quit) return -1;
+    if ((i == Puzzle && test == 1) || (i == Restart && restartRefused())) return -1;
+    return i;
+}
+
+// With the touch controls on, a tap on an item chooses it. A finger a control takes is not a tap.
+void objPause::tapItems() {
+    if (on != 1 || fade == 1 || state != 0 || factor < 0.99) return;
+    if (!touchControlsShown()) return;
+    for (int f = 0; f < kTouchFingers; ++f) {
+        if (!device_mouse_check_button_pressed(f)) continue;
+        const double gx = device_mouse_x_to_gui(f), gy = device_mouse_y_to_gui(f);
+        if (touchControlAt(gx, gy)) continue;
+        const int i = itemAt(gx, gy);
+        if (i < 0) continue;
+        select = i;
+        confirm();
+        return;
+    }
+}
+
 void objPause::step() {
+    tapItems();
     const double sy = leftthumb_y(0);
     if (latchPress(presstart, checkbutton(0, getid(11)) >= 1)) scrXboxPauseStart(*this);
     if (latchPress(pressback, checkbutton(0, getid(6)) >= 1 || checkbutton(0, 12) >= 1)) scrXboxPauseBack(*this);

@@ -48,9 +48,12 @@ struct objPause : vm::Instance {
     void confirm();
     void back();
     bool restartRefused() const;
+    // The item under a point of the touch GUI, or -1 (between items, or one that cannot be chosen).
+    int itemAt(double guiX, double guiY) const;
 
 private:
     void renderText();
+    void tapItems();
 };
 
 void scrXboxPauseStart(objPause& self);

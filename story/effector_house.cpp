@@ -353,7 +353,7 @@ void objEffectorHouse::draw() {
     if (blackx < kBandRest) blackx += 1;
     global.dir += 1;
     const objPlayerMouseHouse* sp = world().first<objPlayerMouseHouse>();
-    const bool aim = instance_exists(obj<objPlayer>()) && (!sp || sp->aimon != 0);
+    const bool aim = instance_exists(obj<objPlayer>()) && (!sp || sp->aimon != 0) && pausepicture == 0;
     if (aim) drawActionIcon(global.mousex, global.mousey);
     if (aim && !box && !instance_exists(kFinalDialogue.get()) && !instance_exists(kFinalDialogue2.get()))
         drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);

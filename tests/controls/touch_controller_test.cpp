@@ -7,6 +7,8 @@
 #include "core/game_state.hpp"
 #include "core/touch_controller.hpp"
 #include "core/globals.hpp"
+#include "text/conversation.hpp"
+#include "story/story.hpp"
 #include "engine/backend/null/null_backend.hpp"
 #include "engine/input.hpp"
 #include "tests/core/stand_in_types.hpp"
@@ -16,6 +18,18 @@
 namespace {
 
 using namespace vm;
+
+// Counts the GUI phases drawn, and those with the touch controls up.
+struct objTouchGuiProbe : Instance {
+    VM_CLASS(objTouchGuiProbe, Instance)
+    static inline int drawn = 0, withControls = 0;
+    void create() override { persistent = true; }
+    void drawGui() override {
+        ++drawn;
+        if (touchControlsShown()) ++withControls;
+    }
+};
+VM_REGISTER(objTouchGuiProbe)
 
 using RoomList = std::vector<std::pair<RoomId, bool>>;
 
@@ -170,7 +184,7 @@ TEST_F(Controller, MakesTheControlsOfTheLayoutFile) {
         {"an old file", R"({"stickl": )" + stick + R"(, "shot": )" + shot + "}", 1, 1, 2.4, 0.4},
         {"sticks alone, made once", R"({"stickl": )" + stick + R"(, "stickr": )" + stick + R"(, "brightness": 0.8})",
          2, 0, 0, 0.8},
-        {"not JSON", "{{{", 2, 6, 2.4, 0.4},
+        {"not JSON", "{{{", 2, 6, defaultTouchLayout().find("shot")->xscale, 0.4},
     };
     for (const Case& c : cases) {
         make();
@@ -322,6 +336,78 @@ TEST_F(Controller, RestartingTheRunStartsAFreshController) {
     EXPECT_EQ(touchControls(), 0);
     EXPECT_EQ(controls().mobile_touch_shot + controls().mobile_touch_autoaim, 0);
     EXPECT_EQ(global.rooms, (RoomList{{second, false}}));
+}
+
+TEST_F(Controller, TouchStaysOnAfterQuittingToTheTitle) {
+    start("at 100 100 object853\n");
+    steps(1);
+    one<object853>()->mousePressed(static_cast<int>(MouseButton::Left));
+    steps(2);
+    ASSERT_EQ(touchControls(), 8);
+    // The pause menu's Quit restarts the run from its first room (a tap: a key would switch touch off).
+    w().game_restart();
+    steps(1);
+    EXPECT_EQ(controls().controller_connected, 0) << "touch is on after the restart";
+    EXPECT_EQ(touchControls(), 8) << "the room after the first one gets a fresh set";
+    w().game_restart();
+    steps(1);
+    EXPECT_EQ(touchControls(), 8) << "and after a second restart";
+}
+
+TEST_F(Controller, DuringAConversationOnlyTheShotAndPauseButtonsStay) {
+    start();
+    controls().controller_connected = 0;
+    steps(3);
+    ASSERT_EQ(touchControls(), 8);
+    const TouchControlEntry stick = *defaultTouchLayout().find("stickl");
+    put(0, stick.xx, stick.yy);
+    steps(2);
+    ASSERT_EQ(controls().device_used_figers[0], 1) << "the left stick holds the finger";
+
+    w().create<objPhoneConversation>(0, 0);
+    steps(1);
+    std::vector<std::string> shown;
+    for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>())
+        if (b->visible) shown.push_back(b->button_name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"shot", "pause"}));
+    for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) EXPECT_FALSE(s->visible);
+    EXPECT_EQ(controls().device_used_figers[0], 0) << "the stick let its finger go as it stepped aside";
+    EXPECT_EQ(controls().mobile_touch_left + controls().mobile_touch_right, 0);
+    const TouchControlEntry grab = *defaultTouchLayout().find("but2");
+    put(1, grab.xx, grab.yy);
+    steps(2);
+    EXPECT_EQ(controls().mobile_touch_grab, 0) << "a button stepped aside takes no finger";
+    lift(1);
+
+    lift(0);
+    for (objPhoneConversation* c : w().all<objPhoneConversation>()) c->close();
+    steps(1);
+    for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>()) EXPECT_TRUE(b->visible) << b->button_name;
+    for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) EXPECT_TRUE(s->visible);
+}
+
+TEST_F(Controller, TheControlsAreOnEveryFrameShownOfADrive) {
+    // A story room's controller changes the room in its drawing, at the end of the fade the car starts.
+    start();
+    const RoomId house = w().defineRoom("rmCtlHouse", "size 384 216\nat 0 0 objEffectorHouse\nat 0 0 objTouchGuiProbe\n");
+    const RoomId card = w().defineRoom("rmCtlCard", "size 480 270\n");
+    controls().controller_connected = 0;
+    go(house);
+    steps(40);
+    objEffectorHouse* fx = one<objEffectorHouse>();
+    ASSERT_NE(fx, nullptr);
+    fx->amount = 180;
+    fx->next = 1;
+    fx->nextroom = card;
+    fx->fade = 1;
+    const std::uint64_t shown = w().frames_shown();
+    objTouchGuiProbe::drawn = objTouchGuiProbe::withControls = 0;
+    for (int n = 0; n < 40 && w().room() != card; ++n) steps(1);
+    ASSERT_EQ(w().room(), card);
+    steps(5);
+    EXPECT_EQ(w().frames_shown() - shown, static_cast<std::uint64_t>(objTouchGuiProbe::drawn))
+        << "a frame was shown without its touch controls";
+    EXPECT_EQ(objTouchGuiProbe::withControls, objTouchGuiProbe::drawn);
 }
 
 }  // namespace

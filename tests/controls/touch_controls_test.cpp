@@ -178,9 +178,9 @@ TEST_F(Touch, ButtonsAnswerWithinTheirHitArea) {
         bool claimed;
     };
     const Case cases[] = {
-        {"shot", -17.9, 0, true},  {"shot", -18.1, 0, false},  // scale 2.4
-        {"but2", 0, 14.9, true},   {"but2", 0, 15.1, false},   // scale 2
-        {"auto", 11.5, 11.5, true}, {"auto", 12, 0, false},    // 16 pixels at 1.5 + (1.3 - 1.5) x 0.1
+        {"shot", -14.9, 0, true},  {"shot", -15.1, 0, false},  // scale 2
+        {"but2", 0, 11.9, true},   {"but2", 0, 12.1, false},   // scale 1.6
+        {"auto", 9.9, 9.9, true},  {"auto", 10.1, 0, false},   // 16 pixels at 1.25 + (1.3 - 1.25) x 0.1
     };
     for (const Case& c : cases) {
         obj_mobile_buttons* b = button(c.key);

@@ -63,7 +63,7 @@ TEST(LayoutText, WhatADamagedOrOldFileGives) {
     shotAt24.xscale = shotAt24.yscale = 2.4;
     shotAtHalf.xscale = shotAtHalf.yscale = 0.5;
     TouchControlEntry mixed = defaultEntry("shot");
-    mixed.yy = 10;
+    mixed.yy = 30;
     mixed.yscale = 3;
     TouchControlEntry sixTenths = shot;
     sixTenths.xscale = sixTenths.yscale = 0.6;
@@ -81,7 +81,7 @@ TEST(LayoutText, WhatADamagedOrOldFileGives) {
         {"an entry that is not an object", R"({"shot": 5, "brightness": 0.5})", only({defaultEntry("shot")}, 0.5),
          true},
         {"fields of the wrong type",
-         R"({"shot": {"xx": "left", "yy": 10, "xscale": true, "yscale": 3, "sprite": 7}, "brightness": 1})",
+         R"({"shot": {"xx": "left", "yy": 30, "xscale": true, "yscale": 3, "sprite": 7}, "brightness": 1})",
          only({mixed}, 1), true},
         {"a key the layout has no control for",
          R"({"immortal": {"xx": 1, "yy": 1, "xscale": 1, "yscale": 1, "sprite": "mobile_shot"}, "brightness": 0.5})",
@@ -103,6 +103,80 @@ TEST(LayoutText, WhatADamagedOrOldFileGives) {
         EXPECT_EQ(parseTouchLayout(c.text, &problems), c.expected) << c.what;
         EXPECT_EQ(!problems.empty(), c.problems) << c.what;
     }
+}
+
+// What the player reads, in the units of the view it is drawn in, and whether it is up while a conversation
+// hides every control but the shot and pause buttons.
+struct Readable {
+    const char* what;
+    double viewW, viewH;
+    double left, top, right, bottom;
+    bool duringTalk;
+};
+constexpr Readable kReadables[] = {
+    {"the score box, \"YOU'RE DEAD!\" included", 384, 216, 263, 8, 384, 32, false},
+    {"the lower panel, \"[PAUSE] TO RESTART!\" included", 384, 216, 0, 185, 148, 207, false},
+    {"the hint panel", 384, 216, 132, 194, 252, 216, false},
+    {"a conversation's page of two 31-letter rows", 384, 216, 14, 157, 225, 190, true},
+    {"a conversation's portrait", 384, 216, 280, 45, 384, 171, true},
+    {"the chapter panel with \"START WITH INTRO\"", 640, 360, 435, 125, 630, 205, false},
+    {"the title card's tip, moved to the top bar", 480, 270, 45, 20, 435, 36, false},
+    {"the pause menu's items", 400, 240, 140, 110, 220, 190, false},
+};
+
+TEST(DefaultLayout, EveryControlIsWholeOnTheScreenAndClearOfWhatThePlayerReads) {
+    const TouchLayout l = defaultTouchLayout();
+    ASSERT_EQ(l.controls.size(), touchLayoutKeys().size());
+    for (const TouchControlEntry& e : l.controls) {
+        const TouchBox b = touchControlBox(e);
+        EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= kTouchLayoutWidth && b.bottom <= kTouchLayoutHeight)
+            << e.key << " reaches past the screen's edge";
+        for (const Readable& r : kReadables) {
+            if (r.duringTalk && e.key != "shot" && e.key != "pause") continue;
+            const double sx = kTouchLayoutWidth / r.viewW, sy = kTouchLayoutHeight / r.viewH;
+            const bool clear = b.right <= r.left * sx || b.left >= r.right * sx || b.bottom <= r.top * sy ||
+                               b.top >= r.bottom * sy;
+            EXPECT_TRUE(clear) << e.key << " covers " << r.what;
+        }
+        for (const TouchControlEntry& o : l.controls) {
+            if (&o == &e) continue;
+            const TouchBox c = touchControlBox(o);
+            EXPECT_TRUE(b.right <= c.left || b.left >= c.right || b.bottom <= c.top || b.top >= c.bottom)
+                << e.key << " overlaps " << o.key;
+        }
+    }
+}
+
+TEST(LayoutText, AnOldFileIsFittedToTheScreen) {
+    // The layout as the editor saved it before the controls were fitted to the screen.
+    TouchLayout old = defaultTouchLayout();
+    const struct {
+        const char* key;
+        double xx, yy, scale;
+    } oldDefaults[] = {{"stickl", 30, 138, 2}, {"stickr", 260, 138, 2}, {"auto", 20, 90, 1.5}, {"far", 320, 90, 1.5},
+                       {"shot", 348, 128, 2.4}, {"but2", 325, 158, 2},  {"but3", 308, 128, 2},  {"pause", 348, 20, 2}};
+    for (const auto& o : oldDefaults) {
+        TouchControlEntry& e = *old.find(o.key);
+        e.xx = o.xx;
+        e.yy = o.yy;
+        e.xscale = e.yscale = o.scale;
+    }
+    std::vector<std::string> problems;
+    EXPECT_EQ(parseTouchLayout(touchLayoutFileText(old), &problems), defaultTouchLayout())
+        << "controls never moved follow today's defaults";
+    EXPECT_TRUE(problems.empty());
+
+    TouchLayout moved = defaultTouchLayout();
+    moved.find("shot")->xx = 330;  // the player's own place, half off the right edge, at the player's scale
+    moved.find("shot")->xscale = moved.find("shot")->yscale = 3;
+    moved.find("pause")->yy = -40;
+    moved.find("stickl")->xx = 100;  // on the screen: kept
+    TouchLayout expected = moved;
+    expected.find("shot")->xx = kTouchLayoutWidth - 8 * 3;
+    expected.find("shot")->yy = kTouchLayoutHeight - 8 * 3;
+    expected.find("pause")->yy = 8 * 1.4;
+    EXPECT_EQ(parseTouchLayout(touchLayoutFileText(moved), &problems), expected);
+    EXPECT_EQ(problems.size(), 2u);
 }
 
 }  // namespace

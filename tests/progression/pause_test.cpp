@@ -165,4 +165,46 @@ TEST_F(Pause, QuitFadesFor36FramesAndRestartsTheRun) {
     EXPECT_NEAR(frames, 35, 2);
 }
 
+TEST_F(Pause, WithTheTouchControlsOnATapOnAnItemChoosesIt) {
+    struct Case {
+        const char* what;
+        bool letter, scene;
+        int item;
+        double select;  // the selection after the tap: an item that cannot be chosen leaves Resume
+        bool quits;
+    } cases[] = {
+        {"Quit", true, false, objPause::Quit, objPause::Quit, true},
+        {"Puzzle", true, false, objPause::Puzzle, objPause::Puzzle, false},
+        {"Puzzle with no letter", false, false, objPause::Puzzle, objPause::Resume, false},
+        {"Restart during a scene", true, true, objPause::Restart, objPause::Resume, false},
+    };
+    for (const Case& c : cases) {
+        objPause* p = pause(c.letter, c.scene);
+        ASSERT_NE(p, nullptr);
+        w().create<obj_mobile_buttons>(13, 13);  // the touch controls are up in the pause room too
+        steps(25);  // the items slide in
+        // Each item's row, in the GUI that the touch controls lay over the screen.
+        const double gx = kTouchGuiWidth / 2, gy = kTouchGuiHeight * (0.5 + c.item / 12.0);
+        w().input().setFinger(0, true, gx, gy);
+        steps(1);
+        w().input().setFinger(0, false, gx, gy);
+        steps(1);
+        EXPECT_EQ(p->select, c.select) << c.what;
+        EXPECT_EQ(p->fade == 1, c.quits) << c.what;
+        EXPECT_EQ(p->state == 1, c.select == objPause::Puzzle) << c.what << ": the puzzle opens";
+    }
+}
+
+TEST_F(Pause, ATapOnResumeGoesBackToTheGame) {
+    objPause* p = pause();
+    ASSERT_NE(p, nullptr);
+    w().create<obj_mobile_buttons>(13, 13);
+    steps(25);
+    w().input().setFinger(0, true, kTouchGuiWidth / 2, kTouchGuiHeight / 2);
+    steps(1);
+    w().input().setFinger(0, false, kTouchGuiWidth / 2, kTouchGuiHeight / 2);
+    EXPECT_GT(untilRoomChange(60), 0);
+    EXPECT_EQ(w().room(), level);
+}
+
 }  // namespace

@@ -346,7 +346,8 @@ TEST_P(TutorialByInput, TheRecordedRunReachesTheFirstDream) {
 TEST_F(Tutorial, ANewGameFromTheTitleGoesThroughTheTutorialToTheFirstDream) {
     make({.seed = 1});
     const Timeline t = Timeline::load(std::string(VELMORA_TESTS_DIR) + "/story/data/new_game_to_dream.timeline");
-    w().start(rmMenu);
+    // Booted as the machine player booted the run it recorded.
+    ASSERT_TRUE(::startAsPlayer(w(), PlayerStart{}));
     std::string rooms = "rmMenu";
     RoomId last = room();
     for (std::uint64_t f = 1; f <= t.lastFrame() + 600 && room() != rmDream1; ++f) {

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "combat/combat.hpp"
+#include "controls/touch_layout.hpp"
 #include "core/compiled_assets.hpp"
+#include "core/globals.hpp"
 #include "core/touch_controller.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
@@ -41,6 +43,19 @@ std::string TutorialPilot::num(double v) {
     return b;
 }
 
+namespace {
+
+// Where a touch control of the layout in use stands, as "X Y" in GUI units.
+std::string anchorOf(const char* key, double dx = 0, double dy = 0) {
+    const TouchControlEntry* e = global.mobile_config.find(key);
+    const double x = (e ? e->xx : 0) + dx, y = (e ? e->yy : 0) + dy;
+    char b[48];
+    std::snprintf(b, sizeof b, "%.2f %.2f", x, y);
+    return b;
+}
+
+}  // namespace
+
 void TutorialPilot::tap(const char* what, bool want) {
     bool& was = tapped_[what];
     button(what, want && !was);
@@ -68,8 +83,8 @@ void TutorialPilot::move(double dx, double dy) {
             emit("pad0:LeftY", num(uy));
             break;
         case StartPath::Touch:
-            if (len <= 3) emit("finger:0", "0 30 138");
-            else emit("finger:0", "1 " + num(30 + 14 * ux) + " " + num(138 + 14 * uy));
+            if (len <= 3) emit("finger:0", "0 " + anchorOf("stickl"));
+            else emit("finger:0", "1 " + anchorOf("stickl", 14 * ux, 14 * uy));
             break;
     }
 }
@@ -87,7 +102,7 @@ void TutorialPilot::aim(const Instance& me, double tx, double ty) {
             emit("pad0:RightY", num(dy / len));
             break;
         case StartPath::Touch:
-            emit("finger:1", "1 " + num(260 + 14 * dx / len) + " " + num(138 + 14 * dy / len));
+            emit("finger:1", "1 " + anchorOf("stickr", 14 * dx / len, 14 * dy / len));
             break;
     }
 }
@@ -109,12 +124,12 @@ void TutorialPilot::button(const char* what, bool down) {
             break;
         case StartPath::Touch:
             if (b == "attack" || b == "page") {
-                emit("finger:2", std::string(v) + " 338 128");
+                emit("finger:2", std::string(v) + " " + anchorOf("shot"));
             } else {
                 // The throw and grab buttons share a finger: only the button it is on lets it go.
                 if (!down && finger3_ != b) break;
                 finger3_ = down ? b : "";
-                emit("finger:3", std::string(v) + (b == "pickup" ? " 308 128" : " 325 158"));
+                emit("finger:3", std::string(v) + " " + anchorOf(b == "pickup" ? "but3" : "but2"));
             }
             break;
     }
@@ -169,6 +184,9 @@ void TutorialPilot::frame(std::uint64_t f) {
     if (auto* box = w_.first<objPhoneConversation>()) {
         move(0, 0);
         for (const char* b : {"attack", "pickup", "finish"}) button(b, false);
+        // The sticks step aside for the talk and take no finger that was already down: the aim's finger is
+        // lifted, to come down again after it.
+        if (path_ == StartPath::Touch) emit("finger:1", "0 " + anchorOf("stickr"));
         tap("page", path_ != StartPath::Keyboard || box->reload <= 0);
         return;
     }

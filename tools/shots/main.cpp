@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     long seed = 1;
     StartPath path = StartPath::Keyboard;  // the path the replayed timeline was recorded on
     bool badInput = false;
+    bool window = false;  // the window as shown, the GUI layer (touch controls) included
     std::set<long> at;
     std::vector<std::string> sets;  // NAME=VALUE: a global set before the room starts
     struct Placed {
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
             if (std::getline(ss, field, ':')) p.y = std::atof(field.c_str());
             if (std::getline(ss, field, ':')) p.angle = std::atof(field.c_str());
             placed.push_back(p);
+        } else if (a == "--window") {
+            window = std::string(argv[i + 1]) == "1";
         } else if (a == "--layout") {
             layoutPath = argv[i + 1];
         } else if (a == "--shoot") {
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     if (at.empty() || badInput) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
-                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch]\n");
+                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch] [--window 1]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -118,12 +121,24 @@ int main(int argc, char** argv) {
         }
         for (long f = 1; f <= *at.rbegin(); ++f) {
             timeline.apply(static_cast<std::uint64_t>(f), w.input());
+            if (window && at.count(f)) backend.sdlRenderer().keepWindowPicture();
             w.step();
             if (!at.count(f)) continue;
+            std::string png = (std::filesystem::path(outDir) / (room + "-" + std::to_string(f) + ".png")).string();
+            if (window) {
+                int pw = 0, ph = 0;
+                const std::vector<std::uint8_t>& rgb = backend.sdlRenderer().windowPicture(pw, ph);
+                SDL_Surface* s = rgb.empty() ? nullptr
+                                             : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()),
+                                                                                  pw, ph, 24, pw * 3,
+                                                                                  SDL_PIXELFORMAT_RGB24);
+                if (s && IMG_SavePNG(s, png.c_str()) == 0) std::printf("%s\n", png.c_str());
+                if (s) SDL_FreeSurface(s);
+                continue;
+            }
             std::string bmp = "shot" + std::to_string(f) + ".bmp";
             if (!vm::screen_save(bmp)) continue;
             SDL_Surface* s = SDL_LoadBMP((save / bmp).string().c_str());
-            std::string png = (std::filesystem::path(outDir) / (room + "-" + std::to_string(f) + ".png")).string();
             if (s && IMG_SavePNG(s, png.c_str()) == 0) std::printf("%s\n", png.c_str());
             if (s) SDL_FreeSurface(s);
         }

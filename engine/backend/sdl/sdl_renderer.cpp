@@ -289,7 +289,30 @@ void SdlRenderer::beginGui(World&) {
 void SdlRenderer::endFrame(World&) {
     flush();
     if (!composed_) composeWindow();
+    if (windowWanted_) {
+        windowWanted_ = false;
+        SDL_SetRenderTarget(r_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+        if (w > 0 && h > 0 && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0) {
+            windowW_ = w;
+            windowH_ = h;
+            windowPicture_.resize(std::size_t(w) * h * 3);
+            for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i)
+                std::copy_n(&rgba[i * 4], 3, &windowPicture_[i * 3]);
+        } else {
+            log_warning(std::string("window picture: ") + SDL_GetError());
+        }
+    }
     SDL_RenderPresent(r_);
+    place_.open = false;
+    composed_ = false;
+}
+
+void SdlRenderer::dropFrame(World&) {
+    flush();
+    SDL_SetRenderTarget(r_, nullptr);
     place_.open = false;
     composed_ = false;
 }

@@ -40,6 +40,7 @@ public:
     void endView(World& w, int view) override;
     void beginGui(World& w) override;
     void endFrame(World& w) override;
+    void dropFrame(World& w) override;
     void roomChanged(World& w) override;
     int displayWidth() const override;
     int displayHeight() const override;
@@ -66,6 +67,14 @@ public:
     // The device was reset: every texture is gone.
     void deviceReset();
     const PointerMapping& mapping() const { return mapping_; }
+    // The window as shown at the end of the next frame, the GUI layer over the screen (RGB rows, top
+    // first); empty until a frame has ended since the request, or when it could not be read.
+    void keepWindowPicture() { windowWanted_ = true; windowPicture_.clear(); }
+    const std::vector<std::uint8_t>& windowPicture(int& w, int& h) const {
+        w = windowW_;
+        h = windowH_;
+        return windowPicture_;
+    }
 
 protected:
     bool makeSurface(int id, int w, int h) override;
@@ -124,6 +133,9 @@ private:
     Affine m_;       // the current transform
     Rect viewport_;  // what the current projection fills
     bool composed_ = false;
+    bool windowWanted_ = false;
+    std::vector<std::uint8_t> windowPicture_;
+    int windowW_ = 0, windowH_ = 0;
     bool sizedWindow_ = false;
     PointerMapping mapping_;
 
