@@ -142,7 +142,14 @@ void obj_mobile_buttons::release(int f) {
 
 void obj_mobile_buttons::standAside(bool aside) {
     if (aside == !visible) return;
-    if (aside && heldFinger(finger) >= 0) release(heldFinger(finger));
+    const int f = heldFinger(finger);
+    const TouchAction a = action();
+    if (aside) {
+        // A held button lets its action go but keeps its finger: it acts again if the finger stays.
+        if (double* flag = touchFlagOf(a); flag && a != TouchAction::AutoAim && a != TouchAction::AimFar) *flag = 0;
+    } else if (f >= 0 && !device_mouse_check_button(f)) {
+        release(f);  // the finger came up while the button was away
+    }
     visible = !aside;
 }
 
@@ -325,7 +332,20 @@ void obj_mobile_stick::letGo(int f) {
 
 void obj_mobile_stick::standAside(bool aside) {
     if (aside == !visible) return;
-    if (aside && heldFinger(finger) >= 0) letGo(heldFinger(finger));
+    ControlsGlobals& g = controls();
+    const int f = heldFinger(finger);
+    if (aside) {
+        // The knob lets go but the finger stays the stick's: a thumb still on it takes hold again.
+        can = 0;
+        if (right != 0) {
+            g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;
+        } else {
+            g.mobile_touch_leftthumb_x = g.mobile_touch_leftthumb_y = 0;
+            g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
+        }
+    } else if (f >= 0 && !device_mouse_check_button(f)) {
+        letGo(f);  // the finger came up while the stick was away
+    }
     visible = !aside;
 }
 

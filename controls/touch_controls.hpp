@@ -40,7 +40,8 @@ struct obj_mobile_buttons : vm::Instance {
     // Takes position, scale and picture from a layout entry, as the touch controller does after creating it.
     void configure(const TouchControlEntry& entry);
     TouchAction action() const { return touchActionOf(button_name); }
-    // Hidden or shown again. A hidden button takes no finger and lets go of the one it holds.
+    // Hidden or shown again. A hidden button takes no new finger and drops its action; the finger it holds
+    // stays its own, so a thumb still on it acts again once it is shown.
     void standAside(bool aside);
 
 private:
@@ -76,7 +77,8 @@ struct obj_mobile_stick : vm::Instance {
     void configure(const TouchControlEntry& entry);
     // Lets the knob go while keeping the finger: the stick engages again if the finger is still on it.
     void disengage() { can = 0; }
-    // Hidden or shown again. A hidden stick takes no finger and lets go of the one it holds.
+    // Hidden or shown again. A hidden stick takes no new finger and drops its knob; the finger it holds stays
+    // its own, so a thumb still on it takes hold again once it is shown.
     void standAside(bool aside);
 
 private:

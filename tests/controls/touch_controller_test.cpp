@@ -371,19 +371,22 @@ TEST_F(Controller, DuringAConversationOnlyTheShotAndPauseButtonsStay) {
         if (b->visible) shown.push_back(b->button_name);
     EXPECT_EQ(shown, (std::vector<std::string>{"shot", "pause"}));
     for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) EXPECT_FALSE(s->visible);
-    EXPECT_EQ(controls().device_used_figers[0], 0) << "the stick let its finger go as it stepped aside";
-    EXPECT_EQ(controls().mobile_touch_left + controls().mobile_touch_right, 0);
+    EXPECT_EQ(controls().mobile_touch_left + controls().mobile_touch_right, 0) << "the stick let go as it stepped aside";
     const TouchControlEntry grab = *defaultTouchLayout().find("but2");
     put(1, grab.xx, grab.yy);
     steps(2);
     EXPECT_EQ(controls().mobile_touch_grab, 0) << "a button stepped aside takes no finger";
     lift(1);
 
-    lift(0);
     for (objPhoneConversation* c : w().all<objPhoneConversation>()) c->close();
-    steps(1);
+    put(0, stick.xx + 12, stick.yy);
+    steps(3);
     for (obj_mobile_buttons* b : w().all<obj_mobile_buttons>()) EXPECT_TRUE(b->visible) << b->button_name;
     for (obj_mobile_stick* s : w().all<obj_mobile_stick>()) EXPECT_TRUE(s->visible);
+    EXPECT_EQ(controls().mobile_touch_right, 1) << "the thumb still on the stick walks again";
+    lift(0);
+    steps(2);
+    EXPECT_EQ(controls().device_used_figers[0], 0);
 }
 
 TEST_F(Controller, TheControlsAreOnEveryFrameShownOfADrive) {

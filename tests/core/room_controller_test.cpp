@@ -240,6 +240,7 @@ TEST_F(RoomController, PauseOnlyOnceTheFadeInIsComplete) {
             w().input().setPadButton(0, PadButton::Back, false);
             global.mobile_touch_pause = 0;
         }
+        steps(1);  // the frame drawn for the picture behind the menu, without the cursor
         if (c.pauses) {
             EXPECT_EQ(w().room(), rmPause) << c.what;
             EXPECT_EQ(global.lastroom, level) << c.what;
@@ -266,6 +267,7 @@ TEST_F(RoomController, ResumingFromPauseSkipsTheCheckpoint) {
     start();
     steps(40);
     press(27);
+    steps(1);
     ASSERT_EQ(w().room(), rmPause);
     save().remove("tempsave.sav");
     global.paused = 1;
