@@ -184,9 +184,6 @@ void TutorialPilot::frame(std::uint64_t f) {
     if (auto* box = w_.first<objPhoneConversation>()) {
         move(0, 0);
         for (const char* b : {"attack", "pickup", "finish"}) button(b, false);
-        // The sticks step aside for the talk and take no finger that was already down: the aim's finger is
-        // lifted, to come down again after it.
-        if (path_ == StartPath::Touch) emit("finger:1", "0 " + anchorOf("stickr"));
         tap("page", path_ != StartPath::Keyboard || box->reload <= 0);
         return;
     }
