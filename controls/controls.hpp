@@ -32,6 +32,10 @@ double rightthumb_y(double ignored = 0);
 void reset_buttons();
 // Every touch flag and axis to 0, the held buttons and the left stick too.
 void clearTouchFlags();
+// The four finger slots free.
+void clearFingerSlots();
+// Takes every touch stick and button off the screen.
+void removeTouchControls();
 // Hooks of the gamepad option: the first binds nothing, the second turns the pad path off.
 void dllinit();
 void dllfree();

@@ -76,9 +76,11 @@ double rightthumb_y(double) {
     return (-gamepad_axis_value(0, PadAxis::RightY) + ext(3)) * 20000;
 }
 
+void clearFingerSlots() { global.device_used_figers.assign(kTouchFingers, 0.0); }
+
 void reset_buttons() {
     ControlsGlobals& g = global;
-    g.device_used_figers.assign(4, 0.0);
+    clearFingerSlots();
     g.mobile_touch_shot = 0;
     g.mobile_touch_up = g.mobile_touch_down = g.mobile_touch_left = g.mobile_touch_right = 0;
     g.mobile_touch_rightthumb_x = g.mobile_touch_rightthumb_y = 0;

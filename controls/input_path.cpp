@@ -36,9 +36,8 @@ void switchTouchOff() {
     ControlsGlobals& g = global;
     g.controller_connected = 1;
     g.obj853_destroy = 0;
-    for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->instance_destroy();
-    for (obj_mobile_buttons* b : world().all<obj_mobile_buttons>()) b->instance_destroy();
-    g.device_used_figers.assign(4, 0.0);
+    removeTouchControls();
+    clearFingerSlots();
     clearTouchFlags();
 }
 

@@ -412,3 +412,8 @@ bool touchControlAt(double gx, double gy) {
         if (s->visible && within(s->x, s->y, kKnobReach * s->first_xscale)) return true;
     return false;
 }
+
+void removeTouchControls() {
+    for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->instance_destroy();
+    for (obj_mobile_buttons* b : world().all<obj_mobile_buttons>()) b->instance_destroy();
+}

@@ -54,8 +54,6 @@ constexpr std::string_view kGamePage = "https://velmora.example/";
 
 ControlsGlobals& controls() { return global; }
 
-void clearFingerSlots() { controls().device_used_figers.assign(kTouchFingers, 0.0); }
-
 // The view eases toward each final photograph and rocks by where it lies from the room's centre.
 void photographCamera() {
     World& w = world();
@@ -219,8 +217,7 @@ void obj_mobilecontroller::roomStart() {
 }
 
 void obj_mobilecontroller::gameStart() {
-    for (obj_mobile_stick* s : world().all<obj_mobile_stick>()) s->instance_destroy();
-    for (obj_mobile_buttons* b : world().all<obj_mobile_buttons>()) b->instance_destroy();
+    removeTouchControls();
     reset_buttons();
 }
 
@@ -283,22 +280,20 @@ bool startAsPlayer(World& w, const PlayerStart& how) {
         // A click on the title's touch button once the title has faded in, as a player turns the touch
         // controls on.
         for (int f = 0; f < kBootFrames && w.first<objTitle>()->c_amount < 180; ++f) w.step();
-        {
-            object853* button = w.first<object853>();
-            if (!button) {
-                log_warning("startAsPlayer: the title has no touch button");
-                return false;
-            }
-            Input& in = w.input();
-            if (!pointOn(*button, in.mouseRoomX, in.mouseRoomY)) {
-                log_warning("startAsPlayer: the touch button has no mask to click");
-                return false;
-            }
-            in.setMouse(MouseButton::Left, true);
-            w.step();
-            in.setMouse(MouseButton::Left, false);
-            w.step();
+        object853* button = w.first<object853>();
+        if (!button) {
+            log_warning("startAsPlayer: the title has no touch button");
+            return false;
         }
+        Input& in = w.input();
+        if (!pointOn(*button, in.mouseRoomX, in.mouseRoomY)) {
+            log_warning("startAsPlayer: the touch button has no mask to click");
+            return false;
+        }
+        in.setMouse(MouseButton::Left, true);
+        w.step();
+        in.setMouse(MouseButton::Left, false);
+        w.step();
     }
     if (how.beforeRoom) how.beforeRoom();
     if (how.room && *how.room != rmMenu) {
