@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what the game needs to build, play and test on Debian, then configures and builds it.
 #   scripts/setup.sh [TARGET...]   builds only those targets and what they need (default: everything)
+#   VELMORA_JOBS=N                 builds with N jobs (default: one a core)
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -eu
 cd "$(dirname "$0")/.."
@@ -41,7 +42,7 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$TYPE" -DVELMORA_SANITIZE="$SANITIZE" $launcher >/dev/null
 if [ $# -gt 0 ]; then
-  cmake --build "$BUILD_DIR" -j"$(nproc)" --target "$@"
+  cmake --build "$BUILD_DIR" -j"${VELMORA_JOBS:-$(nproc)}" --target "$@"
 else
-  cmake --build "$BUILD_DIR" -j"$(nproc)"
+  cmake --build "$BUILD_DIR" -j"${VELMORA_JOBS:-$(nproc)}"
 fi
