@@ -98,7 +98,8 @@ void objHospitalTalk::step() {
         } else if (fx) {
             fx->fade = 1;
             fx->next = 1;
-            fx->nextroom = world().room_next(room());
+            // The top floor, named: the room order puts the drive after the bedside.
+            fx->nextroom = rmHospitalTopFloor;
         }
         return;
     }

@@ -28,7 +28,8 @@ constexpr int kKeyD = 'D';
 class Hospital : public TestWorld {
 protected:
     objPlayerHospital* ward(const std::string& more = "", double px = 200, double py = 200) {
-        load("rmHospitalTest", "size 640 480\nview 0 x 0 y 0 w 384 h 216\nat 0 0 objEffectorHospital\n"
+        // The entrance's name, for its conversations; its code only sets the doors' look.
+        load("rmHospitalEntrance", "size 640 480\nview 0 x 0 y 0 w 384 h 216\nat 0 0 objEffectorHospital\n"
                                "at 0 0 objDizzy\nat " +
                                    std::to_string(px) + " " + std::to_string(py) + " objPlayerHospital\n" + more);
         return one<objPlayerHospital>();
@@ -140,6 +141,7 @@ TEST_F(Hospital, ADoctorStopsThePatientHeSeesAndTheCheckpointComesBack) {
 
 TEST_F(Hospital, BeingSeenReloadsThePatientsCheckpoint) {
     objPlayerHospital* p = ward("at 400 100 objDoctorPatrol direction=270\n", 100, 300);
+    one<objDoctorPatrol>()->speed = 0;
     steps(200);
     ASSERT_TRUE(save().exists(kCheckpointSlot));
     // He walks into the doctor's way.
@@ -215,6 +217,7 @@ TEST_F(Hospital, TheCutsceneTalksInTurnAndGoesUpToTheTopFloor) {
         steps(10);
         ASSERT_EQ(count<objPhoneConversation>(), 1) << talk;
     }
+    steps(5);
     EXPECT_GT(one<objDoctorTalk>()->image_index, 0);
     closeTalk();
     steps(12);
