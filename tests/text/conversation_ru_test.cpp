@@ -21,9 +21,9 @@ using vm::test::LogCapture;
 using vm::test::TempDir;
 using vm::test::TestWorld;
 
-// The story rooms' view is 384 pixels wide and the pages start 16 pixels in: a row keeps that margin on
-// the right too.
-constexpr double kBoxWidth = 384 - 2 * 16;
+// The pages start 16 pixels into the 384-pixel view, and the speaker's portrait stands with its centre 52
+// pixels from the right edge, 64 pixels wide at 1.9: a row ends a few pixels short of it.
+constexpr double kBoxWidth = 384 - 52 - 64 * 1.9 / 2 - 16 - 5;
 constexpr int kPageFont = 19;
 
 const std::vector<ConvInput> kAllInputs{ConvInput::Gamepad, ConvInput::Touch, ConvInput::Keyboard};
