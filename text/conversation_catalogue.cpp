@@ -169,9 +169,51 @@ std::vector<ConvEntry> build() {
     };
 }
 
+// The Russian table: the English entries, where each dream figure has a face of its own that talks, the
+// Rat shows his own face at home, the Biker has a last word on the phone company's top floor, and the
+// hard police floor has the talks of the police floor.
+vm::SpriteId dreamFace(double frame) {
+    if (frame == 0) return sprFaceDreamMallor;
+    if (frame == 1) return sprFaceDreamOstroVan;
+    if (frame == 2) return sprFaceDreamTibbet;
+    return sprFaceMallor;
+}
+
+std::vector<ConvEntry> buildRussian(const std::vector<ConvEntry>& english) {
+    std::vector<ConvEntry> out;
+    std::vector<ConvEntry> police;
+    for (ConvEntry e : english) {
+        if (e.portrait == sprDreamPeople) {
+            e.portrait = dreamFace(e.frame);
+            e.frame = 0;
+            e.still = false;
+        }
+        if (e.room == rmSequence12b && e.key == ConvKey(0.0)) e.portrait = sprAssassinFace;
+        out.push_back(e);
+        if (e.room == rmPhoneHomUpstairsBiker && e.key == ConvKey(3.0))
+            out.push_back(at(rmPhoneHomUpstairsBiker, 4, sprBikerSurvived, 2));
+        if (e.room == rmPoliceHQFloor3) {
+            police.push_back(e);
+            if (e.key == ConvKey(3.0))
+                for (ConvEntry p : police) {
+                    p.room = rmPoliceHQFloor3TigerHard;
+                    p.pagesRoom = rmPoliceHQFloor3;
+                    if (p.key == ConvKey(0.0)) p.portrait = sprPoliceFace;
+                    out.push_back(p);
+                }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<ConvEntry>& conversationCatalogue() {
     static const std::vector<ConvEntry> entries = build();
     return entries;
+}
+
+const std::vector<ConvEntry>& conversationCatalogue(std::string_view language) {
+    static const std::vector<ConvEntry> russian = buildRussian(conversationCatalogue());
+    return language == "ru" ? russian : conversationCatalogue();
 }
