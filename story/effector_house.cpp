@@ -41,7 +41,7 @@ const LateField kDir("dir");
 
 constexpr int kKeyEscape = 27;
 constexpr int kDateFont = 7;
-constexpr int kPageFont = 19;
+constexpr int kPageFont = kConvPageFont;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
 const LateType kDizzy("objDizzy");

@@ -130,8 +130,12 @@ std::string describe(ConvKey key) {
     return buf;
 }
 
-const ConvEntry* findEntry(RoomId room, ConvKey key) {
-    for (const ConvEntry& e : conversationCatalogue()) {
+const std::vector<ConvEntry>& catalogueOf(std::string_view language) {
+    return language == "fr" ? frenchCatalogue() : conversationCatalogue();
+}
+
+const ConvEntry* findEntry(std::string_view language, RoomId room, ConvKey key) {
+    for (const ConvEntry& e : catalogueOf(language)) {
         if (e.room != room && e.room2 != room) continue;
         if (e.anyKey || e.key == key) return &e;
     }
@@ -171,8 +175,12 @@ struct Zoom {
 };
 Zoom zoomOf(std::string_view language) { return language == "ru" ? Zoom{1.4, 1.9} : Zoom{1, 1.5}; }
 
+bool frenchMaskOn() { return global.maskindex == 19 && global.maskon == 1; }
+
 Id lookup(std::string_view language, ConvKey key, const Instance* caller) {
-    const ConvEntry* e = findEntry(room(), key);
+    // Under the French mask the French table answers what it holds; the rest stays in the language in use.
+    if (frenchMaskOn() && findEntry("fr", room(), key)) language = "fr";
+    const ConvEntry* e = findEntry(language, room(), key);
     if (!e) {
         log_warning("conversation: room " + std::string(assets().name(room())) + " has no conversation for key " +
                     describe(key));
@@ -230,14 +238,10 @@ std::string tutorialMoveKeys(std::string up, std::string left, std::string down,
 
 // ---- lookups
 
-Id scrGetMessage(ConvKey key, const Instance* caller) {
-    if (global.maskindex == 19 && global.maskon == 1) return lookup("fr", key, caller);
-    return lookup("en", key, caller);
-}
+Id scrGetMessage(ConvKey key, const Instance* caller) { return lookup("en", key, caller); }
 
 Id scrGetMessageUniversal(ConvKey key, const Instance* caller) {
     if (currentLanguageCode() != "ru") return scrGetMessage(key, caller);
-    if (global.maskindex == 19 && global.maskon == 1) return lookup("fr", key, caller);
     return lookup("ru", key, caller);
 }
 
