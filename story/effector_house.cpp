@@ -42,7 +42,7 @@ const LateField kDir("dir");
 
 constexpr int kKeyEscape = 27;
 constexpr int kDateFont = 7;
-constexpr int kPageFont = 19;
+constexpr int kPageFont = kConvPageFont;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
 const LateType kFinalDialogue("objFinalDialogue");

@@ -175,6 +175,11 @@ struct Opened {
     std::string fault;
 };
 
+bool frenchMaskWorn() { return global.maskindex == 19 && global.maskon == 1; }
+
+// Under the French mask the French table answers what it holds; the rest stays in the language in use.
+bool frenchAnswers(ConvKey key) { return frenchMaskWorn() && findEntry("fr", room(), key); }
+
 Opened lookup(std::string_view language, ConvKey key, const Instance* caller) {
     const ConvEntry* e = findEntry(language, room(), key);
     if (!e) {
@@ -213,8 +218,6 @@ Opened lookup(std::string_view language, ConvKey key, const Instance* caller) {
     return {box->id, {}};
 }
 
-bool frenchMaskWorn() { return global.maskindex == 19 && global.maskon == 1; }
-
 }  // namespace
 
 const std::vector<ConvPage>& conversationPages(std::string_view language, const ConvEntry& entry, ConvInput input) {
@@ -245,11 +248,11 @@ double conversationZoom(std::string_view language, const ConvEntry& entry) {
 // ---- lookups
 
 Id scrGetMessage(ConvKey key, const Instance* caller) {
-    return lookup(frenchMaskWorn() ? "fr" : "en", key, caller).box;
+    return lookup(frenchAnswers(key) ? "fr" : "en", key, caller).box;
 }
 
 Id scrGetMessageUniversal(ConvKey key, const Instance* caller) {
-    if (currentLanguageCode() != "ru" || frenchMaskWorn()) return scrGetMessage(key, caller);
+    if (currentLanguageCode() != "ru" || frenchAnswers(key)) return scrGetMessage(key, caller);
     Opened ru = lookup("ru", key, caller);
     if (ru.fault.empty()) return ru.box;
     log_warning(ru.fault + "; the English conversation is shown");

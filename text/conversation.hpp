@@ -108,8 +108,11 @@ struct ConvEntry {
 // The English catalogue: every entry, in table order.
 const std::vector<ConvEntry>& conversationCatalogue();
 // The catalogue a language's table holds: the Russian one has entries of its own, its own dream faces and
-// portraits; every other language follows the English.
+// portraits; the French one ("fr") is frenchCatalogue(); every other language follows the English.
 const std::vector<ConvEntry>& conversationCatalogue(std::string_view language);
+// The French catalogue, which answers while mask 19 is worn; a room or key it lacks is answered by the
+// table of the language in use.
+const std::vector<ConvEntry>& frenchCatalogue();
 
 struct ConvPage {
     std::string upper, lower;
@@ -123,8 +126,14 @@ const std::vector<std::string>& conversationFileProblems(std::string_view langua
 // The movement keys as the tutorial names them: up, left, down, right joined, the arrow keys read "arrow".
 std::string tutorialMoveKeys(std::string up, std::string left, std::string down, std::string right);
 
-// The longest row of a page, in characters: English, and Russian (in letters, not bytes).
+// The longest row of a page, in characters: English, Russian (in letters, not bytes) and French.
 inline constexpr std::size_t kConvLineMax = 31;
 inline constexpr std::size_t kConvLineMaxRu = 48;
+inline constexpr std::size_t kConvLineMaxFrench = 34;
 // The portrait's zoom on the room controllers for an entry in a language.
 double conversationZoom(std::string_view language, const ConvEntry& entry);
+// The font number the pages are drawn with, and the widest row in pixels: from the box's left margin to
+// where the portrait panel begins beside the upper row, on the narrowest view that shows a conversation
+// (384 pixels wide).
+inline constexpr int kConvPageFont = 19;
+inline constexpr double kConvRowWidth = 236;
