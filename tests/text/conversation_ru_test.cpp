@@ -188,16 +188,19 @@ TEST_F(RussianConversations, TheHardPoliceFloorTellsOfTheFilesAsThePoliceFloorDo
 }
 
 TEST_F(RussianConversations, WithTheFrenchMaskOnTheRussianTableStepsAside) {
+    // The flat's clipping has no French wording, its answering machine has one.
     in("rmSequence2");
     global.maskindex = 19;
     global.maskon = 1;
+    open(kKeyAnsweringMachine);
+    EXPECT_EQ(fx->image_xscale, 1) << "the French zoom";
+    one<objPhoneConversation>()->close();
     open(1.0);
-    EXPECT_NE(fx->image_xscale, 1.9);
-    EXPECT_NE(fx->image_xscale, 1.4);
+    EXPECT_EQ(fx->image_xscale, 1.9) << "what the French table lacks stays Russian";
     one<objPhoneConversation>()->close();
     global.maskon = 0;  // chosen but not worn: Russian
-    open(1.0);
-    EXPECT_EQ(fx->image_xscale, 1.9);
+    open(kKeyAnsweringMachine);
+    EXPECT_EQ(fx->image_xscale, 1.4);
 }
 
 TEST_F(RussianConversations, TheTutorialNamesTheControlsOfTheInputInUse) {
