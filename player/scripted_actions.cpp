@@ -35,6 +35,7 @@ VM_REGISTER(objVomit)
 namespace {
 
 const LateType kPlayerHospital("objPlayerHospital");
+[[maybe_unused]] const bool kWindowLeadsToTheWard = kPlayerHospital.neededBy(objPlayerEnterWindow::type());
 const LateType kTapeRipped("objPoliceTapeRipped");
 const LateType kDizzy("objDizzy");
 const LateField kDizziness("dizziness");

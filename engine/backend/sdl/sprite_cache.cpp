@@ -59,14 +59,21 @@ struct Cursor {
 
 }  // namespace
 
-SpriteSheetCache::SpriteSheetCache(const SaveArea* area) {
+SpriteSheetCache::SpriteSheetCache(const SaveArea* area, std::size_t maxBytes) {
     if (!area || !area->exists(kFile)) return;
-    auto bytes = area->readText(kFile, kMaxBytes);
+    auto bytes = area->readText(kFile, std::min(maxBytes, kMaxBytes));
     std::string why = bytes ? std::string() : bytes.error;
     if (!bytes || !parse(*bytes, why)) {
         entries_.clear();
         log_warning(std::string(kFile) + ": " + why + "; every sprite is painted afresh");
     }
+}
+
+std::size_t SpriteSheetCache::bytesFor(const std::vector<const SpriteInfo*>& sprites) {
+    std::size_t n = sizeof kMagic + 4 + 8;
+    for (const SpriteInfo* s : sprites)
+        n += 4 + s->name.size() + 8 + 12 + std::size_t(std::max(0, s->frames)) * std::max(0, s->width) * std::max(0, s->height) * 4;
+    return n;
 }
 
 std::uint64_t SpriteSheetCache::digestOf(const SpriteInfo& s) {
