@@ -62,10 +62,11 @@ struct Cursor {
 SpriteSheetCache::SpriteSheetCache(const SaveArea* area, std::size_t maxBytes) {
     if (!area || !area->exists(kFile)) return;
     auto bytes = area->readText(kFile, std::min(maxBytes, kMaxBytes));
-    std::string why = bytes ? std::string() : bytes.error;
+    std::string why;
     if (!bytes || !parse(*bytes, why)) {
         entries_.clear();
-        log_warning(std::string(kFile) + ": " + why + "; every sprite is painted afresh");
+        // A reading error names the file already.
+        log_warning((bytes ? std::string(kFile) + ": " + why : bytes.error) + "; every sprite is painted afresh");
     }
 }
 
