@@ -70,6 +70,8 @@ SpriteSheetCache::SpriteSheetCache(const SaveArea* area, std::size_t maxBytes) {
     }
 }
 
+std::uint64_t SpriteSheetCache::checksumOf(const std::string& bytes) { return checksum(bytes.data(), bytes.size()); }
+
 std::size_t SpriteSheetCache::bytesFor(const std::vector<const SpriteInfo*>& sprites) {
     std::size_t n = sizeof kMagic + 4 + 8;
     for (const SpriteInfo* s : sprites)

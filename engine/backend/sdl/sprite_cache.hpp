@@ -39,6 +39,9 @@ public:
     std::string serialise() const;
     // Reads bytes as serialise writes them; false (with why) when they fail a check.
     bool parse(const std::string& bytes, std::string& why);
+    // The check that ends a file, over the bytes before it: what a fuzzer seals its inputs with, so that they
+    // reach the reading past it.
+    static std::uint64_t checksumOf(const std::string& bytes);
 
 private:
     struct Entry {
