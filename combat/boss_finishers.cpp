@@ -23,6 +23,7 @@ VM_REGISTER(objPKillOwner)
 namespace {
 
 const LateType kBodyguardCrawl("objBodyguardCrawl");
+[[maybe_unused]] const bool kBeatingEndsCrawling = kBodyguardCrawl.neededBy(objPKillBodyguard::type());
 
 // ---- the bodyguard's beating
 

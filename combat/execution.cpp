@@ -20,6 +20,8 @@ namespace {
 constexpr double kFrameEps = 1e-6;
 
 const LateType kBiker("objPlayerBiker");
+// The biker's own finishes give the game back to him.
+[[maybe_unused]] const bool kBikerFinishes = kBiker.neededBy(objMCKnifeKill::type()) && kBiker.neededBy(objMCStompKill::type());
 
 int burstCount(const BloodAt& at) { return at.count + static_cast<int>(std::floor(random(at.extra))); }
 

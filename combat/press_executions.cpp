@@ -31,6 +31,7 @@ namespace {
 
 constexpr double kEps = 1e-6;
 const LateType kBiker("objPlayerBiker");
+[[maybe_unused]] const bool kBikerChopsToo = kBiker.neededBy(objMCChopKill::type());
 
 bool mask2() { return global.maskon == 1 && global.maskindex == 2; }
 

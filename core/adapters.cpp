@@ -18,6 +18,11 @@ LateType::LateType(std::string_view name) : name_(name) { recordedLateNames().pu
 
 const std::vector<std::string_view>& lateTypeNames() { return recordedLateNames(); }
 
+bool LateType::neededBy(const vm::TypeInfo& kind) const {
+    vm::declare_need(kind, name_);
+    return true;
+}
+
 vm::ObjectType LateType::get() const {
     // Registered types live for the whole run, so a type once found is kept.
     if (!info_) info_ = findType(name_);

@@ -23,6 +23,9 @@ public:
     explicit LateType(std::string_view name);
     vm::ObjectType get() const;
     std::string_view name() const { return name_; }
+    // Declares that `kind` hands over to this one and cannot run to its end until it is built: rooms and
+    // checkpoints leave `kind` out until then. True, for a namespace-scope constant beside the kind.
+    bool neededBy(const vm::TypeInfo& kind) const;
 
 private:
     std::string_view name_;

@@ -32,6 +32,11 @@ using namespace vm;
 VM_REGISTER(objEffector)
 
 namespace {
+// Each one's room start would take its own checkpoint and its own hold on the room.
+[[maybe_unused]] const bool kOneEffector = (vm::declare_one_per_room(objEffector::type()), true);
+}  // namespace
+
+namespace {
 
 constexpr int kKeyEscape = 27;
 // Drawn over the whole world: the wash and the overlays cover everything else in the room.

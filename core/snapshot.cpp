@@ -11,6 +11,7 @@
 
 #include "core/globals.hpp"
 #include "core/music.hpp"
+#include "core/save_notice.hpp"
 #include "core/snapshot_records.hpp"
 #include "core/surfaces.hpp"
 #include "engine/log.hpp"
@@ -27,6 +28,17 @@ namespace {
 constexpr const char* kInstancesFile = "instances1.json";
 
 bool g_restoring = false;
+std::pair<std::uint64_t, std::uint64_t> g_lastCheckpoint;  // the room entry and frame of the last one taken
+// Slots a part of whose last save could not be written (a read-only or full save area). What such a slot
+// holds is an older snapshot, maybe of another room or run: a load takes none until a save lands whole.
+std::vector<std::string> g_lostSlots;
+bool slotLost(const std::string& slot) {
+    return std::find(g_lostSlots.begin(), g_lostSlots.end(), slot) != g_lostSlots.end();
+}
+void loseSlot(const std::string& slot) {
+    if (!slotLost(slot)) g_lostSlots.push_back(slot);
+    save_area().remove(slot);  // where the area still takes that, no later run takes the old one either
+}
 
 // Kinds the snapshot treats specially, looked up by name so that the snapshot works before their owners are
 // built and follows them once they are.
@@ -43,11 +55,15 @@ void destroyAll(const char* name) {
     if (!k.valid()) return;
     for (Instance* i : world().all(k)) i->instance_destroy();
 }
-bool isTouchControl(const Instance& i) {
+// The touch controls and the notice that progress cannot be kept live for the whole run, beside any room:
+// a snapshot neither records them nor takes them away.
+bool isTouchControlKind(const TypeInfo& t) {
     for (const char* n : {"obj_mobilecontroller", "obj_mobile_stick", "obj_mobile_buttons"})
-        if (ObjectType k = kind(n); k.valid() && i.isKind(k)) return true;
+        if (ObjectType k = kind(n); k.valid() && t.isKindOf(*k.info)) return true;
     return false;
 }
+bool outOfSnapshots(const TypeInfo& t) { return isTouchControlKind(t) || t.isKindOf(objSaveNotice::type()); }
+bool outOfSnapshots(const Instance& i) { return outOfSnapshots(i.typeInfo()); }
 
 std::string globalsFile(const std::string& slot) { return slot == kRestartSlot ? "globals.json" : "globals1.json"; }
 
@@ -114,11 +130,31 @@ std::optional<Slot> readSlot(const std::string& slot) {
 std::vector<const Instance*> recordedInstances() {
     std::vector<const Instance*> kept;
     for (Instance* i : world().everything())
-        if (!isTouchControl(*i)) kept.push_back(i);
+        if (!outOfSnapshots(*i)) kept.push_back(i);
     return kept;
 }
 
 using snapshot::Record;
+
+// Records no save writes: a touch control or the save notice (the run keeps its own) and a second room
+// controller. Restored, either would run beside the one already there.
+void leaveOutForeignRecords(std::vector<Record>& records) {
+    std::vector<const TypeInfo*> controllers;
+    std::erase_if(records, [&controllers](const Record& r) {
+        auto drop = [&r](const char* why) {
+            log_warning(std::string("snapshot ") + kInstancesFile + ": record \"" + std::to_string(r.id) + "\" (" +
+                        r.type->name + ") " + why + "; left out");
+            return true;
+        };
+        if (outOfSnapshots(*r.type)) return drop("is never recorded");
+        const TypeInfo* c = one_per_room_kind(*r.type);
+        if (!c) return false;
+        if (std::find(controllers.begin(), controllers.end(), c) != controllers.end())
+            return drop(("is a second " + c->name).c_str());
+        controllers.push_back(c);
+        return false;
+    });
+}
 
 bool writeInstances(const std::string& text) {
     if (save_area().writeText(kInstancesFile, text)) return true;
@@ -135,6 +171,7 @@ std::optional<std::vector<Record>> readInstances(std::string* saveId = nullptr) 
     bool notJson = false;
     auto records = snapshot::readRecords(*text, kInstancesFile, &notJson, saveId);
     if (notJson) log_warning(std::string("snapshot ") + kInstancesFile + ": not valid JSON");
+    if (records) leaveOutForeignRecords(*records);
     return records;
 }
 
@@ -217,7 +254,7 @@ void restoreInstances(const std::vector<Record>& records) {
     std::unordered_map<std::int64_t, const TypeInfo*> recorded;
     for (const Record& r : records) recorded[r.id] = r.type;
     for (Instance* i : w.everything()) {
-        if (isTouchControl(*i)) continue;
+        if (outOfSnapshots(*i)) continue;
         auto it = recorded.find(i->id.v);
         // A live instance counts as the recorded one only when it is of the recorded kind.
         if (it == recorded.end() || it->second != &i->typeInfo()) i->instance_destroy();
@@ -263,6 +300,8 @@ bool checkpointLoadHere(const Slot& s, const std::vector<Record>& records, const
 
 void snapshot_reset() {
     g_restoring = false;
+    g_lostSlots.clear();
+    g_lastCheckpoint = {};
     g_saveId.clear();
 }
 
@@ -277,14 +316,19 @@ bool snapshot_excludes_global(const std::string& name) {
     return false;
 }
 
-void save_globals_data(const std::string& slot) {
+namespace {
+bool writeGlobals(const std::string& slot) {
     std::vector<std::pair<std::string, Value>> values;
     for (const auto& e : globals().list())
         if (!snapshot_excludes_global(e.field->name)) values.emplace_back(e.field->name, e.field->get(e.base));
     if (!g_saveId.empty()) values.emplace_back(kSaveKey, g_saveId);
-    if (!save_area().writeText(globalsFile(slot), snapshot::writeObject(std::move(values))))
-        log_warning("snapshot: " + save_area().lastError());
+    if (save_area().writeText(globalsFile(slot), snapshot::writeObject(std::move(values)))) return true;
+    log_warning("snapshot: " + save_area().lastError());
+    return false;
 }
+}  // namespace
+
+void save_globals_data(const std::string& slot) { writeGlobals(slot); }
 
 bool load_globals_data(const std::string& slot) {
     auto g = readGlobals(slot);
@@ -306,11 +350,12 @@ void custom_game_save(const std::string& slot) {
     World& w = world();
     const View& v = w.views()[0];
     g_saveId = newSaveId();
-    if (!save_area().writeLines(slot, {number_text(w.room().index), number_text(v.x), number_text(v.y), g_saveId}))
-        log_warning("snapshot: " + save_area().lastError());
+    bool whole = save_area().writeLines(slot, {number_text(w.room().index), number_text(v.x), number_text(v.y), g_saveId});
+    if (!whole) log_warning("snapshot: " + save_area().lastError());
     global.after_game_load = 0;
     global.loaded = 0;
-    save_globals_data(slot);
+    whole = writeGlobals(slot) && whole;
+    if (!whole) loseSlot(slot);
 
     call_later(2, [] {
         global.after_game_load = 0;
@@ -319,7 +364,10 @@ void custom_game_save(const std::string& slot) {
     // The level-restart load never reads the instance records, and both slots share their file: written
     // for this slot they would only overwrite the checkpoint's, taken at the same level start, which
     // would then be refused as an interrupted save.
-    if (slot == kRestartSlot) return;
+    if (slot == kRestartSlot) {
+        if (whole) std::erase(g_lostSlots, slot);
+        return;
+    }
     // The instances are recorded four frames from now. Should the room change or the player die in those
     // frames, the records of this moment are written instead, so a snapshot never lands in another room or
     // without the player it was taken with.
@@ -328,14 +376,21 @@ void custom_game_save(const std::string& slot) {
     auto early = std::make_shared<snapshot::Capture>(recordedInstances());
     // The mark of this save, even when another save began within the four frames: that one's files then
     // disagree with these until its own instances land.
-    call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId] {
+    call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId, slot, whole] {
         bool keepEarly = world().room() != roomAtCall || (playerAtCall && !any("objPlayer"));
-        writeInstances(keepEarly ? early->text(id) : snapshot::writeRecords(recordedInstances(), id));
+        if (!writeInstances(keepEarly ? early->text(id) : snapshot::writeRecords(recordedInstances(), id)))
+            loseSlot(slot);
+        else if (whole && id == g_saveId)
+            std::erase(g_lostSlots, slot);  // the latest save landed whole
     });
 }
 
 bool custom_game_load(const std::string& slot) {
     World& w = world();
+    if (slotLost(slot)) {
+        log_warning("snapshot " + slot + ": the last save could not be written; the older one is not loaded");
+        return false;
+    }
     auto s = readSlot(slot);
     if (!s) return false;
     std::string globalsMark, instancesMark;
@@ -416,5 +471,10 @@ void scrCheckpoint() {
     if (global.after_game_load != 0) return;
     if (!any("objEnemy") && !any("objSwat")) return;
     if (!any("objPlayer")) return;
+    // One moment takes one checkpoint, however many controllers a damaged room holds to ask for it at its
+    // start: each more would only write the same moment again and keep its own hold on the room.
+    const std::pair moment(world().room_entry(), world().frame());
+    if (g_lastCheckpoint == moment) return;
+    g_lastCheckpoint = moment;
     custom_game_save(kCheckpointSlot);
 }

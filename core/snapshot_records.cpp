@@ -700,6 +700,12 @@ std::optional<std::vector<Record>> readRecords(const std::string& text, const st
             log_warning(file + ": unknown object type " + obj->text);
             return std::nullopt;
         }
+        // A kind that hands over to one this build lacks would stop the game where it does.
+        if (const std::string need = unbuilt_need(*t); !need.empty()) {
+            log_warning(file + ": record \"" + e.key + "\" (" + t->name + ") needs " + need +
+                        ", which this build lacks; left out");
+            continue;
+        }
         r.id = *id;
         r.type = t;
         out.push_back(std::move(r));

@@ -33,6 +33,11 @@ VM_REGISTER(object853)
 VM_REGISTER(object851)
 VM_REGISTER(object852)
 
+namespace {
+// The controller lives for the whole run; a second one would answer every touch twice.
+[[maybe_unused]] const bool kOneTouchController = (vm::declare_one_per_room(obj_mobilecontroller::type()), true);
+}  // namespace
+
 [[maybe_unused]] const bool kPlayerDownTest =
     (setTouchPlayerDownTest([] { return instance_exists(obj<objPlayerDead>()); }), true);
 

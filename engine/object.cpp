@@ -1,5 +1,6 @@
 #include "engine/object.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -17,6 +18,8 @@ struct Registry {
     std::vector<std::unique_ptr<TypeInfo>> types;
     std::vector<const TypeInfo*> list;
     std::map<std::string, const TypeInfo*, std::less<>> byName;
+    std::map<const TypeInfo*, std::vector<std::string>> needs;
+    std::vector<const TypeInfo*> onePerRoom;
 };
 
 Registry& registry() {
@@ -70,6 +73,42 @@ const TypeInfo* findType(std::string_view name) {
 }
 
 const std::vector<const TypeInfo*>& allTypes() { return registry().list; }
+
+void declare_need(const TypeInfo& kind, std::string_view needed) {
+    registry().needs[&kind].emplace_back(needed);
+}
+
+namespace {
+std::string unbuiltNeed(const TypeInfo& kind, std::vector<const TypeInfo*>& seen) {
+    const auto& needs = registry().needs;
+    for (const TypeInfo* t : kind.ancestry) {
+        if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+        seen.push_back(t);
+        auto it = needs.find(t);
+        if (it == needs.end()) continue;
+        for (const std::string& name : it->second) {
+            const TypeInfo* n = findType(name);
+            if (!n) return name;
+            if (std::string deeper = unbuiltNeed(*n, seen); !deeper.empty()) return deeper;
+        }
+    }
+    return {};
+}
+}  // namespace
+
+std::string unbuilt_need(const TypeInfo& kind) {
+    if (registry().needs.empty()) return {};
+    std::vector<const TypeInfo*> seen;
+    return unbuiltNeed(kind, seen);
+}
+
+void declare_one_per_room(const TypeInfo& kind) { registry().onePerRoom.push_back(&kind); }
+
+const TypeInfo* one_per_room_kind(const TypeInfo& kind) {
+    for (const TypeInfo* c : registry().onePerRoom)
+        if (kind.isKindOf(*c)) return c;
+    return nullptr;
+}
 
 std::string_view typeName(ObjectType t) { return t.info ? std::string_view(t.info->name) : std::string_view(); }
 

@@ -41,6 +41,20 @@ const TypeInfo* findType(std::string_view name);
 const std::vector<const TypeInfo*>& allTypes();
 std::string_view typeName(ObjectType t);
 
+// A kind whose events hand over to another kind, named because it may not be built yet, cannot run to its
+// end without it. Its owner declares the need once; the readers of rooms and snapshots ask `unbuilt_need`
+// and leave such a kind out with a message, rather than let it fail where it hands over.
+void declare_need(const TypeInfo& kind, std::string_view needed);
+// The first kind that `kind`, one of its ancestors or a kind they need (in turn) needs and that is not
+// registered; empty when the kind can run.
+std::string unbuilt_need(const TypeInfo& kind);
+
+// A controller kind: one instance of it (descendants included) runs a room. The room reader warns of a
+// second one and the snapshot reader leaves it out.
+void declare_one_per_room(const TypeInfo& kind);
+// The declared controller kind that `kind` is of, or null.
+const TypeInfo* one_per_room_kind(const TypeInfo& kind);
+
 namespace detail {
 const TypeInfo& registerType(const char* name, const TypeInfo* parent, std::unique_ptr<Instance> (*make)(),
                              void (*fields)(FieldTable&));

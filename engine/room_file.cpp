@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets.hpp"
+#include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/outside_file.hpp"
 #include "engine/reflect.hpp"
@@ -140,11 +141,15 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
     int lineNo = 0;
     struct Legend {
         std::string type;
+        const TypeInfo* info = nullptr;
         bool merge = false;
+        bool leftOut = false;  // its kind cannot run here: its cells place nothing
     };
     std::map<char, Legend> legend;
     double cell = 16;
     bool sawSize = false;
+    bool overCap = false;
+    std::map<const TypeInfo*, int> controllerLine;  // the line of each controller kind's first instance
 
     auto fail = [&](const std::string& what) -> RoomFileError { return RoomFileError(file, lineNo, what); };
     auto num = [&](const std::string& t, const char* what) {
@@ -158,15 +163,41 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
             throw fail(std::string(what) + " must be from " + show(lo) + " to " + show(hi) + ", got " + t);
         return n;
     };
-    auto place = [&](PlacedInstance p) {
-        if (room.instances.size() >= kMaxPlacedInstances)
-            throw fail("more than " + std::to_string(kMaxPlacedInstances) + " instances");
+    auto warn = [&](const std::string& what) { log_warning(file + ":" + std::to_string(lineNo) + ": " + what); };
+    // Past the cap the room loads what fits: the instances placed first (the player's start among them in
+    // every room we make) rather than nothing at all.
+    auto place = [&](PlacedInstance p, const TypeInfo& t) {
+        if (room.instances.size() >= kMaxPlacedInstances) {
+            if (!overCap) warn("more than " + std::to_string(kMaxPlacedInstances) + " instances; the rest are left out");
+            overCap = true;
+            return;
+        }
+        if (const TypeInfo* c = one_per_room_kind(t)) {
+            auto [first, isFirst] = controllerLine.emplace(c, lineNo);
+            if (!isFirst && first->second > 0) {
+                warn("a second " + c->name + " (the first is on line " + std::to_string(first->second) +
+                     "); a room runs with one");
+                first->second = 0;  // said once
+            }
+        }
         room.instances.push_back(std::move(p));
     };
     auto typeOrFail = [&](const std::string& name) {
         const TypeInfo* t = findType(name);
         if (!t) throw fail("unknown object type \"" + name + "\"");
         return t;
+    };
+    // A kind that hands over to one not built yet would stop the game where it does: it is left out.
+    auto runsHere = [&](const TypeInfo& t) {
+        const std::string need = unbuilt_need(t);
+        if (need.empty()) return true;
+        warn(t.name + " needs " + need + ", which this build lacks; left out");
+        return false;
+    };
+    auto flag = [&](const std::string& t, const char* what) {
+        const double n = num(t, what);
+        if (n != 0 && n != 1) throw fail(std::string(what) + " takes 0 or 1, got " + t);
+        return n == 1;
     };
 
     while (std::getline(in, raw)) {
@@ -182,6 +213,7 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
 
         if (cmd == "size") {
             if (tok.size() != 3) throw fail("size takes a width and a height");
+            if (sawSize) throw fail("a second size line");
             room.width = num(tok[1], "the width");
             room.height = num(tok[2], "the height");
             if (room.width <= 0 || room.height <= 0) throw fail("the room size must be positive");
@@ -193,7 +225,7 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
             room.background = static_cast<int>(numIn(tok[1], "the colour", 0, 0xFFFFFF));
         } else if (cmd == "persistent") {
             if (tok.size() != 2) throw fail("persistent takes 0 or 1");
-            room.persistent = num(tok[1], "persistent") != 0;
+            room.persistent = flag(tok[1], "persistent");
         } else if (cmd == "cell") {
             if (tok.size() != 2) throw fail("cell takes one size");
             cell = num(tok[1], "the cell size");
@@ -220,29 +252,39 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                     continue;
                 }
                 need(1);
+                if (key == "visible") {
+                    v.visible = flag(tok[i + 1], "visible");
+                    ++i;
+                    continue;
+                }
+                // A view shows a part of the room scaled to its port: one of no size would scale by infinity.
                 double val = key == "angle" ? num(tok[i + 1], "angle")
-                             : key == "w" || key == "h" ? numIn(tok[i + 1], key.c_str(), 0, kMaxRoomSide)
+                             : key == "w" || key == "h" ? numIn(tok[i + 1], key.c_str(), 1, kMaxRoomSide)
                                                         : numIn(tok[i + 1], key.c_str(), -kMaxRoomSide, kMaxRoomSide);
                 if (key == "x") v.x = val;
                 else if (key == "y") v.y = val;
                 else if (key == "w") v.w = val;
                 else if (key == "h") v.h = val;
                 else if (key == "angle") v.angle = val;
-                else if (key == "visible") v.visible = val != 0;
                 else throw fail("unknown view setting \"" + key + "\"");
                 ++i;
             }
         } else if (cmd == "legend") {
             if (tok.size() < 3 || tok[1].size() != 1) throw fail("legend takes one character and an object type");
+            const char c = tok[1][0];
+            if (c == '.') throw fail("'.' is floor and cannot be a legend character");
+            if (legend.count(c)) throw fail(std::string("legend '") + c + "' is given twice");
             Legend l;
             l.type = tok[2];
-            typeOrFail(l.type);
+            l.info = typeOrFail(l.type);
+            l.leftOut = !runsHere(*l.info);
             for (std::size_t i = 3; i < tok.size(); ++i) {
                 if (tok[i] == "merge") l.merge = true;
                 else throw fail("unknown legend option \"" + tok[i] + "\"");
             }
-            legend[tok[1][0]] = l;
+            legend[c] = l;
         } else if (cmd == "map") {
+            if (tok.size() != 1 && tok.size() != 3) throw fail("map takes no position or an x and a y");
             double ox = tok.size() > 1 ? num(tok[1], "the map x") : 0;
             double oy = tok.size() > 2 ? num(tok[2], "the map y") : 0;
             int row = 0;
@@ -262,13 +304,17 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                     std::size_t run = 1;
                     if (it->second.merge)
                         while (col + run < raw.size() && raw[col + run] == c) ++run;
+                    if (it->second.leftOut) {
+                        col += run - 1;
+                        continue;
+                    }
                     PlacedInstance p;
                     p.type = it->second.type;
                     p.x = ox + static_cast<double>(col) * cell;
                     p.y = oy + row * cell;
                     p.line = lineNo;
                     if (run > 1) p.settings.emplace_back("image_xscale", Value(static_cast<double>(run)));
-                    place(std::move(p));
+                    place(std::move(p), *it->second.info);
                     col += run - 1;
                 }
                 ++row;
@@ -306,22 +352,32 @@ RoomLayout parseRoomLayout(const std::string& text, const std::string& file) {
                 std::string key = tok[i].substr(0, eq);
                 const FieldInfo* f = t->findField(key);
                 if (!f) throw fail(p.type + " has no field \"" + key + "\"");
+                for (const auto& s : p.settings)
+                    if (s.first == key) throw fail(key + " is set twice");
                 auto v = parseValueText(f->kind, tok[i].substr(eq + 1));
                 if (!v)
                     throw fail("\"" + tok[i].substr(eq + 1) + "\" is not a " + kindName(f->kind) + " for " + key);
                 p.settings.emplace_back(key, std::move(*v));
             }
-            place(std::move(p));
+            if (!runsHere(*t)) continue;
+            place(std::move(p), *t);
         } else {
             throw fail("unknown command \"" + cmd + "\"");
         }
     }
     if (!sawSize) throw RoomFileError(file, lineNo, "the room has no size line");
     // Checked once the size is known, wherever its line stood.
-    for (const PlacedInstance& p : room.instances)
-        if (!position_in_room(p.x, p.y, room.width, room.height))
-            throw RoomFileError(file, p.line, p.type + " at " + show(p.x) + ", " + show(p.y) +
-                                                  " lies far outside the room");
+    for (const PlacedInstance& p : room.instances) {
+        // A position given as a setting is where the instance ends up, so it is checked as well.
+        double x = p.x, y = p.y;
+        for (const auto& [name, value] : p.settings) {
+            const double* d = std::get_if<double>(&value);
+            if (d && name == "x") x = *d;
+            if (d && name == "y") y = *d;
+        }
+        if (!position_in_room(x, y, room.width, room.height))
+            throw RoomFileError(file, p.line, p.type + " at " + show(x) + ", " + show(y) + " lies far outside the room");
+    }
     return room;
 }
 

@@ -36,7 +36,20 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+std::vector<void (*)(const std::string&)>& writeFailureHandlers() {
+    static std::vector<void (*)(const std::string&)> handlers;
+    return handlers;
+}
+
 }  // namespace
+
+void on_save_write_failure(void (*handler)(const std::string& error)) { writeFailureHandlers().push_back(handler); }
+
+bool SaveArea::writeFailed(std::string error) {
+    lastError_ = std::move(error);
+    for (auto* h : writeFailureHandlers()) h(lastError_);
+    return false;
+}
 
 SaveArea::SaveArea(fs::path root) : root_(std::move(root)) {
     std::error_code ec;
@@ -126,26 +139,23 @@ bool SaveArea::writeText(std::string_view name, std::string_view text) {
     // O_EXCL under mkstemps: the temporary is a new file, never a planted link or a folder in the way.
     std::string tmp = (root_ / (std::string(name) + ".XXXXXX")).string() + std::string(kTempSuffix);
     const int fd = ::mkstemps(tmp.data(), static_cast<int>(kTempSuffix.size()));
-    if (fd < 0) {
-        lastError_ = std::string(name) + ": cannot write (" + std::strerror(errno) + ")";
-        return false;
-    }
+    if (fd < 0) return writeFailed(std::string(name) + ": cannot write (" + std::strerror(errno) + ")");
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        lastError_ = std::string(name) + ": write failed (" + std::strerror(written ? errno : writeErrno) + ")";
+        const int why = written ? errno : writeErrno;
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed(std::string(name) + ": write failed (" + std::strerror(why) + ")");
     }
     if (failBeforeRenameForTest) {
         lastError_ = std::string(name) + ": interrupted";
         return false;
     }
     if (::rename(tmp.c_str(), p->c_str()) != 0) {
-        lastError_ = std::string(name) + ": " + std::strerror(errno);
+        const int why = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed(std::string(name) + ": " + std::strerror(why));
     }
     // The rename itself is only durable once the folder is.
     if (const int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

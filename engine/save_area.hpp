@@ -14,6 +14,10 @@
 
 namespace vm {
 
+// Called, in registration order, each time a write to a save area fails (a read-only folder, a full disk),
+// with the error; the game tells the player from here that progress cannot be kept.
+void on_save_write_failure(void (*handler)(const std::string& error));
+
 class SaveArea {
 public:
     // Creates the folder and clears temporary files left by writes that never finished.
@@ -43,6 +47,7 @@ public:
     static inline bool failBeforeRenameForTest = false;
 
 private:
+    bool writeFailed(std::string error);
     std::optional<std::filesystem::path> pathOf(std::string_view name, std::string& error) const;
     std::filesystem::path root_;
     std::string lastError_;

@@ -534,6 +534,8 @@ void World::leaveRoom(bool keep) {
 }
 
 void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
+    static std::uint64_t entries = 0;
+    roomEntry_ = ++entries;
     room_ = r;
     const RoomLayout& L = layout(r);
     roomWidth_ = L.width;

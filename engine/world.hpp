@@ -160,6 +160,9 @@ public:
     void setViewRule(ViewRule rule) { viewRule_ = std::move(rule); }
     // A room change requested and not yet carried out.
     bool changePending() const { return pending_.has_value(); }
+    // A number of its own for each entry into a room (restarts included), in this world or any world before
+    // it in the program: what was done once for a room start is done once for this number.
+    std::uint64_t room_entry() const { return roomEntry_; }
 
     // ---- services
     Random& rng() { return rng_; }
@@ -224,6 +227,7 @@ private:
     bool needsCompact_ = false;
 
     std::uint64_t frame_ = 0;
+    std::uint64_t roomEntry_ = 0;
     std::uint64_t framesShown_ = 0;
     std::multimap<std::uint64_t, std::function<void()>> deferred_;
     bool started_ = false;

@@ -76,8 +76,9 @@ void checkProgress() {
     const std::vector<double>& newgun = global.newgun;
     for (const std::vector<double>* list : {&p.masks, &p.levels, &p.letter, &newgun})
         for (double d : *list) require(whole(d, 0, 9));
-    require(std::isfinite(p.totalscore) && std::isfinite(p.puzzledone));
-    for (double h : p.highscore) require(std::isfinite(h));
+    auto score = [](double v) { return std::fabs(v) <= kMaxSavedNumber; };  // NaN fails it too
+    require(score(p.totalscore) && score(p.puzzledone));
+    for (double h : p.highscore) require(score(h));
 }
 
 void checkUsedItems() {
@@ -108,6 +109,8 @@ void progressFile(int kind, const std::filesystem::path& root, std::string_view 
         case 7:
             put(root / std::string(kBonusListFile), body);
             scrLoadBonusList();
+            require(global.bonuslist.size() <= kMaxBonuses);
+            for (const std::string& e : global.bonuslist) require(e.size() <= kMaxBonusLabel);
             roundTrip(kBonusListFile, scrLoadBonusList, scrSaveBonusList);
             break;
         case 8:
@@ -155,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             put(root / kNames[data[0] % 11], body);
             custom_game_load(kCheckpointSlot);
             w.run(6);
+            // Nothing restored may be a kind that stops the game where it hands over.
+            for (vm::Instance* i : w.everything()) require(vm::unbuilt_need(i->typeInfo()).empty());
             break;
         }
         case 3:

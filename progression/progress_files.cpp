@@ -6,6 +6,7 @@
 #include "core/globals.hpp"
 #include "engine/log.hpp"
 #include "engine/number_text.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/world.hpp"
 #include "player/player.hpp"
 #include "progression/mask_menu.hpp"
@@ -50,6 +51,11 @@ void readNumber(const std::string& line, double& into, Reading& r, int lineNo) {
     auto res = std::from_chars(b, e, v);
     if (res.ec != std::errc{} || res.ptr != e || !std::isfinite(v)) {
         r.fault("line " + std::to_string(lineNo) + " is not a number");
+        return;
+    }
+    // No score reaches this far, and the score screens turn these into whole numbers.
+    if (std::fabs(v) > kMaxSavedNumber) {
+        r.fault("line " + std::to_string(lineNo) + " is beyond " + number_text(kMaxSavedNumber));
         return;
     }
     into = v;
@@ -197,9 +203,25 @@ void scrSaveAchievements() { write(kAchievementsFile, achievementsText()); }
 void scrLoadBonusList() {
     global.bonuslist.clear();
     if (!save_area().exists(kBonusListFile)) return;
-    auto l = lines(kBonusListFile);
-    if (!l) return;
-    for (const std::string& entry : *l) global.bonuslist.push_back(entry);
+    auto l = save_area().readLines(kBonusListFile, kMaxBonusListBytes);
+    if (!l) {
+        log_warning(l.error + "; the level's bonuses start empty");
+        return;
+    }
+    // Each entry is a bonus's label, drawn on the score screen: a line no bonus writes is left out.
+    const std::string file(kBonusListFile);
+    for (std::size_t i = 0; i < l->size(); ++i) {
+        const std::string& entry = (*l)[i];
+        const std::string at = file + ":" + std::to_string(i + 1) + ": ";
+        if (global.bonuslist.size() >= kMaxBonuses) {
+            log_warning(at + "more than " + std::to_string(kMaxBonuses) + " bonuses; the rest are left out");
+            return;
+        }
+        if (entry.size() > kMaxBonusLabel || !valid_utf8(entry))
+            log_warning(at + "not a bonus label; left out");
+        else
+            global.bonuslist.push_back(entry);
+    }
 }
 
 void scrSaveBonusList() { write(kBonusListFile, [] {

@@ -19,6 +19,12 @@ inline constexpr std::string_view kBonusListFile = "stats.sav";
 inline constexpr std::string_view kMaskFile = "mask.nfo";
 
 inline constexpr std::size_t kMasks = 26;
+// What the readers promise: a number of "saves.dat" lies within kMaxSavedNumber of 0; "stats.sav" gives at
+// most kMaxBonuses entries of at most kMaxBonusLabel bytes of UTF-8 each (a label is a few words).
+inline constexpr double kMaxSavedNumber = 1e9;
+inline constexpr std::size_t kMaxBonuses = 4096;
+inline constexpr std::size_t kMaxBonusLabel = 64;
+inline constexpr std::size_t kMaxBonusListBytes = kMaxBonuses * (kMaxBonusLabel + 2);
 inline constexpr std::size_t kChapters = 20;
 
 // The progress family. `newgun` (the weapon unlocks) lives with the score family, which reads it in play.

@@ -36,7 +36,7 @@ seed() {  # seed TARGET PREFIX_BYTE FILE...
     if [ "$prefix" = "-" ]; then cp "$f" "$out"; else { printf "\\$prefix"; cat "$f"; } > "$out"; fi
   done
 }
-for t in room_file room_order timeline asset_list save_file; do
+for t in room_file room_order timeline asset_list save_file text_table sprite_cache; do
   mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
   [ -d "fuzz/seeds/$t" ] && cp fuzz/seeds/$t/* "$BUILD/corpus/$t/"
 done
@@ -46,10 +46,12 @@ seed timeline - tests/tools/data/*.timeline
 seed asset_list 000 data/sprites/*.json
 seed asset_list 001 data/sounds/*.json
 seed asset_list 002 data/fonts/fonts.json
+seed text_table 000 data/text/interface.*.txt
+seed text_table 001 data/text/conversations.*.txt
 
 status=0
 pids=""
-for t in room_file room_order timeline asset_list save_file; do
+for t in room_file room_order timeline asset_list save_file text_table sprite_cache; do
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" > "$BUILD/findings/$t.log" 2>&1 &
   pids="$pids $!:$t"

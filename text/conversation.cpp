@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <tuple>
 
@@ -16,6 +16,7 @@
 #include "engine/draw.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/world.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
@@ -31,12 +32,6 @@ namespace {
 
 // The police files, which the talks on the police station's top floor make takeable.
 
-// The pages of one language, by block header ("rmSequence1 objAnsweringMachine", "rmTutorial 0 keyboard").
-struct PageFile {
-    std::map<std::string, std::vector<ConvPage>, std::less<>> blocks;
-    std::vector<std::string> problems;
-};
-
 std::string trim(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) return {};
@@ -44,15 +39,24 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-PageFile readPages(const std::filesystem::path& file) {
-    PageFile pf;
-    std::ifstream in(file);
-    const std::string name = file.filename().string();
-    if (!in) {
-        pf.problems.push_back(name + ": cannot be read");
+ConversationFile readPages(const std::filesystem::path& file) {
+    // Read as every file from outside is: a link to a device or a FIFO in its place must not hold the game.
+    auto text = read_outside_file(file, kMaxTextTableBytes, file.filename().string());
+    if (!text) {
+        ConversationFile pf;
+        pf.problems.push_back(text.error);
         return pf;
     }
+    return parseConversationFile(*text, file.filename().string());
+}
+
+}  // namespace
+
+ConversationFile parseConversationFile(std::string_view text, std::string_view fileName) {
+    ConversationFile pf;
+    const std::string name(fileName);
     std::string line, block;
+    std::istringstream in{std::string(text)};
     for (int n = 1; std::getline(in, line); ++n) {
         const std::string t = trim(line);
         if (t.empty() || t.starts_with("//")) continue;
@@ -84,9 +88,11 @@ PageFile readPages(const std::filesystem::path& file) {
     return pf;
 }
 
+namespace {
+
 // Loaded once per data folder and language; tests and the game share the data folder.
-const PageFile& pagesOf(std::string_view language) {
-    static std::map<std::tuple<std::string, std::string>, PageFile> cache;
+const ConversationFile& pagesOf(std::string_view language) {
+    static std::map<std::tuple<std::string, std::string>, ConversationFile> cache;
     const std::filesystem::path dir = assets().dataDir() / "text";
     auto key = std::make_tuple(dir.string(), std::string(language));
     auto it = cache.find(key);
@@ -222,7 +228,7 @@ Opened lookup(std::string_view language, ConvKey key, const Instance* caller) {
 
 const std::vector<ConvPage>& conversationPages(std::string_view language, const ConvEntry& entry, ConvInput input) {
     static const std::vector<ConvPage> none;
-    const PageFile& pf = pagesOf(language);
+    const ConversationFile& pf = pagesOf(language);
     auto it = pf.blocks.find(blockName(entry, input));
     return it == pf.blocks.end() ? none : it->second;
 }

@@ -11,6 +11,7 @@
 // but its existence (the story controller draws its current page).
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,13 @@ const std::vector<ConvPage>& conversationPages(std::string_view language, const 
                                                ConvInput input = ConvInput::Gamepad);
 // Problems found reading a language's file ("file:line: what is wrong"), for the catalogue check.
 const std::vector<std::string>& conversationFileProblems(std::string_view language);
+// One language's file read from its text: the pages of each block by its header ("rmSequence1
+// objAnsweringMachine", "rmTutorial 0 keyboard"), and what is wrong with it.
+struct ConversationFile {
+    std::map<std::string, std::vector<ConvPage>, std::less<>> blocks;
+    std::vector<std::string> problems;
+};
+ConversationFile parseConversationFile(std::string_view text, std::string_view fileName);
 // The movement keys as the tutorial names them: up, left, down, right joined, the arrow keys read "arrow".
 std::string tutorialMoveKeys(std::string up, std::string left, std::string down, std::string right);
 

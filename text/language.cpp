@@ -9,6 +9,7 @@
 #include "engine/draw.hpp"
 #include "engine/log.hpp"
 #include "engine/number_text.hpp"
+#include "engine/outside_file.hpp"
 #include "engine/world.hpp"
 
 using namespace vm;
@@ -138,24 +139,19 @@ InterfaceTable parseInterfaceTexts(std::string_view text, std::string_view fileN
 }
 
 const InterfaceTable& interfaceTable(std::string_view code) {
-    static std::map<std::string, InterfaceTable, std::less<>> cache;
-    if (auto it = cache.find(code); it != cache.end()) return it->second;
+    // Once per data folder and language; tests and the game share the data folder.
+    static std::map<std::pair<std::string, std::string>, InterfaceTable> cache;
     const std::string file = "interface." + std::string(code) + ".txt";
-    InterfaceTable t;
     const auto path = world().config().dataDir / "text" / file;
-    std::string body;
-    if (std::FILE* f = std::fopen(path.string().c_str(), "rb")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) body.append(buf, n);
-        std::fclose(f);
-        t = parseInterfaceTexts(body, file);
-    } else {
-        t.errors.push_back(path.string() + ": missing or unreadable");
-    }
+    auto key = std::pair(world().config().dataDir.string(), std::string(code));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    InterfaceTable t;
+    // Read as every file from outside is: a link to a device or a FIFO in its place must not hold the game.
+    if (auto body = read_outside_file(path, kMaxTextTableBytes)) t = parseInterfaceTexts(*body, file);
+    else t.errors.push_back(body.error);
     // A fault in a table is the translator's to mend: it is reported, and the game runs with the texts read.
     for (const std::string& e : t.errors) log_warning(e);
-    return cache.emplace(std::string(code), std::move(t)).first->second;
+    return cache.emplace(std::move(key), std::move(t)).first->second;
 }
 
 // ---- counted words

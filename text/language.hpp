@@ -17,7 +17,8 @@ struct TextGlobals {
 };
 
 inline constexpr std::string_view kLanguageFile = "lang.meow";
-inline constexpr std::size_t kInterfaceTexts = 500;
+inline constexpr std::size_t kInterfaceTexts = 501;
+inline constexpr std::size_t kMaxTextTableBytes = 1u << 20;  // a language's interface or conversation file
 
 // The languages the game offers, in the order that "lang.meow" counts them.
 std::vector<std::string> languageList();

@@ -50,6 +50,8 @@ enum class UiText : std::size_t {
     Version,
     // The count before the next weapon: a form per number, as countedText picks them.
     PointsToNextWeapon,
+    // A save area that takes no writes.
+    ProgressNotKept,
 };
 
 inline constexpr std::size_t kPlayStyles = 15, kPartTitleLines = 8, kWeaponNames = 23;
@@ -59,13 +61,14 @@ struct UiBlock {
     UiText first;
     std::size_t count;
 };
-inline constexpr std::array<UiBlock, 20> kUiBlocks{{
+inline constexpr std::array<UiBlock, 21> kUiBlocks{{
     {UiText::Back, 1}, {UiText::Rounds, 1}, {UiText::Yes, 1}, {UiText::No, 1},
     {UiText::ControlsMove, 15}, {UiText::ControlsPad, 15}, {UiText::ControlsKeyboard, 15},
     {UiText::ControlsCondition, 15}, {UiText::ScoreKillings, 7}, {UiText::GradeLevel, 7},
     {UiText::PlayStyles, kPlayStyles}, {UiText::PartTitles, kPartTitleLines}, {UiText::Paused, 1},
     {UiText::WeaponNames, kWeaponNames}, {UiText::NewWeapon, 2}, {UiText::Language, 1}, {UiText::Surfaces, 1},
     {UiText::ClearBlood, 1}, {UiText::Version, 1}, {UiText::PointsToNextWeapon, 1},
+    {UiText::ProgressNotKept, 1},
 }};
 
 constexpr std::size_t uiIndex(UiText t, std::size_t offset = 0) { return static_cast<std::size_t>(t) + offset; }

@@ -321,6 +321,16 @@ TEST(RoomFile, BadLinesAreReportedWithFileAndLine) {
         {"size 64 64\ntiles 0 sprNoSuchFloor 0 0 32 32\n", "bad.room:2: unknown sprite \"sprNoSuchFloor\""},
         {"size 64 64\ntiles 0 sprNoSuchFloor 0 0 32\n", "bad.room:2: tiles takes a depth, a sprite, x, y, width and height"},
         {"size 64 64\nat 1 2 objBase names=[\"caf\xe9\"]\n", "bad.room:2: \"[\"caf\xe9\"]\" is not a array of strings for names"},
+        // Lines that used to be taken, each meaning something other than what it says.
+        {"size 64 64\npersistent 2\n", "bad.room:2: persistent takes 0 or 1, got 2"},
+        {"size 64 64\nview 0 visible 0.5\n", "bad.room:2: visible takes 0 or 1, got 0.5"},
+        {"size 64 64\nview 0 w 0\n", "bad.room:2: w must be from 1 to 65536, got 0"},
+        {"size 64 64\nsize 32 32\n", "bad.room:2: a second size line"},
+        {"size 64 64\nlegend # objBase\nlegend # objChild\n", "bad.room:3: legend '#' is given twice"},
+        {"size 64 64\nlegend . objBase\n", "bad.room:2: '.' is floor and cannot be a legend character"},
+        {"size 64 64\nmap 16\nend\n", "bad.room:2: map takes no position or an x and a y"},
+        {"size 64 64\nat 1 2 objBase hp=1 hp=2\n", "bad.room:2: hp is set twice"},
+        {"size 64 64\nat 1 2 objBase x=1e8\n", "bad.room:2: objBase at 100000000, 2 lies far outside the room"},
     };
     for (const auto& c : cases) {
         try {
@@ -330,6 +340,17 @@ TEST(RoomFile, BadLinesAreReportedWithFileAndLine) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// A room over the cap keeps what fits, in the order of the file, and says where it was cut.
+TEST(RoomFile, ARoomOverTheInstanceCapLoadsWhatFits) {
+    std::string text = "size 64 64\nat 8 8 objChild\n";
+    for (std::size_t i = 0; i < kMaxPlacedInstances; ++i) text += "at 1 2 objBase\n";
+    test::LogCapture log;
+    const RoomLayout l = parseRoomLayout(text, "crowd.room");
+    ASSERT_EQ(l.instances.size(), kMaxPlacedInstances);
+    EXPECT_EQ(l.instances.front().type, "objChild");
+    EXPECT_EQ(log.count("crowd.room:" + std::to_string(kMaxPlacedInstances + 2) + ": more than"), 1) << log.lines.at(0);
 }
 
 TEST(RoomFile, GridAndPlacedInstances) {

@@ -202,6 +202,49 @@ TEST_F(ProgressFiles, BonusListRoundTrips) {
     }
 }
 
+// Each entry is drawn on the score screen: the list keeps to what a level can hold, and says where it stopped.
+TEST_F(ProgressFiles, ABonusListBeyondWhatALevelHoldsIsCut) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t entries;
+        const char* logged;
+    };
+    std::string many;
+    for (std::size_t i = 0; i < kMaxBonuses + 10; ++i) many += "Execution\n";
+    const Case cases[] = {
+        {"an 8 MB entry", "Execution\n" + repeat('x', 8u << 20) + "\n", 0, "stats.sav: larger than"},
+        {"a long entry", "Execution\n" + repeat('x', kMaxBonusLabel + 1) + "\nDoor Slam\n", 2,
+         "stats.sav:2: not a bonus label"},
+        {"bytes that are not text", "Execution\n\xff\xfe\n", 1, "stats.sav:2: not a bonus label"},
+        {"too many entries", many, kMaxBonuses, "more than 4096 bonuses"},
+    };
+    for (const Case& c : cases) {
+        writeRaw("stats.sav", c.bytes);
+        test::LogCapture log;
+        scrLoadBonusList();
+        EXPECT_EQ(global.bonuslist.size(), c.entries) << c.what;
+        EXPECT_EQ(log.count(c.logged), 1) << c.what << ": " << ::testing::PrintToString(log.lines);
+    }
+}
+
+// Scores are turned into whole numbers on the score screens: a huge one keeps its default.
+TEST_F(ProgressFiles, ANumberBeyondAnyScoreKeepsItsDefault) {
+    std::string t;
+    for (int i = 0; i < 4; ++i) t += "0\n";
+    t += "1e300\n";
+    for (int i = 5; i < 25; ++i) t += "0\n";
+    t += "-5e15\n12\n";
+    for (int i = 27; i < 46; ++i) t += "0\n";
+    writeRaw("saves.dat", t);
+    test::LogCapture log;
+    scrLoadUnlocked();
+    EXPECT_EQ(global.totalscore, 0);
+    EXPECT_EQ(global.highscore[0], 0);
+    EXPECT_EQ(global.highscore[1], 12);
+    EXPECT_EQ(log.count("saves.dat: line 5 is beyond 1000000000"), 1) << ::testing::PrintToString(log.lines);
+}
+
 TEST_F(ProgressFiles, MaskFileChoosesTheMaskOrKeepsTheWornOne) {
     struct Case {
         const char* what;

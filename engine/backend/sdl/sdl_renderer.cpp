@@ -623,7 +623,9 @@ void SdlRenderer::preload(const SaveArea* keep) {
         if (std::filesystem::exists(artOf(s), ec)) sprite(i);
         else if (!s.look.is_null()) looks.push_back(i);
     }
-    SpriteSheetCache cache(keep);
+    std::vector<const SpriteInfo*> painted;
+    for (int i : looks) painted.push_back(&assets().sprites()[i]);
+    SpriteSheetCache cache(keep, SpriteSheetCache::bytesFor(painted));
     std::vector<std::uint64_t> digests(looks.size());
     std::vector<std::vector<Image>> frames(looks.size());
     std::vector<std::vector<Image>> toKeep(looks.size());  // copies of the painted frames, for the file

@@ -59,14 +59,24 @@ struct Cursor {
 
 }  // namespace
 
-SpriteSheetCache::SpriteSheetCache(const SaveArea* area) {
+SpriteSheetCache::SpriteSheetCache(const SaveArea* area, std::size_t maxBytes) {
     if (!area || !area->exists(kFile)) return;
-    auto bytes = area->readText(kFile, kMaxBytes);
-    std::string why = bytes ? std::string() : bytes.error;
+    auto bytes = area->readText(kFile, std::min(maxBytes, kMaxBytes));
+    std::string why;
     if (!bytes || !parse(*bytes, why)) {
         entries_.clear();
-        log_warning(std::string(kFile) + ": " + why + "; every sprite is painted afresh");
+        // A reading error names the file already.
+        log_warning((bytes ? std::string(kFile) + ": " + why : bytes.error) + "; every sprite is painted afresh");
     }
+}
+
+std::uint64_t SpriteSheetCache::checksumOf(const std::string& bytes) { return checksum(bytes.data(), bytes.size()); }
+
+std::size_t SpriteSheetCache::bytesFor(const std::vector<const SpriteInfo*>& sprites) {
+    std::size_t n = sizeof kMagic + 4 + 8;
+    for (const SpriteInfo* s : sprites)
+        n += 4 + s->name.size() + 8 + 12 + std::size_t(std::max(0, s->frames)) * std::max(0, s->width) * std::max(0, s->height) * 4;
+    return n;
 }
 
 std::uint64_t SpriteSheetCache::digestOf(const SpriteInfo& s) {

@@ -20,8 +20,12 @@ public:
     static constexpr const char* kFile = "sprites.cache";
     static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
-    // Reads the kept frames from the area (none: nothing is kept).
-    explicit SpriteSheetCache(const SaveArea* area);
+    // Reads the kept frames from the area (none: nothing is kept). A file over maxBytes is refused before
+    // it is read.
+    explicit SpriteSheetCache(const SaveArea* area, std::size_t maxBytes = kMaxBytes);
+    // The largest file that keeps the frames of these sprites: one beyond it holds what this build's
+    // sprites never ask for.
+    static std::size_t bytesFor(const std::vector<const SpriteInfo*>& sprites);
 
     static std::uint64_t digestOf(const SpriteInfo& s);
     // The frames kept for the sprite under this digest, or nothing. A caller may move them out when the
@@ -35,6 +39,9 @@ public:
     std::string serialise() const;
     // Reads bytes as serialise writes them; false (with why) when they fail a check.
     bool parse(const std::string& bytes, std::string& why);
+    // The check that ends a file, over the bytes before it: what a fuzzer seals its inputs with, so that they
+    // reach the reading past it.
+    static std::uint64_t checksumOf(const std::string& bytes);
 
 private:
     struct Entry {
