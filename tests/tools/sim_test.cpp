@@ -135,7 +135,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780},
         {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 6900, 8590},
         {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 6100, 7960},
-        {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 4700, 6110},
+        {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 5300, 6660},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
