@@ -137,17 +137,18 @@ def scripted():
     out["sprPWalkWindow"] = sprite(8, 32, player_body([
         {"line": [12, 12, 12, 4], "stroke": INK, "width": 3, "swing": [0, 2]},
         {"line": [20, 12, 20, 4], "stroke": INK, "width": 3, "swing": [0, -2]}]))
-    # Side-stepping along the hotel ledge, back to the wall.
+    # Side-stepping along the hotel ledge, back to the wall: the walker stands at the window's inner side,
+    # and is drawn out on the ledge beyond the facade, where the climb leaves him.
     out["sprPWalkLedge"] = sprite(8, 32, player_body([
         {"rect": [4, 4, 3, 24], "fill": "#6a6a70"},
         {"line": [10, 10, 16, 10], "stroke": INK, "width": 3, "swing": [0, 2]},
-        {"line": [10, 22, 16, 22], "stroke": INK, "width": 3, "swing": [0, -2]}], body=(14, 16, 5, 9)))
+        {"line": [10, 22, 16, 22], "stroke": INK, "width": 3, "swing": [0, -2]}], body=(14, 16, 5, 9)), ox=-3)
     # Climbing over the ledge back inside: the body rises and turns.
     out["sprPClimbLedge"] = sprite(11, 32, player_body([
         {"rect": [4, 4, 3, 24], "fill": "#6a6a70"},
         {"line": [12, 12, 18, 8], "stroke": INK, "width": 3, "move": [0.4, 0]},
         {"line": [12, 20, 18, 24], "stroke": INK, "width": 3, "move": [0.4, 0]}],
-        body=(13, 16, 6, 9), head=(14, 16, 4.5)))
+        body=(13, 16, 6, 9), head=(14, 16, 4.5)), ox=-3)
     # Ripping the police tape: the torn ends fly apart after frame 11.
     out["sprPRipTape"] = sprite(16, 32, player_body([
         {"rect": [2, 6, 28, 2], "fill": "#e0c020", "frames": [0, 11]},

@@ -17,20 +17,6 @@ namespace pilot {
 
 namespace {
 
-bool isGun(int weapon) { return weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12); }
-
-// The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
-// wanted. Else the nearest of any, to throw.
-Instance* weaponFor(const Instance& me, bool loadedGun) {
-    Instance* best = nullptr;
-    for (objWeapon* w : world().all<objWeapon>()) {
-        const bool gun = isGun(static_cast<int>(std::floor(w->image_index)));
-        if ((gun && w->ammo <= 0) || (loadedGun && !gun)) continue;
-        if (!best || dist(me, at(*w)) < dist(me, at(*best))) best = w;
-    }
-    return best ? best : loadedGun ? nullptr : nearest(me, {obj<objWeapon>()});
-}
-
 // A step away from a man who comes on: of the ways with room to go on along them, the one that ends
 // farthest from him, so that a corner does not hold the player.
 std::optional<Point> fleeFrom(const Instance& me, Point from) {
@@ -66,7 +52,6 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     auto& lastAttack = run.lastAttack;
     auto& lastFinish = run.lastFinish;
     const RoomId here = run.here;
-    const long enteredAt = run.enteredAt;
     // Back from a death, a moment's wait that differs each time, so that the floor does not play the
     // same way into the same death again.
     if (run.deaths != run.restartsMet) {
@@ -143,13 +128,8 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     Point goal;
     Point push{0, 0};
     if (!target) {
-        if (!cleared.count(here.index)) {
-            cleared.insert(here.index);
-            if (Run::Floor* floor = run.floorIn(here); floor && floor->cleared < 0) floor->cleared = f - floor->entered;
-            std::fprintf(stderr, "playthrough: cleared %s in %ld frames (frame %ld)\n",
-                         std::string(assets().name(here)).c_str(), f - enteredAt, f);
-            if (run.stopWhenCleared && !w.first<objTransitioner>() && !w.first<objPlayerCarEnter>()) return Step::Done;
-        }
+        if (noteCleared(run, f) && run.stopWhenCleared && !w.first<objTransitioner>() && !w.first<objPlayerCarEnter>())
+            return Step::Done;
         auto exit = chooseExit(cleared);
         if (!exit) {
             std::fprintf(stderr, "playthrough: no way out of %s\n", std::string(assets().name(here)).c_str());

@@ -98,6 +98,7 @@ Step playFrame(Run& run, long f) {
         if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;
     }
+    if (!me && ledgeStep(run, f)) return Step::Played;
     if (!me) {
         bool body = false;
         for (objPlayerDead* b : w.all<objPlayerDead>()) body = body || !run.oldBodies.count(b->id);

@@ -70,6 +70,30 @@ int gunsOn(Point p) {
     return n;
 }
 
+bool isGun(int weapon) { return weapon == 0 || weapon == 1 || weapon == 6 || weapon == 7 || (weapon >= 9 && weapon <= 12); }
+
+// The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
+// wanted. Else the nearest of any, to throw.
+Instance* weaponFor(const Instance& me, bool loadedGun) {
+    Instance* best = nullptr;
+    for (objWeapon* w : world().all<objWeapon>()) {
+        const bool gun = isGun(static_cast<int>(std::floor(w->image_index)));
+        if ((gun && w->ammo <= 0) || (loadedGun && !gun)) continue;
+        if (!best || dist(me, at(*w)) < dist(me, at(*best))) best = w;
+    }
+    return best ? best : loadedGun ? nullptr : nearest(me, {obj<objWeapon>()});
+}
+
+bool noteCleared(Run& run, long f) {
+    const RoomId here = run.here;
+    if (run.cleared.count(here.index)) return false;
+    run.cleared.insert(here.index);
+    if (Run::Floor* floor = run.floorIn(here); floor && floor->cleared < 0) floor->cleared = f - floor->entered;
+    std::fprintf(stderr, "playthrough: cleared %s in %ld frames (frame %ld)\n", std::string(assets().name(here)).c_str(),
+                 f - run.enteredAt, f);
+    return true;
+}
+
 std::optional<Exit> chooseExit(const std::set<int>& cleared) {
     objTransitioner* fallback = nullptr;
     for (objTransitioner* t : world().all<objTransitioner>()) {

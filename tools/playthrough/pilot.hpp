@@ -411,6 +411,14 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
+// Whether a weapon index is a firearm.
+bool isGun(int weapon);
+// The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
+// wanted. Else the nearest of any, to throw.
+Instance* weaponFor(const Instance& me, bool loadedGun);
+// Notes the room the run is in as fought clear, once: true the first time.
+bool noteCleared(Run& run, long f);
+
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
 
@@ -432,5 +440,10 @@ bool rescueStep(Run& run, long f);
 bool grateStep(Run& run, long f);
 // The sewer below it: the hidden mask, the man who lives there, the ladder back up.
 bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
+// The hotel (hotel.cpp): the waiters and the fat men, whom only bullets fell, the cabins between the floors,
+// and the suite's ledge.
+bool hotelStep(Run& run, long f);
+// The ledge walk, played while the player walks the ledge outside the suite's window.
+bool ledgeStep(Run& run, long f);
 
 }  // namespace pilot

@@ -11,6 +11,7 @@ bool playScene(Run& run, long f) {
     if (bossStep(run, f)) return true;
     if (rescueStep(run, f)) return true;
     if (grateStep(run, f)) return true;
+    if (hotelStep(run, f)) return true;
     return false;
 }
 
