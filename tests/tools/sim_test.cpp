@@ -135,6 +135,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780},
         {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 6900, 8590},
         {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 6100, 7960},
+        {4, "fifth_chapter", "keyboard", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 5300, 6780},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
