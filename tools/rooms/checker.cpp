@@ -88,6 +88,8 @@ const Fixed kRoad[] = {
     {"rmApartment2Upstairs", {{"rmApartment2Entrance", 1, 0}, {"rmApartment2Entrance", -1, 0}}},
     {"rmHouse1Downstairs", {{"rmHouse1Upstairs", 0, -1}}},
     {"rmHouse1Upstairs", {{"rmHouse1Downstairs", 0, 1}}},
+    {"rmHouse5Downstairs", {{"rmHouse5Upstairs", 0, -1}}},
+    {"rmHouse5Upstairs", {{"rmHouse5Downstairs", 0, 1}}},
     {"rmSequence12c", {}},  // the second state of its flat has no way out of its own
 };
 
