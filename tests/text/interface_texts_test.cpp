@@ -74,7 +74,7 @@ TEST_F(InterfaceTexts, EveryNamedTextIsInBothTables) {
     // The keys after one another do not run into the next block.
     EXPECT_EQ(uiIndex(UiText::PlayStyles, kPlayStyles), uiIndex(UiText::PartTitles));
     EXPECT_EQ(uiIndex(UiText::WeaponNames, kWeaponNames), uiIndex(UiText::NewWeapon));
-    EXPECT_EQ(uiIndex(UiText::PointsToNextWeapon), kInterfaceTexts - 1);
+    EXPECT_EQ(uiIndex(UiText::ProgressNotKept), kInterfaceTexts - 1);
     global.current_lang = 1;
     UpdateLang();
     EXPECT_EQ(uiText(UiText::Paused), "ПАУЗА");
