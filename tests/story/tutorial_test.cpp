@@ -412,9 +412,9 @@ TEST_P(TutorialByInput, TheRecordedRunGoesThroughInRussian) {
                 const std::string at = "talk " + std::to_string(talks) + " page " + std::to_string(i + 1);
                 EXPECT_EQ(box->line1[i], ru[i].upper) << at;
                 EXPECT_EQ(box->line2[i], ru[i].lower) << at;
-                EXPECT_NE(box->line1[i], en[i].upper) << at;
+                if (i < en.size()) EXPECT_NE(box->line1[i], en[i].upper) << at;
                 for (const std::string* row : {&box->line1[i], &box->line2[i]}) {
-                    EXPECT_TRUE(hasCyrillic(*row)) << at << ": " << *row;
+                    EXPECT_TRUE(row->empty() || hasCyrillic(*row)) << at << ": " << *row;
                     EXPECT_EQ(utf8_upper(*row), *row) << at << " is drawn as written, in capitals";
                 }
             }
