@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     std::vector<Placed> placed;
     std::string layoutPath;  // a room file of its own, played under the name --room gives
     std::string language;    // a language chosen on an earlier visit to the title ("ru")
+    long inputUntil = -1;    // the last frame of the timeline replayed: a recorded road stopped partway
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             placed.push_back(p);
         } else if (a == "--window") {
             window = std::string(argv[i + 1]) == "1";
+        } else if (a == "--input-until") {
+            inputUntil = std::atol(argv[i + 1]);
         } else if (a == "--language") {
             language = argv[i + 1];
         } else if (a == "--layout") {
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
                      "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch] [--window 1] "
-                     "[--language en|ru]\n");
+                     "[--language en|ru] [--input-until FRAME]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
             w.create(t->handle(), p.x, p.y)->image_angle = p.angle;
         }
         for (long f = 1; f <= *at.rbegin(); ++f) {
-            timeline.apply(static_cast<std::uint64_t>(f), w.input());
+            if (inputUntil < 0 || f <= inputUntil) timeline.apply(static_cast<std::uint64_t>(f), w.input());
             if (window && at.count(f)) backend.sdlRenderer().keepWindowPicture();
             w.step();
             if (!at.count(f)) continue;
