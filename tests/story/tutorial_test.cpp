@@ -13,6 +13,7 @@
 #include "enemies/enemies.hpp"
 #include "engine/assets.hpp"
 #include "engine/input.hpp"
+#include "engine/text.hpp"
 #include "engine/timeline.hpp"
 #include "levels/doors.hpp"
 #include "story/story.hpp"
@@ -363,27 +364,65 @@ TEST_F(Tutorial, ANewGameFromTheTitleGoesThroughTheTutorialToTheFirstDream) {
     EXPECT_EQ(global.sequence, rmSequence1);
 }
 
+// The pages a tutorial talk shows on an input path.
+ConvInput pagesOf(Path p) {
+    switch (p) {
+        case Path::Pad: return ConvInput::Gamepad;
+        case Path::Touch: return ConvInput::Touch;
+        default: return ConvInput::Keyboard;
+    }
+}
+
+bool hasCyrillic(std::string_view row) {
+    for (char32_t c : utf8_decode(row))
+        if (c >= U'\u0400' && c <= U'\u04FF') return true;
+    return false;
+}
+
 // Russian chosen on an earlier visit to the title: the run-long controller reads it from the language file
-// at start, the recorded keyboard run goes through in Russian, and every talk of the host shows its pages.
-TEST_F(Tutorial, TheKeyboardRunGoesThroughInRussian) {
+// at start, and the recorded run of each path goes through with the host speaking the Russian pages of
+// that path, in the order of the Russian table, Cyrillic in capitals on every row. The tutorial keeps its
+// own mask on, so the French table never answers here.
+TEST_P(TutorialByInput, TheRecordedRunGoesThroughInRussian) {
+    const Path path = GetParam();
     ASSERT_TRUE(save().writeText(std::string(kLanguageFile), "1"));
-    const Timeline t = Timeline::load(timelinePath(Path::Keyboard));
-    boot(w(), Path::Keyboard);
+    const Timeline t = Timeline::load(timelinePath(path));
+    boot(w(), path);
     ASSERT_EQ(currentLanguageCode(), "ru");
     EXPECT_EQ(uiText(UiText::Paused), "ПАУЗА");
-    int talks = 0;
-    bool wasTalking = false;
+    std::vector<const ConvEntry*> talksOfTheHost;
+    for (const ConvEntry& e : conversationCatalogue("ru"))
+        if (e.room == rmTutorial) talksOfTheHost.push_back(&e);
+    ASSERT_EQ(talksOfTheHost.size(), 4u);
+
+    std::size_t talks = 0;
+    Id wasOpen;
     for (std::uint64_t f = 1; f <= t.lastFrame() + 1200 && room() != rmDream1; ++f) {
         t.apply(f, w().input());
         w().step();
-        if (objPhoneConversation* box = w().first<objPhoneConversation>(); box && !wasTalking) {
-            ++talks;
-            EXPECT_FALSE(box->line1.empty());
+        objPhoneConversation* box = w().first<objPhoneConversation>();
+        if (box && box->id != wasOpen) {
+            EXPECT_EQ(global.maskindex, 3) << "the tutorial's mask";
+            ASSERT_LT(talks, talksOfTheHost.size()) << "a talk the host does not have";
+            const ConvEntry& e = *talksOfTheHost[talks++];
+            const std::vector<ConvPage>& ru = conversationPages("ru", e, pagesOf(path));
+            const std::vector<ConvPage>& en = conversationPages("en", e, pagesOf(path));
+            ASSERT_EQ(box->line1.size(), ru.size()) << "talk " << talks;
+            for (std::size_t i = 0; i < ru.size(); ++i) {
+                const std::string at = "talk " + std::to_string(talks) + " page " + std::to_string(i + 1);
+                EXPECT_EQ(box->line1[i], ru[i].upper) << at;
+                EXPECT_EQ(box->line2[i], ru[i].lower) << at;
+                if (i < en.size()) EXPECT_NE(box->line1[i], en[i].upper) << at;
+                for (const std::string* row : {&box->line1[i], &box->line2[i]}) {
+                    EXPECT_TRUE(row->empty() || hasCyrillic(*row)) << at << ": " << *row;
+                    EXPECT_EQ(utf8_upper(*row), *row) << at << " is drawn as written, in capitals";
+                }
+            }
         }
-        wasTalking = talking();
+        wasOpen = box ? box->id : Id{};
     }
     EXPECT_EQ(room(), rmDream1);
-    EXPECT_EQ(talks, 4);
+    EXPECT_EQ(talks, talksOfTheHost.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TutorialByInput, ::testing::Values(Path::Keyboard, Path::Pad, Path::Touch),

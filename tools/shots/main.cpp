@@ -1,6 +1,7 @@
 // Plays a room on the SDL backend with an input timeline and saves the screen as PNG at chosen frames:
 // the pictures of the README. Run it under a display (xvfb-run with a 1920x1080 screen replays a timeline
 // recorded headless exactly, as the aim point is read against the display's size).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/object.hpp"
 #include "engine/timeline.hpp"
 #include "engine/world.hpp"
+#include "text/language.hpp"
 
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Placed> placed;
     std::string layoutPath;  // a room file of its own, played under the name --room gives
+    std::string language;    // a language chosen on an earlier visit to the title ("ru")
+    long inputUntil = -1;    // the last frame of the timeline replayed: a recorded road stopped partway
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--room") room = argv[i + 1];
@@ -58,6 +62,10 @@ int main(int argc, char** argv) {
             placed.push_back(p);
         } else if (a == "--window") {
             window = std::string(argv[i + 1]) == "1";
+        } else if (a == "--input-until") {
+            inputUntil = std::atol(argv[i + 1]);
+        } else if (a == "--language") {
+            language = argv[i + 1];
         } else if (a == "--layout") {
             layoutPath = argv[i + 1];
         } else if (a == "--shoot") {
@@ -69,7 +77,8 @@ int main(int argc, char** argv) {
     if (at.empty() || badInput) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
-                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch] [--window 1]\n");
+                     "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch] [--window 1] "
+                     "[--language en|ru] [--input-until FRAME]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
@@ -82,6 +91,20 @@ int main(int argc, char** argv) {
         if (const std::string diff = data_differs_from_build(); !diff.empty()) {
             std::fprintf(stderr, "shots: the data folder does not match this build:\n%s", diff.c_str());
             return 1;
+        }
+        if (!language.empty()) {
+            // Written where the title's options keep the choice, so that the run starts in it as a player's
+            // next run does, the interface texts with it.
+            const std::vector<std::string> codes = languageList();
+            const auto it = std::find(codes.begin(), codes.end(), language);
+            if (it == codes.end()) {
+                std::fprintf(stderr, "shots: no language %s\n", language.c_str());
+                return 2;
+            }
+            if (!w.saveArea().writeText(std::string(kLanguageFile), std::to_string(it - codes.begin()))) {
+                std::fprintf(stderr, "shots: %s\n", w.saveArea().lastError().c_str());
+                return 1;
+            }
         }
         vm::RoomId r = vm::assets().findRoom(room);
         if (!layoutPath.empty()) {
@@ -120,7 +143,7 @@ int main(int argc, char** argv) {
             w.create(t->handle(), p.x, p.y)->image_angle = p.angle;
         }
         for (long f = 1; f <= *at.rbegin(); ++f) {
-            timeline.apply(static_cast<std::uint64_t>(f), w.input());
+            if (inputUntil < 0 || f <= inputUntil) timeline.apply(static_cast<std::uint64_t>(f), w.input());
             if (window && at.count(f)) backend.sdlRenderer().keepWindowPicture();
             w.step();
             if (!at.count(f)) continue;
