@@ -42,9 +42,11 @@ bool ambush(Run& run, long f) {
     if (!gunman) return false;
     objPlayerMouseHouse* me = world().first<objPlayerMouseHouse>();
     if (!me) {
-        // Shot: the restart leads on to the dream.
+        // Shot: once the prompt has come up, the restart leads on to the dream.
         run.p.walk(frame, 0, 0);
-        if (world().first<objPlayerDead>()) run.p.restart(frame, !run.p.restarting() && f % 10 == 0);
+        const objEffector* fx = world().first<objEffector>();
+        const bool prompted = fx && fx->ammoy >= 40;
+        if (world().first<objPlayerDead>() && prompted) run.p.restart(frame, !run.p.restarting() && f % 10 == 0);
         return true;
     }
     if (me->active != 1) {
