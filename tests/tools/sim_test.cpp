@@ -173,6 +173,34 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The start of the hospital chapter as the machine player recorded it, from the street below the flat (the
+// chapter's key room): up the stairs, shot in the flat by the man who waits there, and the restart that
+// leads on (no reload) to the last dream with the body where it fell; then the title card and the hospital.
+TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheDreamIntoTheHospital) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence12bDownstairs --chapter rmSequence12bDownstairs --seed 1 "
+                                      "--frames 1640 --every 10 --only objPlayerAnotherDead --timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/twelfth_chapter_start.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<std::string> rooms;
+    bool shot = false, bodyInDream = false;
+    for (const nlohmann::json& f : printedFrames(out)) {
+        const std::string room = f["room"];
+        if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
+        for (const auto& i : f["instances"]) {
+            if (room == "rmSequence12b" && i["object"] == "objPlayerDead") shot = true;
+            if (room == "rmSequence12c" && i["object"] == "objPlayerAnotherDead")
+                bodyInDream = i["x"] == f["globals"]["playerx"] &&
+                              i["y"].get<double>() == f["globals"]["playery"].get<double>() + 80;
+        }
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"rmSequence12bDownstairs", "rmSequence12b", "rmSequence12c",
+                                                "rmHospitalTitle", "rmHospitalCutscene"}));
+    EXPECT_TRUE(shot) << "the man was shot in the flat";
+    EXPECT_TRUE(bodyInDream) << "the dream shows the body where it fell, 80 px lower";
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;

@@ -428,5 +428,7 @@ bool alleyStep(Run& run, long f);
 bool bossStep(Run& run, long f);
 // Once the first boss is dead: to the woman in the den, who talks to a player who comes close.
 bool rescueStep(Run& run, long f);
+// The ambush at home and the last dream (home.cpp): true when one of them played this frame.
+bool homeStep(Run& run, long f);
 
 }  // namespace pilot
