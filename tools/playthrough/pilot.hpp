@@ -430,5 +430,7 @@ bool bossStep(Run& run, long f);
 bool rescueStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
+// The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
+bool hospitalStep(Run& run, long f);
 
 }  // namespace pilot
