@@ -4,8 +4,7 @@
 // that is not listed.
 #pragma once
 
+#include <array>
 #include <string_view>
 
-inline constexpr std::string_view kFieldsToCome[] = {
-    "dizziness",  // the dizzy walker's sway
-};
+inline constexpr std::array<std::string_view, 0> kFieldsToCome{};

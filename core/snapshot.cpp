@@ -1,5 +1,6 @@
 #include "core/snapshot.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -400,6 +401,15 @@ bool custom_game_load(const std::string& slot) {
         if (world().room() == at.room) checkpointLoadHere(at, *kept, gl);
     });
     return true;
+}
+
+void scrSceneCheckpoint() {
+    global.loaded = global.after_game_load = 1;
+    const std::vector<double> fingers = global.device_used_figers;
+    std::fill(global.device_used_figers.begin(), global.device_used_figers.end(), 0.0);
+    custom_game_save(kCheckpointSlot);
+    global.device_used_figers = fingers;
+    global.loaded = global.after_game_load = 0;
 }
 
 void scrCheckpoint() {

@@ -28,6 +28,9 @@ void custom_game_save(const std::string& slot);
 // the caller then restarts the room instead.
 bool custom_game_load(const std::string& slot);
 void scrCheckpoint();
+// The checkpoint a scene takes whatever stands in the room: the snapshot flags raised around the save (so a
+// reload knows itself), the touch fingers left out of it; both flags are 0 afterwards.
+void scrSceneCheckpoint();
 
 // The four halves. The instance half of a save is written four frames after the call.
 void save_globals_data(const std::string& slot);

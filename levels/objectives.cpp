@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
 #include "levels/doors.hpp"
+#include "player/hospital_player.hpp"
 #include "player/player.hpp"
 #include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
@@ -35,7 +36,6 @@ VM_REGISTER(objSewerGrate)
 namespace {
 
 const LateField kText("text");
-const LateType kPlayerHospital("objPlayerHospital");
 
 bool pickPress(double& latch) { return latchPress(latch, gettrigger_l() > 100); }
 bool pointerPress(int button) {
@@ -95,8 +95,7 @@ bool takeKeycard(objKeycard& self) {
     global.locked = 0;
     sound_play(sndPickupWeapon);
     // The walker takes its checkpoint on the next step.
-    if (kPlayerHospital.get().valid())
-        for (Instance* h : world().all(kPlayerHospital.get())) h->alarm[1] = 1;
+    for (objPlayerHospital* h : world().all<objPlayerHospital>()) h->alarm[1] = 1;
     return true;
 }
 

@@ -329,7 +329,7 @@ void objHospitalElevator::step() {
                 if (saved == 0) {
                     saved = 1;
                     p->persistent = false;
-                    scrCheckpoint();
+                    scrSceneCheckpoint();
                 }
                 image_index = std::min(6.0, image_index + 0.5);
                 if (image_index >= 6) wait = 30;

@@ -9,6 +9,8 @@ VM_REGISTER(objWallHeavyH)
 VM_REGISTER(objWallHeavyV)
 VM_REGISTER(objWallBrickH)
 VM_REGISTER(objWallBrickV)
+VM_REGISTER(objWallHospitalH)
+VM_REGISTER(objWallHospitalV)
 VM_REGISTER(objShootThrough)
 VM_REGISTER(objWallSoftH)
 VM_REGISTER(objWallSoftV)
@@ -31,6 +33,8 @@ void objWallHeavyH::create() { wall(*this, sprWallHeavyH, true); }
 void objWallHeavyV::create() { wall(*this, sprWallHeavyV, true); }
 void objWallBrickH::create() { wall(*this, sprWallBrickH, true); }
 void objWallBrickV::create() { wall(*this, sprWallBrickV, true); }
+void objWallHospitalH::create() { wall(*this, sprWallHospitalH, true); }
+void objWallHospitalV::create() { wall(*this, sprWallHospitalV, true); }
 void objWallSoftH::create() { wall(*this, sprWallSoftH, false); }
 void objWallSoftV::create() { wall(*this, sprWallSoftV, false); }
 void objGlassPanelH::create() { wall(*this, sprGlassPanelH, false); }

@@ -26,6 +26,16 @@ struct objWallBrickV : objSolid {
     void create() override;
 };
 
+// The hospital's plastered partitions.
+struct objWallHospitalH : objSolid {
+    VM_CLASS(objWallHospitalH, objSolid)
+    void create() override;
+};
+struct objWallHospitalV : objSolid {
+    VM_CLASS(objWallHospitalV, objSolid)
+    void create() override;
+};
+
 struct objShootThrough : vm::Instance {
     VM_CLASS(objShootThrough, vm::Instance)
 };

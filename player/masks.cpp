@@ -12,6 +12,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "player/masks.hpp"
+#include "player/hospital_player.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
 #include "player/player_services.hpp"
@@ -31,7 +32,6 @@ const LateField kLight("light");
 const LateField kMyspeed("myspeed");
 const LateField kReload("reload");
 
-const LateType kHospitalPatient("objPlayerHospital");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
 // The second character's fields, until his kinds are built.
@@ -165,8 +165,7 @@ void countDown(double& reload, double& light) {
 
 void drawCarriedPatient(objPlayer& p) {
     lightDisc(p.x, p.y, p.light);
-    const SpriteId limp = pl::spriteNamed("sprLegsLimp");
-    if (limp.valid()) shadowed(limp, p.legindex, p.x, p.y, 1, p.legdir, p.image_blend, p.image_alpha);
+    shadowed(sprLegsLimp, p.legindex, p.x, p.y, 1, p.legdir, p.image_blend, p.image_alpha);
     if (pl::isSprite(p.sprite_index, "sprPWalkHospital")) p.dir = point_direction(p.x, p.y, global.mousex, global.mousey);
     shadowed(p.sprite_index, p.image_index, p.x, p.y, p.image_yscale * p.left, p.dir, p.image_blend, p.image_alpha);
     countDown(p.reload, p.light);
@@ -271,7 +270,7 @@ void scrDrawPlayer() {
         for (objPlayer* p : w.all<objPlayer>()) {
             if (!p->persistent) continue;
             if (p->isKind(kBiker.get()) || p->isKind(kBikerHouse.get())) continue;
-            if (p->isKind(kHospitalPatient.get())) {
+            if (p->is<objPlayerHospital>()) {
                 drawCarriedPatient(*p);
                 continue;
             }

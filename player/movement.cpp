@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "levels/elevator.hpp"
 #include "player/player.hpp"
+#include "story/hospital.hpp"
 #include "player/player_parts.hpp"
 #include "progression/mask_menu.hpp"
 #include "text/conversation.hpp"
@@ -19,10 +20,8 @@ using namespace vm;
 
 namespace {
 
-const LateField kDizziness("dizziness");
 
 const LateType kBiker("objPlayerBiker");
-const LateType kDizzy("objDizzy");
 
 // What the input asks of each axis this frame.
 struct AxisInput {
@@ -107,10 +106,8 @@ void walk(objPlayer& self, const AxisInput& h, const AxisInput& vert) {
     } else {
         const double s = std::abs(self.myxspeed) + std::abs(self.myyspeed);
         self.legindex += s * 0.1 * self.factor;
-        for (Instance* d : world().all(kDizzy.get())) {
-            const double z = kDizziness.get(*d, 1);
-            if (z < 1) kDizziness.set(*d, z + 0.01);
-        }
+        for (objDizzy* d : world().all<objDizzy>())
+            if (d->dizziness < 1) d->dizziness += 0.01;
         if (scrIsWalking(self.sprite_index)) self.image_index += s * 0.05;
     }
     self.legdir = point_direction(0, 0, self.myxspeed, self.myyspeed);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "combat/combat.hpp"
 #include "controls/controls.hpp"
@@ -15,8 +14,10 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "levels/objectives.hpp"
+#include "player/hospital_player.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "story/hospital.hpp"
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
 
@@ -34,11 +35,7 @@ VM_REGISTER(objVomit)
 
 namespace {
 
-const LateType kPlayerHospital("objPlayerHospital");
 const LateType kTapeRipped("objPoliceTapeRipped");
-const LateType kDizzy("objDizzy");
-const LateField kDizziness("dizziness");
-const LateField kXView("xview"), kYView("yview");
 
 constexpr double kEps = 1e-6;
 // The window walk's span, and where the ledge walk climbs over.
@@ -202,9 +199,8 @@ void objPWalkWindow::step() {
     const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
     v.x += (tx - v.w / 2 - v.x) * 0.1;
     v.y += (ty - v.h / 2 - v.y) * 0.1;
-    if (Instance* d = kDizzy.get().valid() ? world().nth(kDizzy.get(), 0) : nullptr) {
-        const double z = kDizziness.get(*d, 0);
-        v.angle = -(20 * z) * geo::dsin(30 * z * geo::dcos(3 * global.dir));
+    if (const objDizzy* d = world().first<objDizzy>()) {
+        v.angle = hospitalTilt(d->dizziness, global.dir);
     } else {
         v.angle = pl::viewTilt(x, y);
     }
@@ -270,14 +266,12 @@ void objPlayerEnterWindow::step() {
         image_index += 0.15;
         return;
     }
-    const ObjectType patient = kPlayerHospital.get();
-    if (!patient.valid()) throw std::logic_error("objPlayerEnterWindow: objPlayerHospital is not built");
     // The patient's own start moves the view; he is given the view as it stands, and it is put back.
     View& v = world().views()[0];
     const double vx = v.x, vy = v.y;
-    Instance* p = world().create(patient, x + 3, y);
-    kXView.set(*p, vx);
-    kYView.set(*p, vy);
+    auto* p = world().create<objPlayerHospital>(x + 3, y);
+    p->xview = vx;
+    p->yview = vy;
     instance_destroy();
     v.x = vx;
     v.y = vy;

@@ -27,6 +27,7 @@
 #include "player/player_services.hpp"
 #include "progression/mask_menu.hpp"
 #include "story/ambush.hpp"
+#include "story/hospital.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -42,10 +43,9 @@ const LateField kDir("dir");
 
 constexpr int kKeyEscape = 27;
 constexpr int kDateFont = 7;
-constexpr int kPageFont = 19;
+constexpr int kPageFont = kConvPageFont;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
-const LateType kDizzy("objDizzy");
 const LateType kFinalDialogue("objFinalDialogue");
 const LateType kFinalDialogue2("objFinalDialogue2");
 const LateType kBiker("objPlayerBiker");
@@ -170,6 +170,8 @@ void objEffectorHouse::keyPressed(int key) {
 
 // ---- drawing
 
+double objEffectorHouse::panelRest() const { return kBandRest; }
+
 void objEffectorHouse::placeStoryAim() {
     objPlayer* p = world().first<objPlayer>();
     if (!p) return;
@@ -217,7 +219,7 @@ void objEffectorHouse::drawPanel(double w, double h) {
         if (blackx < kBandOpen) blackx = std::min(kBandOpen, blackx + 2.5);
         if (blackx > kBandRest && phonex < kPanelOpen) phonex = std::min(kPanelOpen, phonex + 10);
     } else {
-        if (blackx <= kBandRest) return;
+        if (blackx <= panelRest()) return;
         if (phonex > 0) phonex -= 10;
         if (phonex > 40 && blackx > kBandRest) blackx = std::max(kBandRest, blackx - 2.5);
     }
@@ -330,7 +332,7 @@ void objEffectorHouse::fadeStep(double w, double h) {
         }
         room_goto(nextroom);
     } else {
-        scrResetSurfaces();
+        if (reloadClearsSurfaces()) scrResetSurfaces();
         save_area().writeText("loaded", "1");
         if (!custom_game_load(kCheckpointSlot)) room_restart();
     }
@@ -375,7 +377,7 @@ void objEffectorHouse::draw() {
     placeStoryAim();
     const bool box = conversationOpen();
     if (!instance_exists(obj<objMaskMenu>()) && !box) global.time += 1;
-    if (instance_exists(kDizzy.get())) return;
+    if (instance_exists(obj<objDizzy>())) return;
     if (blackx < kBandRest) blackx += 1;
     global.dir += 1;
     const objPlayerMouseHouse* sp = world().first<objPlayerMouseHouse>();

@@ -40,12 +40,18 @@ struct objEffectorHouse : objEffector {
     void draw() override;
     void keyPressed(int key) override;
 
-private:
-    void placeStoryAim();
-    void drawHintArrows();
+protected:
+    // The letterbox height below which the panel's close-out stops (the hospital's keeps closing to 0).
+    virtual double panelRest() const;
+    // Whether the reload at the end of a fade clears the floor surfaces first.
+    virtual bool reloadClearsSurfaces() const { return true; }
     void drawPanel(double w, double h);
     void fadeStep(double w, double h);
     void drawDateCard(double w, double h);
+
+private:
+    void placeStoryAim();
+    void drawHintArrows();
     void drawStatic(double w, double h);
     void drawBanners(double w, double h);
 };

@@ -4,6 +4,7 @@
 #include "engine/draw.hpp"
 #include "engine/input.hpp"
 #include "levels/objectives.hpp"
+#include "player/hospital_player.hpp"
 #include "player/scripted_actions.hpp"
 #include "story/story.hpp"
 #include "tests/core/stand_in_types.hpp"
@@ -219,7 +220,6 @@ TEST_F(ScriptedActions, ThePointerTakesTheWayInAtTheFootOnEitherPath) {
 }
 
 TEST_F(ScriptedActions, ClimbingInBecomesTheHospitalPatientWithoutMovingTheView) {
-    const ObjectType patient = stand_in::type<12>("objPlayerHospital");
     room("", 640, 640);
     w().create<objPlayerEnterWindow>(100, 528);
     View& v = w().views()[0];
@@ -229,8 +229,9 @@ TEST_F(ScriptedActions, ClimbingInBecomesTheHospitalPatientWithoutMovingTheView)
     ASSERT_EQ(count<objPlayerEnterWindow>(), 1);
     steps(1);
     ASSERT_EQ(count<objPlayerEnterWindow>(), 0);
-    ASSERT_EQ(w().count(patient), 1);
-    EXPECT_EQ(w().nth(patient, 0)->x, 103);
+    ASSERT_EQ(count<objPlayerHospital>(), 1);
+    EXPECT_EQ(one<objPlayerHospital>()->x, 103);
+    EXPECT_EQ(one<objPlayerHospital>()->xview, 40);
     EXPECT_EQ(v.x, 40);
     EXPECT_EQ(v.y, 300);
 }

@@ -272,8 +272,11 @@ std::optional<std::pair<int, int>> freeCellNear(const vm::MpGrid& g, double x, d
 
 void checkExits(const Loaded& r, std::vector<Problem>& out) {
     for (const Exit& e : r.exits) {
-        if (e.target.empty()) out.push_back({r.name, e.kind + " leads to no room"});
-        else if (!e.inOrder) out.push_back({r.name, e.kind + " leads to " + e.target + ", which is not in the room order"});
+        // The entrance's lift is only where the patient arrives; he leaves by the front doors.
+        const bool arrival = r.name == "rmHospitalEntrance" && e.kind.rfind("objHospitalElevator", 0) == 0;
+        if (e.target.empty()) {
+            if (!arrival) out.push_back({r.name, e.kind + " leads to no room"});
+        } else if (!e.inOrder) out.push_back({r.name, e.kind + " leads to " + e.target + ", which is not in the room order"});
     }
     const auto fixing = fixedWays(r.name);
     if (!fixing) return;
