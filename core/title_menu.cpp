@@ -18,6 +18,7 @@
 #include "progression/score.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 
@@ -107,7 +108,7 @@ void objTitle::create() {
     global.surfacesprites = 0;
     global.resetstory = 0;
     global.comboflash = 0;
-    global.parttitle = {"PART ONE.", "PHONECALLS."};
+    global.parttitle = {uiText(UiText::PartTitles, 0), uiText(UiText::PartTitles, 1)};
     global.nextlevel = rmTutorial;
     nextlevel = rmTutorial;
     global.sequence = rmSequence1;
@@ -145,7 +146,7 @@ void objTitle::mainLabels() {
     alt[0] = text(0);
     alt[1] = allChaptersOpen() ? text(6) : text(1);
     alt[2] = text(2);
-    alt[3] = "Language : " + languageName(currentLanguageCode());
+    alt[3] = uiText(UiText::Language) + languageName(currentLanguageCode());
     alt[4] = text(3);
 }
 
@@ -159,9 +160,10 @@ void objTitle::setLabels() {
             alt = {text(9) + std::to_string(static_cast<int>(std::lround(global.mvol * 100))) + "%", text(8), "", "",
                    ""};
             break;
-        case Warning: alt = {"YES", "NO", "", "", ""}; break;
+        case Warning: alt = {uiText(UiText::Yes), uiText(UiText::No), "", "", ""}; break;
         case Display:
-            alt = {"SURFACES " + onOff(global.surfaces == 1), "clear blood " + onOff(global.blood == 0),
+            alt = {uiText(UiText::Surfaces) + onOff(global.surfaces == 1),
+                   uiText(UiText::ClearBlood) + onOff(global.blood == 0),
                    "AlienWare " + onOff(global.alienware == 1), text(8), ""};
             break;
     }
@@ -350,7 +352,7 @@ void objTitle::step() {
     if (const int k = keyCode(c.downkey); k > 0 && keyboard_check_pressed(k)) down();
     if (const int k = keyCode(c.rightkey); k > 0 && keyboard_check_pressed(k)) sideways();
     if (const int k = keyCode(c.leftkey); k > 0 && keyboard_check_pressed(k)) sideways();
-    if (level == Main) alt[3] = "Language : " + languageName(currentLanguageCode());
+    if (level == Main) alt[3] = uiText(UiText::Language) + languageName(currentLanguageCode());
     if (level == Volume)
         alt[0] = text(9) + std::to_string(static_cast<int>(std::lround(global.mvol * 100))) + "%";
 }

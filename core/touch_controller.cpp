@@ -24,6 +24,7 @@
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 
@@ -45,7 +46,6 @@ const LateType kMiscEnemy("objMiscEnemy");
 // The controller draws in front of everything else.
 constexpr double kControllerDepth = -1000000;
 constexpr int kDigit4 = '4';
-constexpr std::string_view kVersion = "x64 beta 0.6";
 constexpr std::string_view kEnableText = "ENABLE MOBILE TOUCH CONTROLLER";
 
 // The studio's pages behind the two link buttons.
@@ -233,7 +233,7 @@ void obj_mobilecontroller::draw() {
     draw_set_halign(fa_right);
     draw_set_valign(fa_middle);
     draw_set_colour(c_white);
-    draw_text(450, 260, kVersion);
+    draw_text(450, 260, uiText(UiText::Version));
     draw_set_halign(fa_left);
     draw_set_valign(fa_top);
 }

@@ -10,6 +10,7 @@
 #include "progression/progress_files.hpp"
 #include "progression/score_screens.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 
@@ -23,7 +24,7 @@ std::string interfaceText(int i) {
 // ---- after the score screens
 
 struct PartEnd {
-    const char* lines[2];
+    std::size_t part;  // 0 for the first part: its two title lines are interface texts
     RoomId next;  // the room after the part title
 };
 struct ChainRow {
@@ -38,15 +39,15 @@ const std::array<ChainRow, 20>& chain() {
         {rmSequence1, rmSequence2, rmStore1},
         {rmSequence2, rmSequence3, rmPizzeria1},
         {rmSequence3, rmSequence4, rmVideoStore1},
-        {rmSequence4, rmPart, rmBar1, nullptr, PartEnd{{"PART TWO.", "QUESTIONS."}, rmDream2}},
+        {rmSequence4, rmPart, rmBar1, nullptr, PartEnd{1, rmDream2}},
         {rmSequence5, rmSequence6, rmStore2},
         {rmSequence6, rmSequence7, rmPizzeria2},
         {rmSequence7, rmSequence8, rmVideoStore2},
-        {rmSequence8, rmPart, rmBar2, nullptr, PartEnd{{"PART THREE.", "VISITATIONS."}, rmDream3}},
+        {rmSequence8, rmPart, rmBar2, nullptr, PartEnd{2, rmDream3}},
         {rmSequence9, rmSequence10, rmStore3},
         {rmSequence10, rmSequence11, rmPizzeria3},
         {rmSequence11, rmSequence12, rmVideoStore3},
-        {rmSequence12, rmPart, rmBar3, nullptr, PartEnd{{"PART FOUR.", "CONNECTIONS."}, rmSequence12bDownstairs}},
+        {rmSequence12, rmPart, rmBar3, nullptr, PartEnd{3, rmSequence12bDownstairs}},
         {rmSequence12bDownstairs, rmSequence13Downstairs, rmSequence13Downstairs, "Umbrast.mp3"},
         {rmSequence13, rmSequence14, rmSequence14, "Umbrast.mp3"},
         {rmSequence14, rmChapter, rmChapter, "MarrowMain.mp3", std::nullopt, true},
@@ -208,7 +209,8 @@ std::optional<RoomId> scrGetSequence(RoomId key, std::string& song) {
         if (r.key != key) continue;
         global.sequence = r.next;
         if (r.part) {
-            global.parttitle = {r.part->lines[0], r.part->lines[1]};
+            global.parttitle = {uiText(UiText::PartTitles, 2 * r.part->part),
+                                uiText(UiText::PartTitles, 2 * r.part->part + 1)};
             global.nextlevel = r.part->next;
         }
         if (r.opensFinalChapter) {

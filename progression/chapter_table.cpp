@@ -153,27 +153,28 @@ std::string gradeFor(double s, double m) {
 
 double parScore(double maximum) { return std::round(maximum * 0.4666666666666667 * 0.002) * 500; }
 
-std::string playStyle(std::string_view bonuses) {
+PlayStyle playStyle(std::string_view bonuses) {
     const std::string b = lower(bonuses);
     const auto n = [&](std::string_view w) { return occurrences(b, w); };
     const auto any = [&](std::initializer_list<std::string_view> ws) {
         return std::any_of(ws.begin(), ws.end(), [&](std::string_view w) { return n(w) > 0; });
     };
-    std::string type = "GENERIC";
-    if (n("exposure") > 6) type = "EXHIBITIONIST";
-    if (n("dangerous") > 3) type = "IMPROVISER";
-    if (n("sharp") > 2) type = "MARKSMAN";
-    if (n("combo") > 5) type = "COMBO BREAKER";
-    if (n("sneaky") > 1) type = "COWARD";
-    if (n("projectile") > 1) type = "PITCHER";
-    if (n("door") > 4) type = "DOOR MAN";
-    if (n("mercy") > 2) type = "CHIROPRACTOR";
-    if (any({"7x", "6x", "5x", "4x"})) type = "COMBO TRAINEE";
-    if (any({"10x", "8x", "9x", "11x"})) type = "COMBO SPECIALIST";
-    if (any({"12x", "13x", "14x", "15x"})) type = "COMBO MASTER";
-    if (n("execution") > 4) type = "EXECUTIONER";
-    if (n("execution") > 10) type = "SADIST";
-    if (n("sharp") > 6) type = "COWARD";
-    if (n("exposure") == 0) type = "INVISIBLE MAN";
+    using S = PlayStyle;
+    S type = S::Generic;
+    if (n("exposure") > 6) type = S::Exhibitionist;
+    if (n("dangerous") > 3) type = S::Improviser;
+    if (n("sharp") > 2) type = S::Marksman;
+    if (n("combo") > 5) type = S::ComboBreaker;
+    if (n("sneaky") > 1) type = S::Coward;
+    if (n("projectile") > 1) type = S::Pitcher;
+    if (n("door") > 4) type = S::DoorMan;
+    if (n("mercy") > 2) type = S::Chiropractor;
+    if (any({"7x", "6x", "5x", "4x"})) type = S::ComboTrainee;
+    if (any({"10x", "8x", "9x", "11x"})) type = S::ComboSpecialist;
+    if (any({"12x", "13x", "14x", "15x"})) type = S::ComboMaster;
+    if (n("execution") > 4) type = S::Executioner;
+    if (n("execution") > 10) type = S::Sadist;
+    if (n("sharp") > 6) type = S::Coward;
+    if (n("exposure") == 0) type = S::InvisibleMan;
     return type;
 }

@@ -55,5 +55,10 @@ std::string scrNumberToGrade(double number);
 std::string gradeFor(double score, double maximum);
 // The par of a chapter maximum: the C- boundary rounded to the nearest 500.
 double parScore(double maximum);
-// The play-style title of a bonus list joined with "#".
-std::string playStyle(std::string_view bonuses);
+// The play styles, in the order of their interface texts.
+enum class PlayStyle {
+    Generic, Exhibitionist, Improviser, Marksman, ComboBreaker, Coward, Pitcher, DoorMan, Chiropractor,
+    ComboTrainee, ComboSpecialist, ComboMaster, Executioner, Sadist, InvisibleMan
+};
+// The play style of a bonus list joined with "#".
+PlayStyle playStyle(std::string_view bonuses);

@@ -19,6 +19,7 @@
 #include "progression/screen_parts.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 using namespace screens;
@@ -84,7 +85,7 @@ void objScoreDetails::create() {
     if (skillpoints > high) high = skillpoints;
     highscore = high;
     global.lastgrade = g;
-    style = playStyle(bonuses);
+    style = uiText(UiText::PlayStyles, static_cast<std::size_t>(playStyle(bonuses)));
 
     // A wedge of glints narrowing down the sea under the sun.
     for (int i = 0; i < 64; ++i) {
@@ -204,12 +205,15 @@ void objScoreDetails::draw() {
         };
         draw_set_valign(fa_top);
         draw_set_halign(fa_left);
-        twice(12, 8, "LEVEL: \"" + level + "\"#TIME: " + number(std::floor(time / 60)) + "s");
+        twice(12, 8,
+              uiText(UiText::GradeLevel) + "\"" + level + "\"#" + uiText(UiText::GradeTime) +
+                  number(std::floor(time / 60)) + uiText(UiText::GradeSeconds));
         draw_set_halign(fa_right);
-        twice(w - 12, 8, "HIGHSCORE: " + number(highscore) + "#SCORE: " + number(myscore));
+        twice(w - 12, 8,
+              uiText(UiText::GradeHighscore) + number(highscore) + "#" + uiText(UiText::GradeScore) + number(myscore));
         if (gradeon == 1) {
             draw_set_halign(fa_center);
-            twice(w / 2, 8, "PLAY STYLE:");
+            twice(w / 2, 8, uiText(UiText::GradePlayStyle));
             draw_text_colour(w / 2, 8 + string_height("A"), "\"" + style + "\"", c_lime, c_lime, c_lime, c_lime, 1);
         }
         // The bonus column, newest at the bottom.
@@ -234,7 +238,7 @@ void objScoreDetails::draw() {
         if (current >= static_cast<double>(list.size())) {
             custom_draw_set_font(13);
             draw_set_halign(fa_right);
-            draw_text_colour(gradex, 215, "GRADE:", c_white, c_white, c_white, c_white, 1);
+            draw_text_colour(gradex, 215, uiText(UiText::Grade), c_white, c_white, c_white, c_white, 1);
             if (gradeon == 1) {
                 custom_draw_set_font(11);
                 draw_set_halign(fa_left);

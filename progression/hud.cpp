@@ -21,6 +21,7 @@
 #include "text/conversation.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 
@@ -158,14 +159,6 @@ std::string pathHint(std::size_t padText, std::size_t touchText) {
     return ui(padText + 1);
 }
 
-std::string restartPrompt() {
-    switch (liveInput()) {
-        case LiveInput::Pad: return ui(71);
-        case LiveInput::Touch: return ui(kTouchRestart);
-        case LiveInput::Keyboard: break;
-    }
-    return global.restartkey + ui(70);
-}
 
 void finishCycle(objEffector& self) {
     if (self.showfinished == 0) self.showfinished = 240;
@@ -185,7 +178,7 @@ void lowerPanel(objEffector& self, bool arena) {
         }
         return;
     }
-    if (firearmLine(self, *p, arena, arena ? "rnds" : ui(63))) {
+    if (firearmLine(self, *p, arena, arena ? "rnds" : uiText(UiText::Rounds))) {
         slideIn(self, 4);
     } else {
         self.ammostring = ui(64);
@@ -193,7 +186,7 @@ void lowerPanel(objEffector& self, bool arena) {
     }
     if (!arena && secondCharacter()) {
         if (p->ammo > 0) {
-            self.ammostring = number(p->ammo) + ui(65);
+            self.ammostring = number(p->ammo) + countedText(ui(65), p->ammo, currentLanguageCode());
             slideIn(self, 4);
         } else {
             self.ammostring = ui(66);
@@ -248,7 +241,9 @@ void drawPanels(objEffector& self, ViewSize v, bool hints) {
     const double line = v.h - self.ammoy;
     draw_set_colour(c_black);
     draw_rectangle(0, line - 11, 24 + aw, line + 11, false);
-    if (self.ammoy > -32) wobbleText(18 + aw / 2, line, self.ammostring, self.dir, self.color1, self.color2, 1, 1, 0);
+    // The line's first value is a placeholder until the display picks a text; it is never read out.
+    if (self.ammoy > -32 && self.ammostring != ui(59))
+        wobbleText(18 + aw / 2, line, self.ammostring, self.dir, self.color1, self.color2, 1, 1, 0);
     // Hint panel, bottom centre.
     if (hints && self.finish == 1) {
         const double hw = string_width(self.finishstring) * 0.75;
@@ -273,6 +268,15 @@ void runDisplay(objEffector& self, bool arena) {
 }
 
 }  // namespace
+
+std::string restartPrompt() {
+    switch (liveInput()) {
+        case LiveInput::Pad: return ui(71);
+        case LiveInput::Touch: return ui(kTouchRestart);
+        case LiveInput::Keyboard: break;
+    }
+    return global.restartkey + ui(70);
+}
 
 double magazineCapacity(SpriteId s, bool arena) {
     if (s == sprPWalkM16 || s == sprPAttackM16) return 24;
@@ -306,11 +310,11 @@ void scrStoryDrawAmmo(objEffector& self) {
         if (!instance_exists(obj<objPhoneConversation>())) {
             if (const double cap = magazineCapacity(p->sprite_index); cap > 0) {
                 p->ammo = std::clamp(p->ammo, 0.0, cap);
-                line = number(p->ammo) + "/" + number(cap) + "rnds";
+                line = number(p->ammo) + "/" + number(cap) + uiText(UiText::Rounds);
             } else if (secondCharacter() && r != rmHideout && r != rmJanitors && p->ammo > 0 &&
                        (instance_exists(obj<objEnemy>()) || instance_exists(obj<objECrawl>()) ||
                         instance_exists(kBoss.get()) || instance_exists(obj<objKnockedOut>()))) {
-                line = number(p->ammo) + ui(65);
+                line = number(p->ammo) + countedText(ui(65), p->ammo, currentLanguageCode());
             }
         }
     } else if (instance_exists(obj<objPlayerDead>()) && r != rmSequence12b && r != rmSequence12c) {

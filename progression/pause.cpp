@@ -16,6 +16,7 @@
 #include "progression/puzzle.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double kStickPush = 5000;
 constexpr int kTeal = 8421376, kMagenta = 16711935, kCyan = 16776960, kDarkGrey = 4210752, kRed = 255;
-constexpr const char* kTitle = "PAUSED";
 
 const std::string& text(std::size_t i) {
     static const std::string none;
@@ -197,7 +197,7 @@ void objPause::renderText() {
     custom_draw_set_font(22);
     draw_set_halign(fa_left);
     draw_set_valign(fa_middle);
-    const std::string title = kTitle;
+    const std::string title = uiText(UiText::Paused);
     double tx = w / 2 - string_width(title) / 2;
     const int shown = std::clamp(static_cast<int>(6 * factor), 0, 6);
     for (int i = 0; i < shown; ++i) {

@@ -114,4 +114,4 @@ struct objWeaponUnlock : vm::Instance {
 };
 void scrXboxWeaponUnlockStart(objWeaponUnlock& self);
 // The 23 weapon names of the unlock screen; name 7 + k belongs to slot k.
-const std::array<const char*, 23>& weaponUnlockNames();
+std::vector<std::string> weaponUnlockNames();

@@ -18,6 +18,7 @@
 #include "progression/screen_parts.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 using namespace screens;
@@ -95,7 +96,9 @@ void objScoreStats::create() {
     const double timeBonus = std::max(0.0, std::floor((18000 - global.time) * 0.5));
     bonus = {global.killscore,        global.boldscore,     global.comboscore, timeBonus,
              global.flexibilityscore, global.mobilityscore, global.specialscore};
-    labels = {"KILLINGS:", "BOLDNESS:", "COMBOS:", "TIME BONUS:", "FLEXIBILITY:", "MOBILITY:", ""};
+    labels.clear();
+    for (std::size_t i = 0; i < 6; ++i) labels.push_back(uiText(UiText::ScoreKillings, i));
+    labels.push_back("");
     global.myscore = 0;
     for (double b : bonus) global.myscore += b;
     par = parScore(scrGetMaxpoints(currentChapterTitle()));
@@ -226,8 +229,10 @@ void objScoreStats::draw() {
                                              2 * geo::dcos(dir * 6), c, c, c, c, factor);
             }
             std::string unlock;
-            if (global.newguns > 0) unlock = "NEW WEAPON UNLOCKED!";
-            else if (allguns != 1) unlock = number(nextgun - leftgun) + " POINTS UNTIL NEXT WEAPON UNLOCK";
+            if (global.newguns > 0) unlock = uiText(UiText::NewWeaponUnlocked);
+            else if (allguns != 1)
+                unlock = number(nextgun - leftgun) +
+                         countedText(uiText(UiText::PointsToNextWeapon), nextgun - leftgun, currentLanguageCode());
             if (!unlock.empty()) {
                 custom_draw_set_font(7);
                 draw_set_valign(fa_top);

@@ -18,6 +18,7 @@
 #include "progression/screen_parts.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
+#include "text/ui_text.hpp"
 
 using namespace vm;
 using namespace screens;
@@ -175,7 +176,7 @@ void objMaskUnlock::draw() {
         const double y = h * 0.75 + 6 + 6 * geo::dcos(maskamount);
         const int copies = std::max(2, static_cast<int>(16 + 10 * geo::dcos(8 * dir)));
         const bool named = on == 1 && maskamount < 90;
-        const std::string caption = named ? name[static_cast<std::size_t>(std::clamp(global.currentmask, 0.0, 25.0))] : "NEW MASK";
+        const std::string caption = named ? name[static_cast<std::size_t>(std::clamp(global.currentmask, 0.0, 25.0))] : uiText(UiText::NewMask);
         const int from = named ? c_navy : c_maroon, to = named ? c_teal : c_purple;
         for (int k = 0; k < copies; ++k) {
             const int c = merge_colour(merge_colour(from, to, 0.5), c_white, static_cast<double>(k) / copies);
@@ -199,13 +200,9 @@ void objMaskUnlock::draw() {
 
 // ---- weapons
 
-const std::array<const char*, 23>& weaponUnlockNames() {
-    static const std::array<const char*, 23> names{
-        "GOLF CLUB",     "LEAD PIPE",      "BASEBALL BAT", "KNIFE",         "M16 ASSAULT RIFLE",
-        "PUMP ACTION SHOTGUN", "DOUBLE-BARREL SHOTGUN", "SAMURAI SWORD", "GLASS BOTTLE", "MAGNUM",
-        "MACHETE",       "BEER CAN",       "SCORPION",     "HAMMER",        "BRICK",
-        "UZI MACHINE GUN", "SLEDGE HAMMER", "NINJA STAR",  "DART",          "MP5 SUBMACHINE GUN",
-        "FIRE AXE",      "SCISSORS",       "SILENCED PISTOL"};
+std::vector<std::string> weaponUnlockNames() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kWeaponNames; ++i) names.push_back(uiText(UiText::WeaponNames, i));
     return names;
 }
 
@@ -220,7 +217,7 @@ void objWeaponUnlock::create() {
             break;
         }
     current = 7 + slot;
-    gun.assign(weaponUnlockNames().begin(), weaponUnlockNames().end());
+    gun = weaponUnlockNames();
 }
 
 void scrXboxWeaponUnlockStart(objWeaponUnlock& self) {
@@ -329,7 +326,7 @@ void objWeaponUnlock::draw() {
         for (int k = 0; k < heads; ++k) {
             const int c = merge_colour(merge_colour(c_purple, c_fuchsia, 0.5), c_white, static_cast<double>(k) / heads);
             const double s = 1 + 0.01 * k;
-            draw_text_transformed_colour(w / 2, 0.15 * h - 0.5 * k, "NEW WEAPON", s, s, 0, c, c, c, c, 1);
+            draw_text_transformed_colour(w / 2, 0.15 * h - 0.5 * k, uiText(UiText::NewWeapon), s, s, 0, c, c, c, c, 1);
         }
         const int names = std::min(22, static_cast<int>((7 - 15 * geo::dcos(3 * dir)) * factor));
         const auto i = static_cast<std::size_t>(std::clamp(current, 0.0, 22.0));

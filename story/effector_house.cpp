@@ -43,7 +43,7 @@ const LateField kDir("dir");
 
 constexpr int kKeyEscape = 27;
 constexpr int kDateFont = 7;
-constexpr int kPageFont = 19;
+constexpr int kPageFont = kConvPageFont;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
 const LateType kFinalDialogue("objFinalDialogue");
@@ -64,7 +64,7 @@ void drawRestartBanner(objEffector& fx, double h) {
     fx.dir += 8;
     if (fx.ammoy < 40) fx.ammoy += 1;
     if (fx.ammoy <= -32) return;
-    const std::string t = interfaceText(71);
+    const std::string t = restartPrompt();
     custom_draw_set_font(kPageFont);
     const double tw = string_width(t), d = fx.dir, y = h - fx.ammoy;
     draw_set_colour(c_black);

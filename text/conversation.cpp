@@ -23,6 +23,7 @@
 using namespace vm;
 
 VM_REGISTER(objPhoneConversation)
+VM_REGISTER(objConversationNotice)
 
 // ---- the page files
 
@@ -114,7 +115,8 @@ std::string_view inputText(ConvInput i) {
 }
 
 std::string blockName(const ConvEntry& e, ConvInput input) {
-    std::string b = std::string(assets().name(e.room)) + " " + keyText(e);
+    const RoomId room = e.pagesRoom.valid() ? e.pagesRoom : e.room;
+    std::string b = std::string(assets().name(room)) + " " + keyText(e);
     if (e.inputVariants) b += " " + std::string(inputText(input));
     return b;
 }
@@ -130,8 +132,8 @@ std::string describe(ConvKey key) {
     return buf;
 }
 
-const ConvEntry* findEntry(RoomId room, ConvKey key) {
-    for (const ConvEntry& e : conversationCatalogue()) {
+const ConvEntry* findEntry(std::string_view language, RoomId room, ConvKey key) {
+    for (const ConvEntry& e : conversationCatalogue(language)) {
         if (e.room != room && e.room2 != room) continue;
         if (e.anyKey || e.key == key) return &e;
     }
@@ -166,30 +168,39 @@ void applyEffect(ConvEffect effect) {
     }
 }
 
-struct Zoom {
-    double base, face;
+// What a lookup found: the box it opened, or what went wrong when the language's table names an entry it
+// cannot give.
+struct Opened {
+    Id box;
+    std::string fault;
 };
-Zoom zoomOf(std::string_view language) { return language == "ru" ? Zoom{1.4, 1.9} : Zoom{1, 1.5}; }
 
-Id lookup(std::string_view language, ConvKey key, const Instance* caller) {
-    const ConvEntry* e = findEntry(room(), key);
+bool frenchMaskWorn() { return global.maskindex == 19 && global.maskon == 1; }
+
+// Under the French mask the French table answers what it holds; the rest stays in the language in use.
+bool frenchAnswers(ConvKey key) { return frenchMaskWorn() && findEntry("fr", room(), key); }
+
+Opened lookup(std::string_view language, ConvKey key, const Instance* caller) {
+    const ConvEntry* e = findEntry(language, room(), key);
     if (!e) {
         log_warning("conversation: room " + std::string(assets().name(room())) + " has no conversation for key " +
                     describe(key));
-        return Id{};
+        return {};
     }
     const ConvInput input = e->inputVariants ? inputInUse() : ConvInput::Gamepad;
     const std::vector<ConvPage>* pages = &conversationPages(language, *e, input);
+    if (language == "ru" && static_cast<int>(pages->size()) != e->pages)
+        return {Id{}, "conversation: [" + blockName(*e, input) + "] has " + std::to_string(pages->size()) +
+                          " Russian pages of " + std::to_string(e->pages)};
     if (pages->empty() && language != "en") pages = &conversationPages("en", *e, input);
     if (pages->empty()) {
         log_warning("conversation: no pages for [" + blockName(*e, input) + "] in any language");
-        return Id{};
+        return {};
     }
     auto* box = world().create<objPhoneConversation>(caller ? caller->x : 0, caller ? caller->y : 0);
-    const Zoom zoom = zoomOf(language);
-    const bool face = e->portrait != sprPhone && e->portrait != sprMaskLetter;
+    const double zoom = conversationZoom(language, *e);
     for (objEffector* fx : world().all<objEffector>()) {
-        fx->image_xscale = fx->image_yscale = face ? zoom.face : zoom.base;
+        fx->image_xscale = fx->image_yscale = zoom;
         fx->sprite = e->portrait;
     }
     box->sprite = e->portrait;
@@ -204,7 +215,7 @@ Id lookup(std::string_view language, ConvKey key, const Instance* caller) {
     }
     box->messages = static_cast<double>(box->line1.size()) - 1;
     applyEffect(e->effect);
-    return box->id;
+    return {box->id, {}};
 }
 
 }  // namespace
@@ -228,17 +239,46 @@ std::string tutorialMoveKeys(std::string up, std::string left, std::string down,
     return up + left + down + right;
 }
 
+double conversationZoom(std::string_view language, const ConvEntry& entry) {
+    // Russian pages are drawn smaller beside a larger portrait, the parcel letter's too; a phone stays small.
+    if (language == "ru") return entry.portrait == sprPhone ? 1.4 : 1.9;
+    return entry.portrait == sprPhone || entry.portrait == sprMaskLetter ? 1 : 1.5;
+}
+
 // ---- lookups
 
 Id scrGetMessage(ConvKey key, const Instance* caller) {
-    if (global.maskindex == 19 && global.maskon == 1) return lookup("fr", key, caller);
-    return lookup("en", key, caller);
+    return lookup(frenchAnswers(key) ? "fr" : "en", key, caller).box;
 }
 
 Id scrGetMessageUniversal(ConvKey key, const Instance* caller) {
-    if (currentLanguageCode() != "ru") return scrGetMessage(key, caller);
-    if (global.maskindex == 19 && global.maskon == 1) return lookup("fr", key, caller);
-    return lookup("ru", key, caller);
+    if (currentLanguageCode() != "ru" || frenchAnswers(key)) return scrGetMessage(key, caller);
+    Opened ru = lookup("ru", key, caller);
+    if (ru.fault.empty()) return ru.box;
+    log_warning(ru.fault + "; the English conversation is shown");
+    auto* notice = world().create<objConversationNotice>(0, 0);
+    notice->text = std::string(kConversationFailureNotice);
+    return scrGetMessage(key, caller);
+}
+
+// ---- the notice
+
+void objConversationNotice::step() {
+    timer -= 1;
+    if (timer <= 0) instance_destroy();
+}
+
+void objConversationNotice::drawGui() {
+    draw_set_font(fntDate);
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_top);
+    const double w = string_width(text) + 16, h = string_height(text) + 8;
+    draw_set_alpha(0.8);
+    draw_set_colour(c_black);
+    draw_rectangle(8, 8, 8 + w, 8 + h, false);
+    draw_set_alpha(1);
+    draw_set_colour(c_white);
+    draw_text(16, 12, text);
 }
 
 // ---- the box

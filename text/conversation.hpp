@@ -66,9 +66,25 @@ void scrXboxConversationStart(objPhoneConversation& self);
 
 // Opens the conversation of the current room for `key` in the language in use (French while mask 19 is
 // worn), at the caller's position. Returns the new box, or no instance when the room has no such entry.
+// When the Russian table cannot give an entry it names (its pages are missing or short), the English
+// table answers instead and the notice below comes up over the game, which goes on.
 vm::Id scrGetMessageUniversal(ConvKey key, const vm::Instance* caller = nullptr);
 // The English table alone (the fallback of the others).
 vm::Id scrGetMessage(ConvKey key, const vm::Instance* caller = nullptr);
+
+// What the player is asked when a Russian conversation failed; shown in Russian whatever the language.
+inline constexpr std::string_view kConversationFailureNotice =
+    "возникла ошибка! Скажите разработчику уровень с ошибкой";
+
+// The notice of a failed lookup: drawn over everything for a few seconds, in the way of nothing.
+struct objConversationNotice : vm::Instance {
+    VM_CLASS(objConversationNotice, vm::Instance)
+    std::string text;
+    double timer = 300;  // frames left on screen
+    VM_FIELDS(text, timer)
+    void step() override;
+    void drawGui() override;
+};
 
 // ---- the catalogue, for tools and tests
 
@@ -87,9 +103,16 @@ struct ConvEntry {
     int pages = 1;         // page count of the entry (of each input variant)
     ConvEffect effect = ConvEffect::None;
     bool inputVariants = false;  // the tutorial's entries: pages for each input setup
+    vm::RoomId pagesRoom;        // where the pages are another room's, that room (the files are written once)
 };
 // The English catalogue: every entry, in table order.
 const std::vector<ConvEntry>& conversationCatalogue();
+// The catalogue a language's table holds: the Russian one has entries of its own, its own dream faces and
+// portraits; the French one ("fr") is frenchCatalogue(); every other language follows the English.
+const std::vector<ConvEntry>& conversationCatalogue(std::string_view language);
+// The French catalogue, which answers while mask 19 is worn; a room or key it lacks is answered by the
+// table of the language in use.
+const std::vector<ConvEntry>& frenchCatalogue();
 
 struct ConvPage {
     std::string upper, lower;
@@ -103,5 +126,14 @@ const std::vector<std::string>& conversationFileProblems(std::string_view langua
 // The movement keys as the tutorial names them: up, left, down, right joined, the arrow keys read "arrow".
 std::string tutorialMoveKeys(std::string up, std::string left, std::string down, std::string right);
 
-// The longest row of a page, in characters.
+// The longest row of a page, in characters: English, Russian (in letters, not bytes) and French.
 inline constexpr std::size_t kConvLineMax = 31;
+inline constexpr std::size_t kConvLineMaxRu = 48;
+inline constexpr std::size_t kConvLineMaxFrench = 34;
+// The portrait's zoom on the room controllers for an entry in a language.
+double conversationZoom(std::string_view language, const ConvEntry& entry);
+// The font number the pages are drawn with, and the widest row in pixels: from the box's left margin to
+// where the portrait panel begins beside the upper row, on the narrowest view that shows a conversation
+// (384 pixels wide).
+inline constexpr int kConvPageFont = 19;
+inline constexpr double kConvRowWidth = 236;

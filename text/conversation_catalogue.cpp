@@ -3,6 +3,8 @@
 // data, one file per language in data/text/.
 #include "text/conversation.hpp"
 
+#include <algorithm>
+
 #include "velmora_assets.hpp"
 
 namespace {
@@ -169,9 +171,95 @@ std::vector<ConvEntry> build() {
     };
 }
 
+// The Russian table: the English entries, where each dream figure has a face of its own that talks, the
+// Rat shows his own face at home, the Biker has a last word on the phone company's top floor, and the
+// hard police floor has the talks of the police floor.
+vm::SpriteId dreamFace(double frame) {
+    if (frame == 0) return sprFaceDreamMallor;
+    if (frame == 1) return sprFaceDreamOstroVan;
+    if (frame == 2) return sprFaceDreamTibbet;
+    return sprFaceMallor;
+}
+
+std::vector<ConvEntry> buildRussian(const std::vector<ConvEntry>& english) {
+    std::vector<ConvEntry> out;
+    std::vector<ConvEntry> police;
+    for (ConvEntry e : english) {
+        if (e.portrait == sprDreamPeople) {
+            e.portrait = dreamFace(e.frame);
+            e.frame = 0;
+            e.still = false;
+        }
+        if (e.room == rmSequence12b && e.key == ConvKey(0.0)) e.portrait = sprAssassinFace;
+        out.push_back(e);
+        if (e.room == rmPhoneHomUpstairsBiker && e.key == ConvKey(3.0))
+            out.push_back(at(rmPhoneHomUpstairsBiker, 4, sprBikerSurvived, 2));
+        if (e.room == rmPoliceHQFloor3) {
+            police.push_back(e);
+            if (e.key == ConvKey(3.0))
+                for (ConvEntry p : police) {
+                    p.room = rmPoliceHQFloor3TigerHard;
+                    p.pagesRoom = rmPoliceHQFloor3;
+                    if (p.key == ConvKey(0.0)) p.portrait = sprPoliceFace;
+                    out.push_back(p);
+                }
+        }
+    }
+    return out;
+}
+
+// The French table: the English entries of the rooms and keys it speaks, with its own differences. Its
+// tutorial has one wording for every input setup, which names the mouse and keys.
+std::vector<ConvEntry> buildFrench() {
+    const ConvKey machine = kKeyAnsweringMachine;
+    const std::vector<vm::RoomId> silentRooms = {
+        rmMCSequence2, rmMCSequence3, rmMCSequence4, rmSequence14, rmSecretSewer, rmJanitors,
+        rmPhoneHomUpstairsBiker, rmMCBar, rmNoodleShop, rmSequence11, rmBar3, rmCorvaneer};
+    struct RoomKey {
+        vm::RoomId room;
+        ConvKey key;
+    };
+    // Keys without a French wording (the notes read in the start rooms among them): the table of the
+    // language in use answers them.
+    const std::vector<RoomKey> silentKeys = {
+        {rmSequence2, 1.0}, {rmSequence3, 1.0}, {rmSequence3, 2.0}, {rmSequence4, 1.0}, {rmSequence5, 1.0},
+        {rmSequence6, 1.0}, {rmSequence7, 1.0}, {rmSequence7, 2.0}, {rmSequence8, 1.0}, {rmSequence12, 1.0},
+        {rmSequence12b, 1.0}, {rmPizzeria3, 1.0}, {rmPizzeria3, 2.0}};
+    std::vector<ConvEntry> fr;
+    for (ConvEntry e : build()) {
+        if (std::find(silentRooms.begin(), silentRooms.end(), e.room) != silentRooms.end()) continue;
+        if (std::any_of(silentKeys.begin(), silentKeys.end(),
+                        [&](const RoomKey& k) { return k.room == e.room && k.key == e.key && !e.anyKey; }))
+            continue;
+        e.inputVariants = false;
+        if (e.room == rmSequence10 && e.key == machine) e.pages = 5;
+        if (e.room == rmPizzeria1) e.frame = 1;
+        if (e.room == rmVideoStore1) e.frame = 2;
+        if (e.room == rmBar1) e.frame = 3;
+        if (e.room == rmPoliceHQFloor3 && e.key == ConvKey(2.0)) e.portrait = sprAssassinFace;
+        if (e.room == rmMansionBalcony) e.pages = 8;
+        if (e.room == rmBossClubFloor3 && e.key == ConvKey(1.0)) e.pages = 4;
+        fr.push_back(e);
+    }
+    // The boat bar has one talk in French, whoever is spoken to.
+    fr.push_back(any(rmCorvaneer, sprCobbetFace, 2));
+    return fr;
+}
+
 }  // namespace
 
 const std::vector<ConvEntry>& conversationCatalogue() {
     static const std::vector<ConvEntry> entries = build();
     return entries;
+}
+
+const std::vector<ConvEntry>& frenchCatalogue() {
+    static const std::vector<ConvEntry> entries = buildFrench();
+    return entries;
+}
+
+const std::vector<ConvEntry>& conversationCatalogue(std::string_view language) {
+    static const std::vector<ConvEntry> russian = buildRussian(conversationCatalogue());
+    if (language == "fr") return frenchCatalogue();
+    return language == "ru" ? russian : conversationCatalogue();
 }

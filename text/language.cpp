@@ -113,7 +113,7 @@ InterfaceTable parseInterfaceTexts(std::string_view text, std::string_view fileN
         if (ec != std::errc{}) {
             fault(lineNo, "a text line starts with its number");
         } else if (index >= kInterfaceTexts) {
-            fault(lineNo, "no text number " + std::to_string(index) + " (0 to 366)");
+            fault(lineNo, "no text number " + std::to_string(index) + " (0 to " + std::to_string(kInterfaceTexts - 1) + ")");
         } else if (seen[index]) {
             fault(lineNo, "text " + std::to_string(index) + " is given twice");
         } else {
@@ -156,6 +156,25 @@ const InterfaceTable& interfaceTable(std::string_view code) {
     // A fault in a table is the translator's to mend: it is reported, and the game runs with the texts read.
     for (const std::string& e : t.errors) log_warning(e);
     return cache.emplace(std::string(code), std::move(t)).first->second;
+}
+
+// ---- counted words
+
+std::string countedText(std::string_view forms, double count, std::string_view code) {
+    std::vector<std::string_view> form;
+    for (std::size_t at = 0;;) {
+        const std::size_t bar = forms.find('|', at);
+        form.push_back(forms.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+        if (bar == std::string_view::npos) break;
+        at = bar + 1;
+    }
+    const auto n = static_cast<long long>(std::fabs(std::floor(count)));
+    std::size_t pick = n == 1 ? 0 : 1;
+    if (code == "ru") {
+        const long long last = n % 10, lastTwo = n % 100;
+        pick = last == 1 && lastTwo != 11 ? 0 : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? 1 : 2;
+    }
+    return std::string(form[std::min(pick, form.size() - 1)]);
 }
 
 // ---- fonts

@@ -17,7 +17,7 @@ struct TextGlobals {
 };
 
 inline constexpr std::string_view kLanguageFile = "lang.meow";
-inline constexpr std::size_t kInterfaceTexts = 372;
+inline constexpr std::size_t kInterfaceTexts = 500;
 
 // The languages the game offers, in the order that "lang.meow" counts them.
 std::vector<std::string> languageList();
@@ -40,6 +40,10 @@ struct InterfaceTable {
 InterfaceTable parseInterfaceTexts(std::string_view text, std::string_view fileName);
 // The table of a language from data/text, read once per run.
 const InterfaceTable& interfaceTable(std::string_view code);
+
+// A word that follows a count, in the form the count takes: the text holds its forms split by "|" (in
+// English one and other, in Russian one, few and many); a text without "|" serves every count.
+std::string countedText(std::string_view forms, double count, std::string_view code);
 
 // The font a language draws a font number with: the same number in English, a substitute holding the
 // language's letters otherwise.

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "controls/controls.hpp"
+#include "core/globals.hpp"
 #include "engine/assets.hpp"
 #include "engine/globals.hpp"
 #include "tests/support/test_world.hpp"
+#include "text/language.hpp"
 
 namespace {
 
@@ -30,6 +32,7 @@ protected:
 };
 
 TEST_F(ControlsTable, WordingFollowsTheInputPath) {
+    global.localiz = interfaceTable("en").texts;
     Screen s;
     global.xbox = 0;
     scrInitControls(s);
@@ -45,6 +48,13 @@ TEST_F(ControlsTable, WordingFollowsTheInputPath) {
     EXPECT_EQ(s.condition[0], "");
     EXPECT_EQ(s.control[14], "Start");
     EXPECT_EQ(s.condition[14], "[enter] to reconfigure");
+    // In Russian every row reads in Russian.
+    global.localiz = interfaceTable("ru").texts;
+    global.xbox = 0;
+    scrInitControls(s);
+    EXPECT_EQ(s.move[8], "Добить врага");
+    EXPECT_EQ(s.control[8], "Пробел");
+    EXPECT_EQ(s.condition[0], "[Enter] - переназначить");
 }
 
 TEST_F(ControlsTable, PauseWordingAndPosesComeFromTheirTables) {

@@ -284,11 +284,12 @@ TEST_F(Title, LanguageItemSwitchesTheTexts) {
     EXPECT_EQ(*save().readText("lang.meow"), "1");
     EXPECT_EQ(title()->alt[0], global.localiz[0]);
     EXPECT_NE(title()->alt[0], "START GAME");
-    EXPECT_EQ(title()->alt[3], "Language : Русский");
+    EXPECT_EQ(title()->alt[3], "Язык : Русский");  // the item itself reads in the chosen language
     EXPECT_EQ(title()->select, 3);
     press(vk::enter);
     EXPECT_EQ(global.current_lang, 0);
     EXPECT_EQ(title()->alt[0], "START GAME");
+    EXPECT_EQ(title()->alt[3], "Language : English");
 }
 
 TEST_F(Title, EscapeOnTheMainPageLeavesThroughTheCredits) {

@@ -22,6 +22,7 @@ protected:
         static_cast<ControlsGlobals&>(global) = {};
         global.xbox = 1;
         global.controller_connected = 1;
+        global.localiz = interfaceTable("en").texts;  // the screen's rows are interface texts
         load("rmCsStart", "size 64 64\n");
         w().room_goto(rmControls);
         steps(1);

@@ -14,6 +14,7 @@
 #include "progression/score.hpp"
 #include "progression/score_screens.hpp"
 #include "tests/support/test_world.hpp"
+#include "text/ui_text.hpp"
 #include "text/language.hpp"
 #include "velmora_assets.hpp"
 
@@ -105,7 +106,10 @@ std::string joined(const std::vector<std::pair<std::string, int>>& entries) {
     return s;
 }
 
-TEST(PlayStyle, EachRuleAndTheLastMatchWins) {
+class PlayStyles : public test::TestWorld {};
+
+// Read against the English names the grading screen shows.
+TEST_F(PlayStyles, EachRuleAndTheLastMatchWins) {
     struct Case {
         std::vector<std::pair<std::string, int>> bonuses;
         std::string style;
@@ -138,7 +142,10 @@ TEST(PlayStyle, EachRuleAndTheLastMatchWins) {
         {{exposed, {"Execution", 6}, {"7x combo", 1}}, "EXECUTIONER"},
         {{{"Exposure", 7}, {"Sharp Shooter", 3}}, "MARKSMAN"},
     };
-    for (const Case& c : cases) EXPECT_EQ(playStyle(joined(c.bonuses)), c.style) << joined(c.bonuses);
+    const auto& english = interfaceTable("en").texts;
+    for (const Case& c : cases)
+        EXPECT_EQ(english[uiIndex(UiText::PlayStyles, static_cast<std::size_t>(playStyle(joined(c.bonuses))))], c.style)
+            << joined(c.bonuses);
 }
 
 class Screens : public test::TestWorld {

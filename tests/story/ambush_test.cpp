@@ -159,3 +159,37 @@ TEST_F(Ambush, TheWomanSpeaksOnceToAManWhoComesCloseAndDoesNotHoldHim) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vm;
+
+// The street is entered first with nobody carried in (from the part title), so it places the man; walked back
+// down to it from the flat, it is the man carried down who stands there, alone.
+class HomeStairs : public vm::test::TestWorld {};
+
+TEST_F(HomeStairs, UpToTheFlatAndBackDownLeavesOneMan) {
+    resetGameState();
+    w().start(rmSequence12bDownstairs);
+    steps(2);
+    ASSERT_EQ(count<objPlayer>(), 1);
+    const auto walkInto = [&](RoomId to, double x, double y) {
+        for (int i = 0; i < 200 && w().room() != to; ++i) {
+            if (objPlayer* p = one<objPlayer>()) {
+                p->x = x;
+                p->y = y;
+            }
+            steps(1);
+        }
+        ASSERT_EQ(w().room(), to);
+    };
+    walkInto(rmSequence12b, -40, 296);
+    steps(60);
+    EXPECT_EQ(count<objPlayer>(), 1);
+    walkInto(rmSequence12bDownstairs, -4, 296);
+    steps(60);
+    EXPECT_EQ(count<objPlayer>(), 1) << "the man carried down, and no second one placed for the street";
+    resetGameState();
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "story/tutorial.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
+#include "text/ui_text.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -360,6 +361,29 @@ TEST_F(Tutorial, ANewGameFromTheTitleGoesThroughTheTutorialToTheFirstDream) {
     }
     EXPECT_EQ(rooms, "rmMenu rmTutorial rmPart rmDream1");
     EXPECT_EQ(global.sequence, rmSequence1);
+}
+
+// Russian chosen on an earlier visit to the title: the run-long controller reads it from the language file
+// at start, the recorded keyboard run goes through in Russian, and every talk of the host shows its pages.
+TEST_F(Tutorial, TheKeyboardRunGoesThroughInRussian) {
+    ASSERT_TRUE(save().writeText(std::string(kLanguageFile), "1"));
+    const Timeline t = Timeline::load(timelinePath(Path::Keyboard));
+    boot(w(), Path::Keyboard);
+    ASSERT_EQ(currentLanguageCode(), "ru");
+    EXPECT_EQ(uiText(UiText::Paused), "ПАУЗА");
+    int talks = 0;
+    bool wasTalking = false;
+    for (std::uint64_t f = 1; f <= t.lastFrame() + 1200 && room() != rmDream1; ++f) {
+        t.apply(f, w().input());
+        w().step();
+        if (objPhoneConversation* box = w().first<objPhoneConversation>(); box && !wasTalking) {
+            ++talks;
+            EXPECT_FALSE(box->line1.empty());
+        }
+        wasTalking = talking();
+    }
+    EXPECT_EQ(room(), rmDream1);
+    EXPECT_EQ(talks, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TutorialByInput, ::testing::Values(Path::Keyboard, Path::Pad, Path::Touch),

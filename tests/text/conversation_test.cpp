@@ -3,8 +3,11 @@
 
 #include "core/lights.hpp"
 #include "core/room_controller.hpp"
+#include "levels/objectives.hpp"
 #include "engine/assets.hpp"
 #include "engine/input.hpp"
+#include "engine/draw.hpp"
+#include "engine/text.hpp"
 #include "story/story.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
@@ -15,6 +18,12 @@ namespace {
 using namespace vm;
 using vm::test::LogCapture;
 using vm::test::TestWorld;
+
+// A row as the box draws it: in capitals, in the page font of the language in use.
+double rowWidth(const std::string& row, std::string_view language) {
+    draw_set_font(assets().fontByNumber(fontForLanguage(kConvPageFont, language)));
+    return string_width(utf8_upper(row));
+}
 
 class Conversations : public TestWorld {
 protected:
@@ -46,6 +55,7 @@ TEST_F(Conversations, TheEnglishFileHoldsEveryPageOfTheCatalogue) {
                 for (std::string row : {p.upper, p.lower}) {
                     if (auto k = row.find("{keys}"); k != std::string::npos) row.replace(k, 6, "arrow");
                     EXPECT_LE(row.size(), kConvLineMax) << name << ": " << row;
+                    EXPECT_LE(rowWidth(row, "en"), kConvRowWidth) << name << ": " << row;
                     for (unsigned char c : row) EXPECT_TRUE(c >= 32 && c < 127 && c != '#') << name << ": " << row;
                 }
             }
@@ -53,6 +63,118 @@ TEST_F(Conversations, TheEnglishFileHoldsEveryPageOfTheCatalogue) {
     }
     EXPECT_EQ(conversationCatalogue().size(), 114u);
     EXPECT_EQ(slots, 560);
+}
+
+// The French file holds exactly the pages of the French catalogue: one wording for every input setup, rows
+// that fit the box under either interface language's page font, letters those fonts draw, and pages of
+// its own rather than English ones left in place.
+TEST_F(Conversations, TheFrenchFileHoldsEveryPageOfItsCatalogue) {
+    EXPECT_TRUE(conversationFileProblems("fr").empty()) << conversationFileProblems("fr").front();
+    int slots = 0;
+    for (const ConvEntry& e : frenchCatalogue()) {
+        const std::string name = std::string(assets().name(e.room)) + " key " + std::to_string(e.key.number);
+        EXPECT_FALSE(e.inputVariants) << name;
+        const auto& pages = conversationPages("fr", e);
+        EXPECT_EQ(static_cast<int>(pages.size()), e.pages) << name;
+        slots += static_cast<int>(pages.size());
+        std::vector<std::string> english;
+        for (const ConvEntry& en : conversationCatalogue())
+            if (en.room == e.room && (en.key == e.key || en.anyKey || e.anyKey))
+                for (ConvInput input : {ConvInput::Gamepad, ConvInput::Touch, ConvInput::Keyboard})
+                    for (const ConvPage& p : conversationPages("en", en, input)) english.push_back(p.upper + p.lower);
+        for (const ConvPage& p : pages) {
+            EXPECT_FALSE(p.upper.empty()) << name;
+            EXPECT_EQ(std::count(english.begin(), english.end(), p.upper + p.lower), 0) << name << ": " << p.upper;
+            for (const std::string& row : {p.upper, p.lower}) {
+                const std::u32string letters = utf8_decode(row);
+                EXPECT_LE(letters.size(), kConvLineMaxFrench) << name << ": " << row;
+                for (const char* language : {"en", "ru"}) {
+                    EXPECT_LE(rowWidth(row, language), kConvRowWidth) << name << ": " << row;
+                    const FontId f = assets().fontByNumber(fontForLanguage(kConvPageFont, language));
+                    for (char32_t c : utf8_decode(utf8_upper(row)))
+                        EXPECT_TRUE(c != '#' && c != '{' && fonts().hasGlyph(f, c)) << name << ": " << row;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(frenchCatalogue().size(), 79u);
+    EXPECT_EQ(slots, 362);
+}
+
+TEST_F(Conversations, UnderTheFrenchMaskTheFrenchTableAnswers) {
+    global.language = languageList();
+    global.maskindex = 19;
+    global.maskon = 1;
+    struct Case {
+        const char* room;
+        ConvKey key;
+        double language;  // index into the language list
+        int pages;
+        SpriteId portrait;
+        double frame, zoom;
+        std::string_view firstRow;  // the upper row of the first page
+    } cases[] = {
+        // Whatever the interface language, with the French zoom and the English speaker's still frame.
+        {"rmDream2", 4.0, 1, 11, sprDreamPeople, 0, 1.5, "LA FILLE QUE TU AS RAMENÉE."},
+        {"rmCorvaneer", 0.0, 0, 2, sprCobbetFace, 0, 1.5, "COBBET, REGARDE-LE. C'EST UN"},
+        {"rmCorvaneer", 2.0, 0, 2, sprCobbetFace, 0, 1.5, "COBBET, REGARDE-LE. C'EST UN"},
+        {"rmPoliceHQFloor3", 2.0, 0, 9, sprAssassinFace, 1, 1.5, "D'ACCORD. D'ACCORD."},
+        {"rmMansionBalcony", 0.0, 0, 8, sprOldmanFace, 0, 1.5, "ASSIEDS-TOI UN MOMENT AVEC MOI."},
+        {"rmSequence10", kKeyAnsweringMachine, 1, 5, sprPhone, 0, 1, "BONJOUR ! ICI GOLDEN TRAY,"},
+        {"rmVideoStore1", 0.0, 0, 8, sprUlvarVideoFace, 2, 1.5, "EH BEN, REGARDEZ QUI VOILÀ !"},
+        // What the French table lacks, the table of the language in use answers.
+        {"rmPizzeria3", 1.0, 0, 2, sprDogCorpseFace, 0, 1.5, "THE SHOP DOG."},
+        {"rmSequence12b", 1.0, 0, 1, sprGirlfriendDeadFace, 0, 1.5, "SHE'S NOT BREATHING."},
+    };
+    for (const Case& c : cases) {
+        global.current_lang = c.language;
+        in(c.room);
+        auto* files = w().create<objFiles>(0, 0);
+        objPhoneConversation* box = open(c.key);
+        ASSERT_TRUE(box) << c.room;
+        EXPECT_EQ(box->line1.size(), static_cast<std::size_t>(c.pages)) << c.room;
+        EXPECT_EQ(box->line1.front(), c.firstRow) << c.room;
+        EXPECT_EQ(box->sprite, c.portrait) << c.room;
+        EXPECT_EQ(box->index, c.frame) << c.room;
+        EXPECT_EQ(fx->image_xscale, c.zoom) << c.room;
+        EXPECT_EQ(files->on, std::string_view(c.room) == "rmPoliceHQFloor3" ? 1 : 0) << c.room;
+    }
+
+    // A message the French table lacks still completes its room.
+    in("rmSequence11");
+    global.done = 0;
+    EXPECT_EQ(open(kKeyAnsweringMachine)->line1.size(), 5u);
+    EXPECT_EQ(global.done, 1);
+
+    // The dream's yellow speaker lights up under the mask too.
+    in("rmDream2");
+    auto* yellow = w().create<objLight>(0, 0);
+    yellow->color = c_yellow;
+    open(4.0);
+    EXPECT_EQ(yellow->targetstrength, 1);
+
+    // One tutorial wording, whatever the input path.
+    in("rmTutorial");
+    global.maskindex = 19;  // the tutorial room starts without a mask
+    global.maskon = 1;
+    std::vector<std::string> seen;
+    for (auto [xbox, connected] : {std::pair{1, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
+        global.xbox = xbox;
+        global.controller_connected = connected;
+        objPhoneConversation* box = open(0.0);
+        ASSERT_EQ(box->line1.size(), 7u);
+        seen.push_back(box->line1[1] + box->line2[1]);
+        box->close();
+    }
+    EXPECT_EQ(seen[0], "DÉPLACE-TOI AVEC LES TOUCHESDE DIRECTION. VAS-Y.");
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+
+    // The mask chosen but taken off: the language's own table.
+    global.maskon = 0;
+    global.current_lang = 0;
+    in("rmCorvaneer");
+    EXPECT_EQ(open(0.0)->sprite, sprWexlorFace);
 }
 
 TEST_F(Conversations, TheLookupOpensTheRoomsEntryWithItsPortraitAndEffect) {

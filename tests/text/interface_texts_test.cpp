@@ -7,6 +7,7 @@
 #include "engine/text.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/language.hpp"
+#include "text/ui_text.hpp"
 
 namespace {
 
@@ -54,8 +55,49 @@ TEST_F(InterfaceTexts, RussianKeepsTheShapeOfEachText) {
     for (std::size_t i : {72u, 74u, 76u, 78u}) { EXPECT_NE(ru[i], ru[i + 1]) << "pad and keyboard hints " << i; }
 }
 
+// Every text the code names by key is in both tables; only the cells of the controls screen that the
+// screen leaves blank are blank.
+TEST_F(InterfaceTexts, EveryNamedTextIsInBothTables) {
+    const std::vector<std::size_t> blank = {uiIndex(UiText::ControlsPad, 13), uiIndex(UiText::ControlsCondition, 0),
+                                            uiIndex(UiText::ControlsCondition, 9),
+                                            uiIndex(UiText::ControlsCondition, 13)};
+    for (const char* code : {"en", "ru"}) {
+        const auto& texts = interfaceTable(code).texts;
+        for (const UiBlock& b : kUiBlocks) {
+            ASSERT_LE(uiIndex(b.first, b.count), kInterfaceTexts) << "block at " << uiIndex(b.first);
+            for (std::size_t i = uiIndex(b.first); i < uiIndex(b.first, b.count); ++i) {
+                const bool meantBlank = std::find(blank.begin(), blank.end(), i) != blank.end();
+                EXPECT_EQ(texts[i].empty(), meantBlank) << code << " text " << i;
+            }
+        }
+    }
+    // The keys after one another do not run into the next block.
+    EXPECT_EQ(uiIndex(UiText::PlayStyles, kPlayStyles), uiIndex(UiText::PartTitles));
+    EXPECT_EQ(uiIndex(UiText::WeaponNames, kWeaponNames), uiIndex(UiText::NewWeapon));
+    EXPECT_EQ(uiIndex(UiText::PointsToNextWeapon), kInterfaceTexts - 1);
+    global.current_lang = 1;
+    UpdateLang();
+    EXPECT_EQ(uiText(UiText::Paused), "ПАУЗА");
+    EXPECT_EQ(uiText(UiText::PartTitles, 3), "ВОПРОСЫ.");
+}
+
+TEST_F(InterfaceTexts, ACountedWordTakesTheFormOfItsNumber) {
+    const std::string ru = interfaceTable("ru").texts[65], en = interfaceTable("en").texts[65];
+    struct Case {
+        double n;
+        const char *ru, *en;
+    } cases[] = {{1, " НОЖ", " KNIFE"},   {2, " НОЖА", " KNIVES"},  {4, " НОЖА", " KNIVES"}, {5, " НОЖЕЙ", " KNIVES"},
+                 {11, " НОЖЕЙ", " KNIVES"}, {12, " НОЖЕЙ", " KNIVES"}, {21, " НОЖ", " KNIVES"}, {22, " НОЖА", " KNIVES"},
+                 {0, " НОЖЕЙ", " KNIVES"},  {111, " НОЖЕЙ", " KNIVES"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(countedText(ru, c.n, "ru"), c.ru) << c.n;
+        EXPECT_EQ(countedText(en, c.n, "en"), c.en) << c.n;
+    }
+    EXPECT_EQ(countedText("pts", 3, "ru"), "pts");  // one form serves every count
+}
+
 TEST_F(InterfaceTexts, ParserReportsWhereAFileIsWrong) {
-    const auto t = parseInterfaceTexts("// note\n0 \"A\"\n0 \"B\"\n1 C\n400 \"x\"\n2 \"say \\\"hi\\\"\" \n", "t.txt");
+    const auto t = parseInterfaceTexts("// note\n0 \"A\"\n0 \"B\"\n1 C\n600 \"x\"\n2 \"say \\\"hi\\\"\" \n", "t.txt");
     EXPECT_EQ(t.texts[0], "A");
     EXPECT_EQ(t.texts[2], "say \"hi\"");
     auto has = [&](const std::string& part) {
@@ -65,7 +107,7 @@ TEST_F(InterfaceTexts, ParserReportsWhereAFileIsWrong) {
     };
     EXPECT_TRUE(has("t.txt:3: text 0 is given twice"));
     EXPECT_TRUE(has("t.txt:4:"));
-    EXPECT_TRUE(has("t.txt:5: no text number 400"));
+    EXPECT_TRUE(has("t.txt:5: no text number 600"));
     EXPECT_TRUE(has("t.txt: text 3 is missing"));
 }
 
@@ -112,6 +154,7 @@ TEST_F(InterfaceTexts, EachTextFitsItsReader) {
         {0, 9, 15, 600},    {10, 34, 7, 600},  {35, 36, 19, 400},   {37, 39, 15, 560}, {40, 58, 7, 600},
         {59, 79, 19, 400},  {80, 131, 8, 220}, {132, 136, 19, 400}, {138, 181, 15, 420},
         {182, 186, 24, 341.5, 0.5}, {188, 194, 7, 300}, {195, 205, 7, 600}, {206, 360, 19, 560}, {361, 366, 7, 600},
+        {372, 431, 15, 600}, {470, 492, 22, 600},
     };
     for (const char* code : {"en", "ru"}) {
         const auto& texts = interfaceTable(code).texts;

@@ -129,12 +129,15 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int index;
         const char *timeline, *input, *flat, *chapter, *floor, *next;
         int seed, onFloor, onScore, end;
+        int mask = -1;  // a hidden mask the road takes on the way
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780},
         {2, "third_chapter", "keyboard", "rmSequence3", "", "rmApartment2Entrance", "rmSequence4", 4, 1000, 6900, 8590},
         {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 6100, 7960},
+        // The sewer under the house is the chapter's secret: the road goes down for its mask.
+        {5, "sixth_chapter", "keyboard", "rmSequence6", "", "rmHouse2Downstairs", "rmSequence7", 1, 1000, 6400, 7900, 22},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
@@ -169,6 +172,11 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
         ASSERT_GT(opened.size(), static_cast<std::size_t>(c.index + 1));
         EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
+        if (c.mask >= 0) {
+            EXPECT_EQ(printed[2]["globals"]["masks"][c.mask], 1) << "the hidden mask was taken";
+            ASSERT_GT(masks.size(), static_cast<std::size_t>(c.mask));
+            EXPECT_EQ(masks[c.mask], '1') << "saves.dat keeps the hidden mask: " << masks;
+        }
         std::filesystem::remove_all(save);
     }
 }

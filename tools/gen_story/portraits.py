@@ -65,6 +65,9 @@ S["sprCrocodileFace"] = face("#507030", "#304818", "mask", eyes="#e0e020",
 S["sprGolvikFace"] = face("#e0b090", "#c0c0c0", "bald", extra=[beard])
 S["sprBiker"] = face("#d0a080", "#c02040", "helmet")
 S["sprBikerHurt"] = face("#d0a080", "#c02040", "helmet", extra=[blood])
+# The Biker with the helmet off, the morning after: tired, bruised, alive.
+S["sprBikerSurvived"] = face("#d0a080", "#6a3a20", "short", extra=[bruise, {"rect": [40, 22, 8, 4], "fill": "#e8e8e0"},
+                                                                 {"line": [22, 40, 26, 40], "stroke": "#805050"}])
 S["sprBikerDestroyedFace"] = face("#b08060", "#601020", "helmet",
                                   extra=[blood, {"line": [20, 28, 44, 40], "stroke": "#000000", "width": 2}])
 S["sprCEOFace"] = face("#e0b898", "#505058", "short", extra=[{"rect": [28, 58, 8, 14], "fill": "#a01030"}])
@@ -115,6 +118,27 @@ for f, (mask, glow) in enumerate((("#e0c020", "#ffff40"), ("#20c0e0", "#40ffff")
                       {"ellipse": [39, 36, 3, 4], "fill": "#000000", "frames": [f, f]},
                       {"poly": [10, 80, 16, 64, 48, 64, 54, 80], "fill": "#101018", "frames": [f, f]}]
 S["sprDreamPeople"] = dream
+
+
+# The same figures as faces of their own that talk: the glow breathes and the slit of the mask opens.
+def dream_face(mask, glow):
+    look = [{"rect": [0, 0, W, H], "fill": "#06060c"},
+            {"poly": [10, 80, 16, 64, 48, 64, 54, 80], "fill": "#101018"}]
+    for f, (width, alpha) in enumerate(((2, 0.5), (3, 0.8), (2, 0.5), (3, 0.65))):
+        look += [{"ellipse": [32, 40, 20, 25], "fill": glow, "alpha": alpha * 0.3, "frames": [f, f]},
+                 {"ellipse": [32, 40, 17, 22], "fill": mask, "stroke": glow, "width": width, "frames": [f, f]}]
+    look += [{"ellipse": [25, 36, 3, 4], "fill": "#000000"}, {"ellipse": [39, 36, 3, 4], "fill": "#000000"},
+             {"rect": [27, 49, 10, 1], "fill": "#000000", "frames": [0, 0]},
+             {"ellipse": [32, 50, 4, 2], "fill": "#000000", "frames": [1, 1]},
+             {"rect": [27, 49, 10, 1], "fill": "#000000", "frames": [2, 2]},
+             {"ellipse": [32, 50, 3, 2], "fill": "#000000", "frames": [3, 3]}]
+    return {"frames": 4, "w": W, "h": H, "ox": W / 2, "oy": H / 2, "look": look}
+
+
+S["sprFaceDreamMallor"] = dream_face("#e0c020", "#ffff40")
+S["sprFaceDreamOstroVan"] = dream_face("#20c0e0", "#40ffff")
+S["sprFaceDreamTibbet"] = dream_face("#c02020", "#ff4040")
+S["sprFaceMallor"] = dream_face("#d0d0d0", "#ffffff")
 # Documents and the phone.
 S["sprPhone"] = {"frames": 4, "w": W, "h": H, "ox": W / 2, "oy": H / 2, "look": [
     {"rect": [0, 0, W, H], "fill": "#100818"},

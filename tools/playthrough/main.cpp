@@ -96,7 +96,7 @@ Step playFrame(Run& run, long f) {
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
-        storyStep(run, *house, f);
+        if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;
     }
     if (!me) {

@@ -428,6 +428,10 @@ bool alleyStep(Run& run, long f);
 bool bossStep(Run& run, long f);
 // Once the first boss is dead: to the woman in the den, who talks to a player who comes close.
 bool rescueStep(Run& run, long f);
+// The house on North West 14th St once it is done: the crowbar from the yard, then the sewer grate (sewer.cpp).
+bool grateStep(Run& run, long f);
+// The sewer below it: the hidden mask, the man who lives there, the ladder back up.
+bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.

@@ -10,6 +10,7 @@ bool playScene(Run& run, long f) {
     if (alleyStep(run, f)) return true;
     if (bossStep(run, f)) return true;
     if (rescueStep(run, f)) return true;
+    if (grateStep(run, f)) return true;
     return false;
 }
 
