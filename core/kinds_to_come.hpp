@@ -6,7 +6,6 @@
 #include <string_view>
 
 inline constexpr std::string_view kKindsToCome[] = {
-    "objAssassinSitUzi",
     "objBodyguard",
     "objBodyguardCrawl",
     "objBoss",

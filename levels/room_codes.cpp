@@ -8,6 +8,7 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
+#include "player/player.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -46,6 +47,16 @@ void keepOnlyInstantController() {
 
 namespace {
 
+// A man carried down the stairs stands in the street himself: the one the street places for its first
+// visit, when nobody is carried in, gives way.
+void keepCarriedPlayer() {
+    bool carried = false;
+    for (objPlayer* p : world().all<objPlayer>()) carried = carried || p->persistent;
+    if (!carried) return;
+    for (objPlayer* p : world().all<objPlayer>())
+        if (!p->persistent) p->instance_destroy();
+}
+
 // What a room's code does, field by field; a room names only what it does.
 struct RoomSetup {
     const char* room;
@@ -62,6 +73,7 @@ struct RoomSetup {
     bool chapterKey = false;          // global.sequence is this room
     bool clearLastGrade = false;
     bool instantControllerOnly = false;
+    bool placesFirstVisitPlayer = false;  // the street below a flat, entered first with nobody carried in
 };
 
 // The tutorial, the level rooms, shops and bars in the order of the chapters, then the test rooms. Rooms
@@ -102,11 +114,11 @@ const RoomSetup kSetups[] = {
     {.room = "rmOfficeEntrance", .done = 0, .roomFlags = 3},
     {.room = "rmBar3", .done = 0},
     // The later chapters.
-    {.room = "rmSequence12bDownstairs", .done = 0, .revisit = true, .chapterKey = true},
+    {.room = "rmSequence12bDownstairs", .done = 0, .revisit = true, .chapterKey = true, .placesFirstVisitPlayer = true},
     {.room = "rmHospitalCutscene", .done = 1, .hospitalDoors = true, .locked = true},
     {.room = "rmHospitalTopFloor", .done = 1, .hospitalDoors = true, .locked = true},
     {.room = "rmHospitalEntrance", .done = 1, .hospitalDoors = true},
-    {.room = "rmSequence13Downstairs", .done = 0, .revisit = true},
+    {.room = "rmSequence13Downstairs", .done = 0, .revisit = true, .placesFirstVisitPlayer = true},
     {.room = "rmPoliceHQFloor1", .done = 0, .roomFlags = 3},
     {.room = "rmPoliceHQFloor3", .locked = true},
     {.room = "rmBossClubFloor1", .done = 0},
@@ -146,6 +158,7 @@ void run(const RoomSetup& s) {
     if (s.sewerWalls) giveWallsSewerLook();
     if (s.hospitalDoors) giveDoorsHospitalLook();
     if (s.instantControllerOnly) keepOnlyInstantController();
+    if (s.placesFirstVisitPlayer) keepCarriedPlayer();
 }
 
 std::vector<std::string_view>& rooms() {

@@ -25,13 +25,20 @@ using namespace vm;
 VM_REGISTER(objHouse)
 VM_REGISTER(objHouseReturn)
 VM_REGISTER(objLevelTitle)
+VM_REGISTER(objHospitalTitle)
 VM_REGISTER(objInterlude)
 VM_REGISTER(objPartTitle)
 
 namespace {
 
 constexpr int kHints = 14, kFirstHint = 10;
-constexpr int kDarkRed = 128, kOrange = 4235519;
+constexpr int kHospitalHints = 11, kFirstHospitalHint = 24;
+constexpr int kDarkRed = 128, kOrange = 4235519, kTeal = 8421376, kCyan = 16776960, kBlue = 16711680;
+
+const CardLook kNightCard{.streakRoot = kOrange, .streakTip = c_white, .flickerA = kOrange, .flickerB = kDarkRed,
+                          .restA1 = c_black, .restA2 = kDarkRed, .restB1 = c_red, .restB2 = kOrange, .palmSpeed = 8};
+const CardLook kHospitalCard{.streakRoot = c_white, .streakTip = kCyan, .flickerA = kCyan, .flickerB = kTeal,
+                             .restA1 = kTeal, .restA2 = kBlue, .restB1 = kTeal, .restB2 = kCyan, .palmSpeed = 12};
 
 // The fade wash of the cards: in by 10 a frame, out by 5 once leaving. True in the frame that finds the
 // fade-out over.
@@ -159,19 +166,19 @@ void PalmRow::plant() {
     }
 }
 
-void PalmRow::drawAndMove(bool rightwards) {
+void PalmRow::drawAndMove(bool rightwards, double speed) {
     // The palm stands on (x, room height + 65); its sprite hangs from its top-left corner.
     const double base = room_height() + 65 - sprite_get_height(sprPalmTrees);
     for (std::size_t i = 0; i < 5; ++i) {
         draw_sprite_ext(sprPalmTrees, index[i], x[i], base, 1, 1, 0, c_black, 1);
         if (rightwards) {
-            x[i] += 8;
+            x[i] += speed;
             if (x[i] >= room_width() + 60) {
                 x[i] = -60;
                 index[i] = std::floor(random(6));
             }
         } else {
-            x[i] -= 8;
+            x[i] -= speed;
             if (x[i] <= -60) {
                 x[i] = room_width() + 60;
                 index[i] = std::floor(random(6));
@@ -200,6 +207,10 @@ void objLevelTitle::create() {
     if (chapter >= 0 && static_cast<std::size_t>(chapter) < global.levels.size())
         global.levels[static_cast<std::size_t>(chapter)] = 1;
     scrSaveUnlocked();
+    setUp(kFirstHint, kHints);
+}
+
+void objLevelTitle::setUp(int first, int count) {
     alarm[0] = 300;
     pointx = -192;
     const std::size_t n = letters(global.title).size();
@@ -214,12 +225,14 @@ void objLevelTitle::create() {
     palmx = palms.x;
     palmindex = palms.index;
     hint.clear();
-    for (int i = 0; i < kHints; ++i) {
-        const std::size_t k = static_cast<std::size_t>(kFirstHint + i);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(first + i);
         hint.push_back(k < global.localiz.size() ? global.localiz[k] : std::string());
     }
-    myhint = std::floor(random(kHints));
+    myhint = std::floor(random(count));
 }
+
+const CardLook& objLevelTitle::look() const { return kNightCard; }
 
 void objLevelTitle::alarmEvent(int n) {
     if (n == 0) fade = 1;
@@ -261,13 +274,14 @@ void objLevelTitle::step() {
             amount[i] = 0;
             on[i] = 1;
         }
-        const int resting = merge_colour(merge_colour(c_black, kDarkRed, random(1)), merge_colour(c_red, kOrange, random(1)),
+        const CardLook& c = look();
+        const int resting = merge_colour(merge_colour(c.restA1, c.restA2, random(1)), merge_colour(c.restB1, c.restB2, random(1)),
                                          0.5 - 0.5 * geo::dcos(0.25 * (lx - x) - 1.5 * pointx));
         const double d = point_direction(pointx, y + 64, lx, y);
         if (on[i] == 1) {
             for (int k = 0; k < dist; ++k) {
-                const int colour = dist > 1 ? merge_colour(kOrange, c_white, k / 15.0)
-                                            : merge_colour(merge_colour(kOrange, kDarkRed, random(1)), resting, amount[i]);
+                const int colour = dist > 1 ? merge_colour(c.streakRoot, c.streakTip, k / 15.0)
+                                            : merge_colour(merge_colour(c.flickerA, c.flickerB, random(1)), resting, amount[i]);
                 draw_set_colour(colour);
                 draw_text(lx + lengthdir_x(k, d), y + lengthdir_y(k, d), title[i]);
             }
@@ -279,16 +293,20 @@ void objLevelTitle::step() {
     surface_reset_target();
 }
 
-void objLevelTitle::draw() {
-    dir += 0.25;
+void objLevelTitle::drawSky() {
     const View& v = view0();
     const int top = merge_colour(
         merge_colour(c_purple, c_teal, 0.5 + 0.5 * geo::dsin(dir)), kDarkRed, 0.5 + 0.5 * geo::dcos(0.7 * dir));
     const int sky = merge_colour(top, c_black, 0.5);
     draw_rectangle_colour(v.x, v.y + 54, v.x + v.w, v.y + v.h - 64, sky, sky, c_black, c_black, false);
+}
+
+void objLevelTitle::draw() {
+    dir += 0.25;
+    drawSky();
     drawHouses(c_black);
     PalmRow palms = palmsOf(palmx, palmindex);
-    palms.drawAndMove(false);
+    palms.drawAndMove(false, look().palmSpeed);
     palmx = palms.x;
     palmindex = palms.index;
 
@@ -315,6 +333,28 @@ void objLevelTitle::draw() {
         call_later(2, [] { custom_game_save(kRestartSlot); });
     }
     drawVignette();
+}
+
+// ---- the hospital's title card
+
+void objHospitalTitle::create() {
+    global.rooms.clear();
+    x = room_width() / 2;
+    global.level = rmHospitalCutscene;
+    scrFreeSurfaces();
+    set_automatic_draw(true);
+    setUp(kFirstHospitalHint, kHospitalHints);
+}
+
+const CardLook& objHospitalTitle::look() const { return kHospitalCard; }
+
+// A bright, warm morning sky over the drive, its top flickering fast between yellow and the reds.
+void objHospitalTitle::drawSky() {
+    const View& v = view0();
+    const int reds = merge_colour(merge_colour(c_red, kOrange, 0.5 + 0.5 * geo::dsin(dir)), kDarkRed, 0.3);
+    const int top = merge_colour(c_yellow, reds, 0.4 - 0.4 * geo::dsin(24 * dir));
+    const int bottom = merge_colour(c_yellow, c_white, 0.7 + 0.3 * geo::dcos(3 * dir));
+    draw_rectangle_colour(v.x, v.y + 54, v.x + v.w, v.y + v.h - 64, top, top, bottom, bottom, false);
 }
 
 // ---- the road interlude

@@ -25,12 +25,19 @@ struct objHouseReturn : objHouse {
 // Draws every house of both kinds in its own sprite, frame, scales and alpha, in `colour`.
 void drawHouses(int colour);
 
-// Five palm silhouettes passing in front of a drive, 8 px a frame.
+// Five palm silhouettes passing in front of a drive, 8 px a frame unless told.
 struct PalmRow {
     std::vector<double> x = std::vector<double>(5, 0.0);
     std::vector<double> index = std::vector<double>(5, 0.0);
     void plant();
-    void drawAndMove(bool rightwards);
+    void drawAndMove(bool rightwards, double speed = 8);
+};
+
+// The colours and pace of a title card's drive: the sweep's streak from root to tip, the flicker a letter
+// settles from, the two pairs its resting colour mixes, and the palms' speed.
+struct CardLook {
+    int streakRoot, streakTip, flickerA, flickerB, restA1, restA2, restB1, restB2;
+    double palmSpeed;
 };
 
 // The chapter title card in rmChapter: the label and the title swept in letter by letter over a night drive
@@ -48,6 +55,23 @@ struct objLevelTitle : vm::Instance {
     void alarmEvent(int n) override;
     void step() override;
     void draw() override;
+
+protected:
+    virtual const CardLook& look() const;
+    virtual void drawSky();
+    // The sweep, the houses, the palms and hints `first` to `first + count - 1`.
+    void setUp(int first, int count);
+};
+
+// The hospital chapter's card in rmHospitalTitle: the same card in daylight colours, which opens no
+// chapter and saves nothing, and always leads into the hospital.
+struct objHospitalTitle : objLevelTitle {
+    VM_CLASS(objHospitalTitle, objLevelTitle)
+    void create() override;
+
+protected:
+    const CardLook& look() const override;
+    void drawSky() override;
 };
 
 // The road interlude in rmInterlude: 240 frames of driving, out to a shop or back from one, then

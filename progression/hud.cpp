@@ -159,14 +159,6 @@ std::string pathHint(std::size_t padText, std::size_t touchText) {
     return ui(padText + 1);
 }
 
-std::string restartPrompt() {
-    switch (liveInput()) {
-        case LiveInput::Pad: return ui(71);
-        case LiveInput::Touch: return ui(kTouchRestart);
-        case LiveInput::Keyboard: break;
-    }
-    return global.restartkey + ui(70);
-}
 
 void finishCycle(objEffector& self) {
     if (self.showfinished == 0) self.showfinished = 240;
@@ -276,6 +268,15 @@ void runDisplay(objEffector& self, bool arena) {
 }
 
 }  // namespace
+
+std::string restartPrompt() {
+    switch (liveInput()) {
+        case LiveInput::Pad: return ui(71);
+        case LiveInput::Touch: return ui(kTouchRestart);
+        case LiveInput::Keyboard: break;
+    }
+    return global.restartkey + ui(70);
+}
 
 double magazineCapacity(SpriteId s, bool arena) {
     if (s == sprPWalkM16 || s == sprPAttackM16) return 24;

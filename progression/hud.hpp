@@ -15,6 +15,9 @@ void scrScoreDrawStory(objEffector& self);
 void scrScoreDraw(objEffector& self);
 // The story rooms' one line: rounds, knives or the restart prompt; no score.
 void scrStoryDrawAmmo(objEffector& self);
+// The prompt to restart after a death, in the words of the input in use (the key bound to it on the
+// keyboard).
+std::string restartPrompt();
 
 // The magazine of a held firearm, by the player's sprite; 0 for anything else. The arena's table lacks
 // the silenced Uzi.

@@ -79,14 +79,16 @@ void objDreamPlayer::create() {
     state = 0;
 }
 
+double sceneSight(Instance& figure, double range) {
+    objPlayer* p = world().first<objPlayer>();
+    if (!p) return 1;
+    if (point_distance(figure.x, figure.y, p->x, p->y) > range) return 1;
+    return scrLook(figure, p->x, p->y, kSightStep);
+}
+
 void objDreamPlayer::step() {
     objPlayer* p = world().first<objPlayer>();
-    if (!p) {
-        alert = 1;
-    } else {
-        alert = scrLook(*this, p->x, p->y, kSightStep);
-        if (point_distance(x, y, p->x, p->y) > kSightRange) alert = 1;
-    }
+    alert = sceneSight(*this, kSightRange);
     objEffectorHouse* story = world().first<objEffectorHouse>();
     if (p && (alert == 0 || alert == 2)) {
         if (state == 0) {

@@ -26,6 +26,7 @@
 #include "levels/parcel.hpp"
 #include "player/player_services.hpp"
 #include "progression/mask_menu.hpp"
+#include "story/ambush.hpp"
 #include "story/hospital.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -56,6 +57,30 @@ std::string interfaceText(int i) {
 }
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
+
+// The prompt to restart once the man lies shot at home: it slides up from below the bottom edge and
+// settles 40 px above it, its two copies shimmering.
+void drawRestartBanner(objEffector& fx, double h) {
+    fx.dir += 8;
+    if (fx.ammoy < 40) fx.ammoy += 1;
+    if (fx.ammoy <= -32) return;
+    const std::string t = restartPrompt();
+    custom_draw_set_font(kPageFont);
+    const double tw = string_width(t), d = fx.dir, y = h - fx.ammoy;
+    draw_set_colour(c_black);
+    draw_rectangle(0, y - 11, 24 + tw, y + 11, false);
+    draw_set_halign(fa_center);
+    draw_set_valign(fa_middle);
+    draw_set_colour(merge_colour(128, merge_colour(16776960, 16711935, 0.5 - 0.5 * geo::dcos(2.32 * d)),
+                                 0.75 + 0.25 * geo::dcos(3 * d)));
+    draw_text_transformed(18 + tw / 2 + geo::dcos(d), y - geo::dsin(d), t, 1, 1, 2 * geo::dcos(d));
+    draw_set_colour(merge_colour(merge_colour(16776960, 16711935, 0.5 + 0.5 * geo::dcos(2.32 * d)), c_white,
+                                 0.5 + 0.5 * geo::dcos(3 * d)));
+    draw_text_transformed(18 + tw / 2 - geo::dcos(d), y + geo::dsin(d), t, 1, 1, 2 * geo::dcos(d - 10));
+    draw_set_halign(fa_left);
+    draw_set_valign(fa_top);
+    draw_set_colour(c_white);
+}
 
 void band(double w, double h, double b) {
     draw_set_colour(c_black);
@@ -138,7 +163,8 @@ void objEffectorHouse::roomStart() {
 }
 
 void objEffectorHouse::keyPressed(int key) {
-    if (key == kRestartKey) restartKey();
+    // Where the gunman sits, his restart leads on to the dream; this one would reload the room instead.
+    if (key == kRestartKey && !instance_exists(obj<objAssassinSitUzi>())) restartKey();
     if (key == kKeyEscape) escapeKey();
 }
 
@@ -361,6 +387,7 @@ void objEffectorHouse::draw() {
         drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
     drawHintArrows();
     d3d_set_projection_ortho(0, 0, v.w, v.h, 0);
+    if (room() == rmSequence12b && !instance_exists(obj<objPlayer>())) drawRestartBanner(*this, v.h);
     drawPanel(v.w, v.h);
     drawStreetTitle();
     drawBanners(v.w, v.h);

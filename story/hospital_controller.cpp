@@ -109,6 +109,8 @@ void objEffectorHospital::drawOverlay(double w, double h) {
 // ---- the overlay
 
 void objDizzy::create() {
+    // Drawn after the room's instances, whatever their order in the room: it leaves the view on the screen.
+    depth = -999;
     if (surface_exists(global.surf2)) surface_free(global.surf2);
     const View& v = world().views()[0];
     global.surf2 = surface_create(static_cast<int>(v.portW), static_cast<int>(v.portH));

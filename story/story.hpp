@@ -59,6 +59,10 @@ private:
 // The date line of a date room's card, and whether the room shows one.
 bool storyDateRoom(vm::RoomId room, int* textIndex);
 
+// A scene figure's sight of the player, walked in steps of 4 px: 0 clear, 2 through glass or furniture, 1
+// when it is blocked, when there is no player or when he stands more than `range` away.
+double sceneSight(vm::Instance& figure, double range);
+
 // ---- the story player
 
 struct objPlayerMouseHouse : objPlayer {

@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
 #include "story/alley.hpp"
+#include "story/ambush.hpp"
 #include "story/dreams.hpp"
 #include "story/girlfriend.hpp"
 #include "story/story.hpp"
@@ -54,7 +55,6 @@ const Speaker kSpeakers[] = {
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
     {LateType("objBoss3Kneel"), always, false},
-    {LateType("objAssassinSitUzi"), always, false},
     {LateType("objSacrifice"), always, false},
     {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
@@ -78,6 +78,7 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     if (!anyLit())
         for (objTutorialHobo* h : world().all<objTutorialHobo>()) storyFrame(h->x, h->y, 88, false);
     for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
+    for (objAssassinSitUzi* a : world().all<objAssassinSitUzi>()) storyFrame(a->x, a->y, 88, false);
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);

@@ -161,22 +161,7 @@ void objPlayerMouseHouse::globalMousePressed(int button) {
         action(*this, true);
 }
 
-void objPlayerMouseHouse::animationEnd() {
-    if (sprite_index == sprPUnlockDoor) {
-        auto* p = world().create<objPlayerMouse>(x, y);
-        p->ammo = ammo;
-        p->maskon = 1;
-        global.maskon = 1;
-        instance_destroy();
-        return;
-    }
-    if (sprite_index == sprPHeadExplode) {
-        for (objEffector* e : world().all<objEffector>()) e->brus = 10;
-        instance_destroy();
-        return;
-    }
-    scrPlayerAnimationEnd(*this);
-}
+void objPlayerMouseHouse::animationEnd() { scrPlayerAnimationEnd(*this); }
 
 void objPlayerMouseHouse::roomStart() {
     View& v = world().views()[0];

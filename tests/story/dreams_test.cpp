@@ -189,6 +189,17 @@ TEST_F(LastDream, TheTalkOpensTheDoorsAndTheWalkEndsInTheHospitalGown) {
     EXPECT_EQ(man()->active, 0);
 }
 
+// The burst ends the man and, 100 frames on, the dream.
+TEST_F(LastDream, TheBurstHeadsEndStartsTheWayToTheHospital) {
+    room("at 300 60 objPlayerMouseHouse\n");
+    objPlayerMouseHouse* p = man();
+    p->sprite_index = sprPHeadExplode;
+    p->animationEnd();
+    EXPECT_EQ(figure()->alarm[0], 100);
+    steps(1);
+    EXPECT_EQ(man(), nullptr);
+}
+
 TEST_F(LastDream, ItsLastAlarmLeadsToTheHospitalTitle) {
     room("at 600 400 objPlayerMouseHouse\n");
     UpdateLang();

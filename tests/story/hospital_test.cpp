@@ -7,6 +7,7 @@
 #include "engine/input.hpp"
 #include "levels/doors.hpp"
 #include "levels/objectives.hpp"
+#include "levels/props.hpp"
 #include "levels/scenery.hpp"
 #include "levels/transit.hpp"
 #include "levels/walls.hpp"
@@ -65,6 +66,17 @@ TEST_F(Hospital, WalkingFromRestBringsTheHeadacheAfterAboutTwoHundredAndThirtyMo
     w().input().setKey(kKeyD, false);
     steps(300);
     EXPECT_NEAR(d->dizziness, 0.1, 0.006);
+}
+
+// The overlay draws over the whole view in screen space: what comes after it would be drawn off its place,
+// so it comes after everything a room places, even what the room places after it, and before the controller.
+TEST_F(Hospital, TheDizzinessIsDrawnAfterTheRoomsThingsAndBeforeTheController) {
+    ward("at 300 300 objFurniture sprite_index=sprHospitalBed\nat 320 300 objProp sprite_index=sprHospitalDrip\n");
+    const double dizzy = one<objDizzy>()->depth;
+    EXPECT_LT(dizzy, one<objFurniture>()->depth);
+    EXPECT_LT(dizzy, one<objProp>()->depth);
+    EXPECT_LT(dizzy, one<objPlayerHospital>()->depth);
+    EXPECT_GT(dizzy, one<objEffectorHospital>()->depth);
 }
 
 TEST_F(Hospital, TheSpeedBoxLeansWithTheSway) {

@@ -183,6 +183,61 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The hospital chapter as the machine player recorded it, from the street below the flat (the chapter's key
+// room): up the stairs, shot in the flat by the man who waits there, and the restart that leads on (no reload)
+// to the last dream with the body where it fell; the title card, the bedside talk, the top floor walked past
+// its doctors to the letter, the keycard and the lift, the entrance crossed to its front doors; and the way
+// home, which has no score screen: it grades the chapter 15 and opens the next, in memory and in "saves.dat".
+TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheHospitalToTheNextChapter) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-hospital-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence12bDownstairs --chapter rmSequence12bDownstairs --seed 1 "
+                                      "--frames 10850 --every 10 --save ") +
+                              save.string() + " --timeline " + VELMORA_TESTS_DIR + "/tools/data/twelfth_chapter.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<std::string> rooms;
+    bool shot = false, bodyInDream = false, letterLeft = true, cardLeft = true;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out;
+    for (const nlohmann::json& f : frames) {
+        const std::string room = f["room"];
+        if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
+        bool letter = false, card = false;
+        for (const auto& i : f["instances"]) {
+            if (room == "rmSequence12b" && i["object"] == "objPlayerDead") shot = true;
+            if (room == "rmSequence12c" && i["object"] == "objPlayerAnotherDead")
+                bodyInDream = i["x"] == f["globals"]["playerx"] &&
+                              i["y"].get<double>() == f["globals"]["playery"].get<double>() + 80;
+            letter = letter || i["object"] == "objToken";
+            card = card || i["object"] == "objKeycard";
+        }
+        if (room == "rmHospitalTopFloor") {
+            letterLeft = letter;
+            cardLeft = card;
+        }
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"rmSequence12bDownstairs", "rmSequence12b", "rmSequence12c",
+                                                "rmHospitalTitle", "rmHospitalCutscene", "rmHospitalTopFloor",
+                                                "rmHospitalEntrance", "rmHospitalTransition", "rmSequence13Downstairs"}));
+    EXPECT_TRUE(shot) << "the man was shot in the flat";
+    EXPECT_TRUE(bodyInDream) << "the dream shows the body where it fell, 80 px lower";
+    EXPECT_FALSE(letterLeft) << "the letter was taken on the top floor";
+    EXPECT_FALSE(cardLeft) << "the keycard was taken on the top floor";
+    const nlohmann::json& end = frames.back();
+    EXPECT_EQ(end["globals"]["xbox"], 0) << "played on the keyboard";
+    EXPECT_EQ(end["globals"]["grade"][12], 15);
+    EXPECT_EQ(end["globals"]["levels"][13], 1) << "the next chapter is open";
+    std::ifstream saves(save / "saves.dat");
+    std::string masks, opened;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
+    ASSERT_GT(opened.size(), 13u);
+    EXPECT_EQ(opened[13], '1') << "saves.dat keeps the next chapter open: " << opened;
+    std::filesystem::remove_all(save);
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;

@@ -445,5 +445,9 @@ bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 bool hotelStep(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
+// The ambush at home and the last dream (home.cpp): true when one of them played this frame.
+bool homeStep(Run& run, long f);
+// The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
+bool hospitalStep(Run& run, long f);
 
 }  // namespace pilot
