@@ -183,6 +183,33 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The machine player's road up the apartment building and down again, replayed: each floor's way back
+// stands grey as it was placed, until the floor above is done; the call on the top floor opens the stairs
+// down, and the car below drives on to the boss's house with every floor's flag set.
+TEST(Sim, TheBuildingIsClimbedToItsPhoneAndLeftByTheCar) {
+    int rc = 0;
+    const std::string out = run(std::string("--room rmSequence8 --seed 1 --frames 9340 --print 4000,8800,9340 "
+                                            "--only objTeleporter --timeline ") +
+                                    VELMORA_TESTS_DIR + "/tools/data/building_road.timeline",
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_EQ(frames.size(), 3u) << out;
+    const auto arrowTo = [](const nlohmann::json& frame, const char* room) {
+        for (const auto& t : frame["instances"])
+            if (t["nextroom"] == room) return t["sprite_index"].get<std::string>();
+        return std::string("no exit to ") + room;
+    };
+    EXPECT_EQ(frames[0]["room"], "rmBuildingFloor2");
+    EXPECT_EQ(arrowTo(frames[0], "rmBuildingFloor1"), "sprArrowGray") << "the way back, placed grey";
+    EXPECT_EQ(arrowTo(frames[0], "rmBuildingFloor3"), "sprGoArrow");
+    EXPECT_EQ(frames[1]["room"], "rmBuildingFloor3");
+    EXPECT_EQ(frames[1]["globals"]["done"], 1) << "the call is taken";
+    EXPECT_EQ(arrowTo(frames[1], "rmBuildingFloor2"), "sprGoArrow") << "the floor above is done";
+    EXPECT_EQ(frames[2]["room"], "rmPhoneHomEntrance");
+    for (const char* flag : {"done1", "done2", "done3", "done4"}) EXPECT_EQ(frames[2]["globals"][flag], 1) << flag;
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;

@@ -12,6 +12,7 @@ bool playScene(Run& run, long f) {
     if (rescueStep(run, f)) return true;
     if (grateStep(run, f)) return true;
     if (hotelStep(run, f)) return true;
+    if (buildingStep(run, f)) return true;
     return false;
 }
 
