@@ -188,7 +188,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
 // down, and the car below drives on to the boss's house with every floor's flag set.
 TEST(Sim, TheBuildingIsClimbedToItsPhoneAndLeftByTheCar) {
     int rc = 0;
-    const std::string out = run(std::string("--room rmSequence8 --seed 1 --frames 9340 --print 4000,8800,9340 "
+    const std::string out = run(std::string("--room rmSequence8 --seed 1 --frames 8060 --print 3000,7550,8060 "
                                             "--only objTeleporter --timeline ") +
                                     VELMORA_TESTS_DIR + "/tools/data/building_road.timeline",
                                 &rc, true);
