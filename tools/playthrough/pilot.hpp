@@ -443,6 +443,8 @@ bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 // The hotel (hotel.cpp): the waiters and the fat men, whom only bullets fell, the cabins between the floors,
 // and the suite's ledge.
 bool hotelStep(Run& run, long f);
+// The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
+bool cleaverStep(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
 
