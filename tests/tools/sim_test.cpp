@@ -210,6 +210,34 @@ TEST(Sim, TheBuildingIsClimbedToItsPhoneAndLeftByTheCar) {
     for (const char* flag : {"done1", "done2", "done3", "done4"}) EXPECT_EQ(frames[2]["globals"][flag], 1) << flag;
 }
 
+// The machine player's road through the cleaver boss's house, replayed: the ground floor fought through, the
+// cabin up, his fight won with the golf club and the club finish; he lies dead, the level is done, and the
+// car drives to the score screen.
+TEST(Sim, TheCleaverBossTimelineBeatsHimAndReachesTheScoreScreen) {
+    // The seed of the recording, the frame just after the finish, and one on the score screen.
+    const int seed = 8, finished = 10270, score = 10910;
+    int rc = 0;
+    std::string out = run("--room rmPhoneHomEntrance --chapter rmSequence8 --seed " + std::to_string(seed) +
+                              " --frames " + std::to_string(score) + " --print " + std::to_string(finished) + "," +
+                              std::to_string(score) + " --timeline " + VELMORA_TESTS_DIR +
+                              "/tools/data/cleaver_boss.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> printed = printedFrames(out);
+    ASSERT_EQ(printed.size(), 2u) << out;
+    EXPECT_EQ(printed[0]["room"], "rmPhoneHomUpstairs");
+    EXPECT_EQ(printed[0]["globals"]["done"], 1) << "the level is done";
+    int standing = 0, clubbed = 0;
+    for (const auto& i : printed[0]["instances"]) {
+        const std::string o = i["object"];
+        standing += o.rfind("objBoss2", 0) == 0;
+        clubbed += o == "objDeadBody" && i["sprite_index"] == "sprBoss2Clubbed";
+    }
+    EXPECT_EQ(standing, 0) << "no stage of him is left";
+    EXPECT_EQ(clubbed, 1) << "he lies where the club left him";
+    EXPECT_EQ(printed[1]["room"], "rmScore");
+}
+
 TEST(Sim, RefusesBadArguments) {
     struct Case {
         const char* args;

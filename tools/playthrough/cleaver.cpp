@@ -6,6 +6,7 @@
 
 #include "bosses/cleaver_boss.hpp"
 #include "combat/combat.hpp"
+#include "levels/elevator.hpp"
 #include "engine/geometry.hpp"
 #include "tools/playthrough/pilot.hpp"
 
@@ -23,19 +24,49 @@ Point fightMiddle(const Instance& me) {
     return at(me);
 }
 
-// A step away from a point, leaning toward the middle so that he is not run into a corner.
+// A step away from a point: of sixteen ways 40 px long with a clear line, the one that ends farthest from
+// it, a way that leaves little room behind counting less, so that he is not run into a corner.
 Point escape(const Instance& me, Point from, Point middle) {
-    const double away = point_direction(from.x, from.y, me.x, me.y);
-    const double home = point_direction(me.x, me.y, middle.x, middle.y);
-    const double lean = std::hypot(middle.x - me.x, middle.y - me.y) > 48 ? 0.6 : 0.2;
-    const double dx = lengthdir_x(1 - lean, away) + lengthdir_x(lean, home);
-    const double dy = lengthdir_y(1 - lean, away) + lengthdir_y(lean, home);
-    const double len = std::max(1e-6, std::hypot(dx, dy));
-    return {me.x + 40 * dx / len, me.y + 40 * dy / len};
+    Point best = at(me);
+    double bestScore = -1e9;
+    for (int i = 0; i < 16; ++i) {
+        const Point c = plus(at(me), 40, i * 22.5);
+        if (!clearLine(me, c) || !clearLine(me, plus(at(me), 64, i * 22.5))) continue;
+        const double score = std::hypot(c.x - from.x, c.y - from.y) - 0.25 * std::hypot(c.x - middle.x, c.y - middle.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
 }
 
 // Where to stand to club him as he pries a cleaver stuck at `c` pointing `angle` into the wall.
 Point clubSpot(Point c, double angle) { return plus(c, 20, angle + 180); }
+
+// His house's floors are joined by cabins: up once the ground floor is clear, down once he is dead.
+bool toCabin(Run& run, objPlayerMouse& me, long f) {
+    const RoomId here = world().room();
+    const bool up = here == rmPhoneHomEntrance && global.done == 0;
+    const bool down = here == rmPhoneHomUpstairs && global.done == 1;
+    if ((!up && !down) || hostilesLeft()) return false;
+    const objElevator* cabin = nullptr;
+    for (const objElevator* e : world().all<objElevator>())
+        if (!cabin || dist(me, at(*e)) < dist(me, at(*cabin))) cabin = e;
+    if (!cabin) return false;
+    const auto frame = static_cast<std::uint64_t>(f);
+    Point goal = at(*cabin);
+    // Out of his den by its one door, along the landing and through the study's door.
+    if (down && me.x > 256 && me.y > 108) goal = {432, 88};
+    else if (down && me.x > 256) goal = me.x > 290 ? Point{280, 64} : Point{216, 64};
+    const Point step = run.router.next(me, goal, frame);
+    const bool stand = dist(me, goal) < 4;
+    run.p.walk(frame, stand ? 0 : step.x - me.x, stand ? 0 : step.y - me.y);
+    run.p.aim(frame, me, goal);
+    run.p.attack(frame, false);
+    run.p.pickup(frame, false);
+    return true;
+}
 
 }  // namespace
 
@@ -43,6 +74,7 @@ bool cleaverStep(Run& run, long f) {
     World& w = world();
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (!me) return false;
+    if (toCabin(run, *me, f)) return true;
     objBoss2* boss = w.first<objBoss2>();
     objBoss2Pry* pry = w.first<objBoss2Pry>();
     objBoss2GetUp* up = w.first<objBoss2GetUp>();
@@ -84,7 +116,7 @@ bool cleaverStep(Run& run, long f) {
             goal = std::hypot(left.x - middle.x, left.y - middle.y) < std::hypot(right.x - middle.x, right.y - middle.y)
                        ? left
                        : right;
-        } else if (cutting || dist(*me, b) < 48) {
+        } else if (cutting || dist(*me, b) < 64) {
             goal = escape(*me, b, middle);
         } else if (!club && bagFull) {
             goal = at(*bag);
