@@ -131,7 +131,8 @@ void drawArrow(objTransitioner& self) {
 // ---- the walk-off exit
 
 void objTransitioner::create() {
-    sprite_index = sprGoArrow;
+    // A way already taken can be placed grey; every other exit starts with the pulsing arrow.
+    if (sprite_index != sprArrowGray) sprite_index = sprGoArrow;
     image_speed = 0;
     dir = 0;
     if (!nextroom.valid()) nextroom = world().room_next(room());

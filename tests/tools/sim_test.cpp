@@ -120,7 +120,8 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // Each chapter's recorded run from its flat, replayed into a fresh save folder: the car and the title card
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
 // is reached with the chapter graded and the next one open, in memory and in "saves.dat" (after the party
-// house, past its boss and the bar, the second part's title). The metro's is
+// house, past its boss and the bar, the second part's title; after the building and the boss's house, the
+// third part's, typed whole). The metro's is
 // replayed from its last floor, the alley, as within the chapter its flat starts (--chapter). The second
 // chapter is also played on the pad: booted as with a pad connected, every input a pad's (sticks, triggers,
 // A, Start: the score's details and the unlock read Start alone).
@@ -130,6 +131,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char *timeline, *input, *flat, *chapter, *floor, *next;
         int seed, onFloor, onScore, end;
         int mask = -1;  // a hidden mask the road takes on the way
+        const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -140,6 +142,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The sewer under the house is the chapter's secret: the road goes down for its mask.
         {5, "sixth_chapter", "keyboard", "rmSequence6", "", "rmHouse2Downstairs", "rmSequence7", 1, 1000, 7800, 9340, 22},
         {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 5300, 6660},
+        // The building's car drives on to the boss's house, whose car leads to the score screens.
+        {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
@@ -154,7 +158,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
-                                  " --only objEffector --save " + save.string() + " --timeline " + timeline,
+                                  " --only " + (c.part ? "objPartTitle" : "objEffector") + " --save " + save.string() +
+                                  " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> printed = printedFrames(out);
@@ -164,7 +169,13 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
         // The last chapter of the first part ends on the second part's title.
         if (std::string(c.next) == "rmPart") {
-            EXPECT_EQ(printed[2]["globals"]["parttitle"][0], "PART TWO.");
+            EXPECT_EQ(printed[2]["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
+        }
+        if (c.part) {
+            ASSERT_EQ(printed[2]["instances"].size(), 1u) << "the part title is up";
+            const nlohmann::json& card = printed[2]["instances"][0];
+            EXPECT_EQ(card["current"], 0) << "still on its first line";
+            EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
         }
         EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
@@ -236,6 +247,59 @@ TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheHospitalToTheNextChapter) 
     ASSERT_GT(opened.size(), 13u);
     EXPECT_EQ(opened[13], '1') << "saves.dat keeps the next chapter open: " << opened;
     std::filesystem::remove_all(save);
+// The eighth chapter's road up the apartment building and down again, replayed: each floor's way back
+// stands grey as it was placed, until the floor above is done; the call on the top floor opens the stairs
+// down, and the car below drives on to the boss's house with every floor's flag set.
+TEST(Sim, TheBuildingIsClimbedToItsPhoneAndLeftByTheCar) {
+    int rc = 0;
+    const std::string out = run(std::string("--room rmSequence8 --seed 1 --frames 8060 --print 3000,7550,8060 "
+                                            "--only objTeleporter --timeline ") +
+                                    VELMORA_TESTS_DIR + "/tools/data/eighth_chapter.timeline",
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_EQ(frames.size(), 3u) << out;
+    const auto arrowTo = [](const nlohmann::json& frame, const char* room) {
+        for (const auto& t : frame["instances"])
+            if (t["nextroom"] == room) return t["sprite_index"].get<std::string>();
+        return std::string("no exit to ") + room;
+    };
+    EXPECT_EQ(frames[0]["room"], "rmBuildingFloor2");
+    EXPECT_EQ(arrowTo(frames[0], "rmBuildingFloor1"), "sprArrowGray") << "the way back, placed grey";
+    EXPECT_EQ(arrowTo(frames[0], "rmBuildingFloor3"), "sprGoArrow");
+    EXPECT_EQ(frames[1]["room"], "rmBuildingFloor3");
+    EXPECT_EQ(frames[1]["globals"]["done"], 1) << "the call is taken";
+    EXPECT_EQ(arrowTo(frames[1], "rmBuildingFloor2"), "sprGoArrow") << "the floor above is done";
+    EXPECT_EQ(frames[2]["room"], "rmPhoneHomEntrance");
+    for (const char* flag : {"done1", "done2", "done3", "done4"}) EXPECT_EQ(frames[2]["globals"][flag], 1) << flag;
+}
+
+// The machine player's road through the cleaver boss's house, replayed: the ground floor fought through, the
+// cabin up, his fight won with the golf club and the club finish; he lies dead, the level is done, and the
+// car drives to the score screen.
+TEST(Sim, TheCleaverBossTimelineBeatsHimAndReachesTheScoreScreen) {
+    // The seed of the recording, the frame just after the finish, and one on the score screen.
+    const int seed = 8, finished = 10270, score = 10910;
+    int rc = 0;
+    std::string out = run("--room rmPhoneHomEntrance --chapter rmSequence8 --seed " + std::to_string(seed) +
+                              " --frames " + std::to_string(score) + " --print " + std::to_string(finished) + "," +
+                              std::to_string(score) + " --timeline " + VELMORA_TESTS_DIR +
+                              "/tools/data/cleaver_boss.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> printed = printedFrames(out);
+    ASSERT_EQ(printed.size(), 2u) << out;
+    EXPECT_EQ(printed[0]["room"], "rmPhoneHomUpstairs");
+    EXPECT_EQ(printed[0]["globals"]["done"], 1) << "the level is done";
+    int standing = 0, clubbed = 0;
+    for (const auto& i : printed[0]["instances"]) {
+        const std::string o = i["object"];
+        standing += o.rfind("objBoss2", 0) == 0;
+        clubbed += o == "objDeadBody" && i["sprite_index"] == "sprBoss2Clubbed";
+    }
+    EXPECT_EQ(standing, 0) << "no stage of him is left";
+    EXPECT_EQ(clubbed, 1) << "he lies where the club left him";
+    EXPECT_EQ(printed[1]["room"], "rmScore");
 }
 
 TEST(Sim, RefusesBadArguments) {

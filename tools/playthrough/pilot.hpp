@@ -443,6 +443,11 @@ bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 // The hotel (hotel.cpp): the waiters and the fat men, whom only bullets fell, the cabins between the floors,
 // and the suite's ledge.
 bool hotelStep(Run& run, long f);
+// The apartment building (building.cpp): up its floors while they are fought clear, a wait by the top
+// floor's phone until it rings, and once its call is taken back down to the car.
+bool buildingStep(Run& run, long f);
+// The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
+bool cleaverStep(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.

@@ -9,9 +9,11 @@ bool playScene(Run& run, long f) {
     if (me && playStation(run, *me, f)) return true;
     if (alleyStep(run, f)) return true;
     if (bossStep(run, f)) return true;
+    if (cleaverStep(run, f)) return true;
     if (rescueStep(run, f)) return true;
     if (grateStep(run, f)) return true;
     if (hotelStep(run, f)) return true;
+    if (buildingStep(run, f)) return true;
     return false;
 }
 

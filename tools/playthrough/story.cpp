@@ -47,6 +47,9 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     for (objAnsweringMachine* m : world().all<objAnsweringMachine>())
         if (m->active == 1) thing = m;
     if (!thing && global.phone == 1) thing = world().first<objBox>();
+    // A phone that rings on a cleared floor is answered.
+    for (objPhone* ph : world().all<objPhone>())
+        if (!thing && ph->called == 1 && ph->answered == 0) thing = ph;
     // In the party house, once she has talked: she is carried out to the car.
     if (objGirlfriend* g = world().first<objGirlfriend>(); !thing && g && g->state == 2) thing = g;
     // In a shop: the clerk's talk from his side, then what he hands over.
