@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/cleaver_boss.hpp"
 #include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
@@ -179,12 +180,8 @@ SpriteId scrGetAttack(SpriteId s) {
     return s;
 }
 
-namespace {
-const LateType boss2("objBoss2");
-}  // namespace
-
 bool scrCantGetHit(Instance& enemy, Instance& asker) {
-    if (enemy.isExactly(obj<objBoss1>()) || enemy.isExactly(boss2.get())) {
+    if (enemy.isExactly(obj<objBoss1>()) || enemy.isExactly(obj<objBoss2>())) {
         // The boss turns whoever asks straight away from itself, touching or not.
         if (asker.alive()) {
             asker.direction = point_direction(enemy.x, enemy.y, asker.x, asker.y);

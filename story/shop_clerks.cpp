@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/cleaver_boss.hpp"
 #include "controls/controls.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -35,8 +36,6 @@ VM_REGISTER(objDrink)
 
 namespace {
 
-const LateType kBoss2Corpse("objBoss2Corpse");
-const LateField kState("state");
 
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
@@ -208,9 +207,9 @@ void objUlvarStoreSpecial::talk() {
 }
 
 void objUlvarStoreSpecial::scene() {
-    Instance* corpse = instance_find(kBoss2Corpse.get(), 0);
-    if (talked == 1 && !conversationOpen() && corpse && kState.get(*corpse) == 0) {
-        kState.set(*corpse, 1);  // the corpse lifts its head and speaks
+    auto* corpse = static_cast<objBoss2Corpse*>(instance_find(obj<objBoss2Corpse>(), 0));
+    if (talked == 1 && !conversationOpen() && corpse && corpse->state == 0) {
+        corpse->state = 1;  // the corpse lifts its head and speaks
         freezePlayers();
         scrGetMessageUniversal(1.0, this);
         talked = 2;
@@ -219,7 +218,7 @@ void objUlvarStoreSpecial::scene() {
         scrGetMessageUniversal(2.0, this);
         freezePlayers();
         talked = 3;
-        if (corpse) kState.set(*corpse, 2);
+        if (corpse) corpse->state = 2;
     }
     if (talked == 3 && !conversationOpen() && corpse) {
         corpse->instance_destroy();

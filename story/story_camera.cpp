@@ -2,6 +2,7 @@
 // player is held in a talk, and frames the ringing phone while the player waits for it.
 #include <cmath>
 
+#include "bosses/cleaver_boss.hpp"
 #include "bosses/first_boss.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -30,7 +31,6 @@ const LateType kBoss4("objBoss4");
 const LateType kBossPhone("objBossPhone");
 const LateType kBodyguard("objBodyguard");
 const LateType kPicture("objPicture");
-const LateType kBoss2Corpse("objBoss2Corpse");
 
 bool anyLit() {
     for (objLight* l : world().all<objLight>())
@@ -59,11 +59,9 @@ const Speaker kSpeakers[] = {
     {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
-const LateType kBoss2Crawl("objBoss2Crawl");
-const LateType kBoss2("objBoss2");
 
 bool corpseTalking() {
-    for (Instance* c : world().all(kBoss2Corpse.get()))
+    for (Instance* c : world().all(obj<objBoss2Corpse>()))
         if (state(*c) == 1) return true;
     return false;
 }
@@ -83,15 +81,15 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
     if (room() == rmStore3) {
-        for (Instance* c : world().all(kBoss2Corpse.get()))
+        for (Instance* c : world().all(obj<objBoss2Corpse>()))
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);
         if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
     }
     for (objHobo* h : world().all<objHobo>()) storyFrame(h->x, h->y, 88, false);
-    for (Instance* c : world().all(kBoss2Crawl.get())) storyFrame(c->x, c->y, 88, false);
+    for (Instance* c : world().all(obj<objBoss2Crawl>())) storyFrame(c->x, c->y, 88, false);
     for (const objGirlfriend* g : world().all<objGirlfriend>())
         if (g->active == 1) storyFrame(g->x, g->y, 88, false);
-    for (Instance* b : world().all(kBoss2.get())) storyFrame(b->x, b->y, 88, false);
+    for (Instance* b : world().all(obj<objBoss2>())) storyFrame(b->x, b->y, 88, false);
 }
 
 double tiltFor(double d, double a) { return -0.00625 * d * geo::dsin(2 * a); }
