@@ -140,7 +140,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {3, "fourth_chapter", "keyboard", "rmSequence4", "", "rmHouse1Downstairs", "rmPart", 1, 1000, 6100, 7960},
         {4, "fifth_chapter", "keyboard", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 5900, 7380},
         // The sewer under the house is the chapter's secret: the road goes down for its mask.
-        {5, "sixth_chapter", "keyboard", "rmSequence6", "", "rmHouse2Downstairs", "rmSequence7", 1, 1000, 7800, 9340, 22},
+        {5, "sixth_chapter", "keyboard", "rmSequence6", "", "rmHouse2Downstairs", "rmSequence7", 1, 1000, 6400, 8000, 22},
         {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 5300, 6660},
         // The building's car drives on to the boss's house, whose car leads to the score screens.
         {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
