@@ -247,6 +247,8 @@ TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheHospitalToTheNextChapter) 
     ASSERT_GT(opened.size(), 13u);
     EXPECT_EQ(opened[13], '1') << "saves.dat keeps the next chapter open: " << opened;
     std::filesystem::remove_all(save);
+}
+
 // The eighth chapter's road up the apartment building and down again, replayed: each floor's way back
 // stands grey as it was placed, until the floor above is done; the call on the top floor opens the stairs
 // down, and the car below drives on to the boss's house with every floor's flag set.
