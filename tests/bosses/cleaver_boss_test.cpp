@@ -301,15 +301,16 @@ TEST_F(CleaverBoss, TheCrawlingBossTalksAndOnlyAWalkUpWithTheClubFinishesHimAndE
         p->image_index = 0;
         steps(1);
     };
+    // Counted rather than asked: a finished crawl is freed at the end of its step.
     crawl->wait = -50;
     beside(sprPWalkClub);
-    EXPECT_TRUE(crawl->alive());
+    ASSERT_EQ(count<objBoss2Crawl>(), 1);
     crawl->wait = -150;
     beside(sprPAttackClub);
-    EXPECT_TRUE(crawl->alive());
+    ASSERT_EQ(count<objBoss2Crawl>(), 1);
     // Once the swing is over, walking up finishes him.
-    for (int i = 0; i < 40 && crawl->alive(); ++i) beside(sprPWalkClub);
-    EXPECT_FALSE(crawl->alive());
+    for (int i = 0; i < 40 && count<objBoss2Crawl>() == 1; ++i) beside(sprPWalkClub);
+    EXPECT_EQ(count<objBoss2Crawl>(), 0);
     ASSERT_TRUE(one<objPClubBoss2>());
     EXPECT_EQ(count<objPlayerMouse>(), 0);
     for (int i = 0; i < 200 && !one<objPlayerMouse>(); ++i) steps(1);

@@ -413,11 +413,13 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
     // What the sprites of this build fill bounds the file: a larger one is refused before it is read whole.
     const std::vector<const SpriteInfo*> both = {assets().sprite(assets().findSprite("sprKeepA")),
                                                  assets().sprite(assets().findSprite("sprKeepB"))};
-    EXPECT_LE(bytes.size(), SpriteSheetCache::bytesFor(both));
+    // Reckoned now: the next start loads the assets again, and these entries with them.
+    const std::size_t limit = SpriteSheetCache::bytesFor(both);
+    EXPECT_LE(bytes.size(), limit);
     ASSERT_TRUE(world_->saveArea().writeText(SpriteSheetCache::kFile, bytes + std::string(1 << 20, '\0')));
     s = start("16711680");
     EXPECT_RGB(s, 2, 2, 0, 0, 255);
-    EXPECT_EQ(log.count("sprites.cache: larger than " + std::to_string(SpriteSheetCache::bytesFor(both))), 1)
+    EXPECT_EQ(log.count("sprites.cache: larger than " + std::to_string(limit)), 1)
         << ::testing::PrintToString(log.lines);
     bytes[bytes.size() / 2] ^= 0x40;
     SpriteSheetCache c(nullptr);
