@@ -17,7 +17,7 @@ struct objPlayerHospital : objPlayer {
     void alarmEvent(int n) override;
     void step() override;
     void globalMousePressed(int button) override;
-    void keyPressed(int key) override {}
+    void keyPressed(int) override {}  // its W, A, S, D and Enter do nothing
     void animationEnd() override;
     void roomStart() override;
     void draw() override;

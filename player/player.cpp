@@ -21,6 +21,19 @@ void objPlayer::alarmEvent(int n) {
     if (n == 0) persistent = false;
 }
 
+void scrPlayerRoomView(objPlayer& self, double xview, double yview) {
+    View& v = world().views()[0];
+    if (self.persistent) {
+        v.x = xview;
+        v.y = yview;
+        self.alarm[0] = 36;
+    } else {
+        v.angle = 1;
+        v.x = self.x - v.w / 2;
+        v.y = self.y - v.h / 2;
+    }
+}
+
 // ---- what the player's files share
 
 namespace pl {

@@ -173,6 +173,9 @@ void scrXboxPlayerMouse(objPlayerMouse& self);
 void scrXboxPlayerLockOn();
 // The pose that follows when the player's animation ends.
 void scrPlayerAnimationEnd(objPlayer& self);
+// A player's room start: one carried in by an exit keeps the camera it left with (xview, yview) and stays
+// persistent for 36 frames; one the room placed brings the camera to itself.
+void scrPlayerRoomView(objPlayer& self, double xview, double yview);
 // The attack with what the player holds: a swing, a shot, a throw. The pad twin first handles the climb
 // out through the hotel suite's window.
 void scrPlayerShoot(objPlayer& self);

@@ -309,23 +309,14 @@ void objPlayerShieldMouse::hitByBullet(objEBullet& bullet) {
 void objPlayerShieldMouse::animationEnd() { scrPlayerShieldAnimationEnd(*this); }
 
 void objPlayerShieldMouse::roomStart() {
-    View& v = world().views()[0];
-    if (persistent) {
-        if (move == 1) {
-            move = 0;
-            x += movex;
-            y += movey;
-            xview += movex;
-            yview += movey;
-        }
-        v.x = xview;
-        v.y = yview;
-        alarm[0] = 36;
-    } else {
-        v.angle = 1;
-        v.x = x - v.w / 2;
-        v.y = y - v.h / 2;
+    if (persistent && move == 1) {
+        move = 0;
+        x += movex;
+        y += movey;
+        xview += movex;
+        yview += movey;
     }
+    scrPlayerRoomView(*this, xview, yview);
 }
 
 void objPlayerShieldMouse::draw() {

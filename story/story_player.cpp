@@ -164,16 +164,7 @@ void objPlayerMouseHouse::globalMousePressed(int button) {
 void objPlayerMouseHouse::animationEnd() { scrPlayerAnimationEnd(*this); }
 
 void objPlayerMouseHouse::roomStart() {
-    View& v = world().views()[0];
-    if (persistent) {
-        v.x = xview;
-        v.y = yview;
-        alarm[0] = 36;
-    } else {
-        v.angle = 1;
-        v.x = x - v.w / 2;
-        v.y = y - v.h / 2;
-    }
+    scrPlayerRoomView(*this, xview, yview);
     global.maskon = 0;
 }
 
