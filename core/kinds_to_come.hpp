@@ -16,7 +16,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objCellPhone",
     "objChief",
     "objClubOwner",
-    "objCopCar",
     "objCorvaneCurtain",
     "objDeadBurning",
     "objDeadTable",
@@ -37,5 +36,4 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objTruck",
     "objVan",
     "objVexaPillar",
-    "objWindowH",
 };

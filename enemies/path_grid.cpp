@@ -14,12 +14,12 @@ namespace {
 // The kinds whose cells routes go round. Broken glass and the kinds not named (sewer walls among them)
 // leave their cells free.
 const LateType kLateBlockers[] = {
-    LateType("objVexaPillar"), LateType("objTruck"), LateType("objWindowH"), LateType("objCorvaneCurtain"),
+    LateType("objVexaPillar"), LateType("objTruck"), LateType("objCorvaneCurtain"),
 };
 std::vector<ObjectType> blockers() {
     std::vector<ObjectType> out = {obj<objWallBrickH>(), obj<objWallBrickV>(), obj<objWallHeavyH>(),
                                    obj<objWallHeavyV>(), obj<objWallSoftH>(),  obj<objWallSoftV>(), obj<objWallHospitalH>(), obj<objWallHospitalV>(),
-                                   obj<objGlassPanelH>(), obj<objGlassPanelV>(), obj<objWindowV>(),
+                                   obj<objGlassPanelH>(), obj<objGlassPanelV>(), obj<objWindowV>(), obj<objWindowH>(),
                                    obj<objFurniture>()};
     for (const LateType& t : kLateBlockers) out.push_back(t.get());
     return out;

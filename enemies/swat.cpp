@@ -14,9 +14,11 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "levels/car.hpp"
 #include "levels/doors.hpp"
 #include "levels/mission.hpp"
 #include "levels/props.hpp"
+#include "levels/walls.hpp"
 #include "player/player.hpp"
 #include "velmora_assets.hpp"
 
@@ -33,8 +35,6 @@ VM_REGISTER(objSwatKnockedOut)
 
 namespace {
 
-const LateType kWindowH("objWindowH");
-const LateType kCopCar("objCopCar");
 
 // Where the raid's pieces stand: the locked door, the door officer's stop and entry, the van's officers.
 constexpr double kLockedDoorX = 288;
@@ -282,13 +282,15 @@ void objSwatOpenDoor::create() {
 }
 
 void objSwatOpenDoor::step() {
+    // The marks are met at or below them, once: a blast that fells several men at a time must not pass
+    // them by and leave the floor with nobody to open it.
     const int enemies = scrEnemyCount();
-    if (siren == 0 && enemies == 10) {
+    if (siren == 0 && enemies <= 10) {
         audio_play_sound(sndPolice, 10, true);
         siren = 1;
     }
     if (state == 0) {
-        if (enemies != 3) return;
+        if (enemies > 3) return;
         direction = 270;
         speed = 1;
         visible = true;
@@ -386,11 +388,10 @@ void objSwatVan::step() {
     officer(336, 528, 90, 1);
     visible = true;
     solid = true;
-    if (const ObjectType cars = kCopCar.get(); cars.valid())
-        for (Instance* car : world().all(cars)) {
-            car->visible = true;
-            car->solid = true;
-        }
+    for (objCopCar* car : world().all<objCopCar>()) {
+        car->visible = true;
+        car->solid = true;
+    }
     spawn = 1;
     scrCheckpoint();
 }
@@ -416,15 +417,14 @@ void objLaser::step() {
     ldir += 2;
     // The beam passes the windows and ends at the first wall above.
     y = start_y;
-    std::vector<Instance*> windows;
-    if (const ObjectType w = kWindowH.get(); w.valid())
-        for (Instance* i : world().all(w))
-            if (i->solid) {
-                i->solid = false;
-                windows.push_back(i);
-            }
+    std::vector<objWindowH*> windows;
+    for (objWindowH* i : world().all<objWindowH>())
+        if (i->solid) {
+            i->solid = false;
+            windows.push_back(i);
+        }
     while (y > -64 && place_free(x, y - 1)) y -= 4;
-    for (Instance* i : windows) i->solid = true;
+    for (objWindowH* i : windows) i->solid = true;
     objPlayer* p = enemies::player();
     if (!p || stop == 1 || p->y <= y || std::abs(p->x - x) > 4) return;
     stop = 1;
@@ -435,12 +435,11 @@ void objLaser::step() {
     b->visible = false;
     // The window the shot came through breaks.
     const double wx = x < 352 ? 288 : x <= 384 ? 352 : 416;
-    if (const ObjectType w = kWindowH.get(); w.valid())
-        for (Instance* i : world().all(w))
-            if (i->x == wx) {
-                world().create<objBrokenWindowH>(i->x, i->y);
-                i->instance_destroy();
-            }
+    for (objWindowH* i : world().all<objWindowH>())
+        if (i->x == wx) {
+            world().create<objBrokenWindowH>(i->x, i->y);
+            i->instance_destroy();
+        }
     sound_play(choose({sndGlass1, sndGlass2}));
     sound_play(sndHitWall);
 }

@@ -12,6 +12,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "enemies/kinds.hpp"
 #include "levels/chapter_chain.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
@@ -19,6 +20,7 @@
 
 using namespace vm;
 
+VM_REGISTER(objCopCar)
 VM_REGISTER(objPlayerCarEnter)
 VM_REGISTER(objCarBottom)
 VM_REGISTER(objMCBike)
@@ -66,9 +68,18 @@ void pull(double angle, Instance& p) {
 
 }  // namespace
 
+void objCopCar::create() {
+    if (!sprite_index.valid()) sprite_index = sprCopCar;
+    image_speed = 0;
+    visible = false;
+    solid = false;
+}
+
 void objPlayerCarEnter::create() {
     image_speed = 0;
     engine = 0;
+    // A car made where the raid is on (a reload by it) leaves no officer to chase the drive away.
+    for (objSwat* o : world().all<objSwat>()) o->instance_destroy();
     if (sprite_index == sprCarThrashed) {
         auto* under = world().create<objCarBottom>(x, y);
         under->sprite_index = sprCarBottom;

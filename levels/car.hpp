@@ -10,6 +10,12 @@
 #include "engine/object.hpp"
 #include "engine/value.hpp"
 
+// A parked police car: hidden and passable until the swat van pulls up and shows it.
+struct objCopCar : vm::Instance {
+    VM_CLASS(objCopCar, vm::Instance)
+    void create() override;
+};
+
 struct objPlayerCarEnter : vm::Instance {
     VM_CLASS(objPlayerCarEnter, vm::Instance)
     double engine = 0;   // 1 once the engine has started

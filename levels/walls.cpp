@@ -11,6 +11,7 @@ VM_REGISTER(objWallBrickH)
 VM_REGISTER(objWallBrickV)
 VM_REGISTER(objWallHospitalH)
 VM_REGISTER(objWallHospitalV)
+VM_REGISTER(objWindowH)
 VM_REGISTER(objShootThrough)
 VM_REGISTER(objWallSoftH)
 VM_REGISTER(objWallSoftV)
@@ -35,6 +36,7 @@ void objWallBrickH::create() { wall(*this, sprWallBrickH, true); }
 void objWallBrickV::create() { wall(*this, sprWallBrickV, true); }
 void objWallHospitalH::create() { wall(*this, sprWallHospitalH, true); }
 void objWallHospitalV::create() { wall(*this, sprWallHospitalV, true); }
+void objWindowH::create() { wall(*this, sprWindowH, true); }
 void objWallSoftH::create() { wall(*this, sprWallSoftH, false); }
 void objWallSoftV::create() { wall(*this, sprWallSoftV, false); }
 void objGlassPanelH::create() { wall(*this, sprGlassPanelH, false); }

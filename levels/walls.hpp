@@ -36,6 +36,12 @@ struct objWallHospitalV : objSolid {
     void create() override;
 };
 
+// A pane set in an outer wall: solid to walk and shoot at, broken by the sniper's shot through it.
+struct objWindowH : objSolid {
+    VM_CLASS(objWindowH, objSolid)
+    void create() override;
+};
+
 struct objShootThrough : vm::Instance {
     VM_CLASS(objShootThrough, vm::Instance)
 };

@@ -6,8 +6,10 @@
 #include "core/globals.hpp"
 #include "enemies/kinds.hpp"
 #include "engine/geometry.hpp"
+#include "levels/car.hpp"
 #include "levels/doors.hpp"
 #include "levels/mission.hpp"
+#include "levels/props.hpp"
 #include "levels/walls.hpp"
 #include "tests/enemies/enemy_world.hpp"
 
@@ -361,16 +363,17 @@ public:
     objSwatOpenDoor* door() { return w().first<objSwatOpenDoor>(); }
 };
 
-// The siren starts in a frame with exactly 10 enemies; the door officer moves in one with exactly 3, and a
-// count that jumps past 3 never starts him. Knocked-down bodies count.
-TEST_F(Raid, TheSirenAndTheDoorOfficerStartOnExactCounts) {
+// The siren starts once ten enemies or fewer are left; the door officer moves in once three or fewer are, so
+// a count that jumps past a mark still meets it. Knocked-down bodies count.
+TEST_F(Raid, TheSirenAndTheDoorOfficerStartAtOrBelowTheirCounts) {
     struct Row {
         const char* what;
         int standing, knocked;
         double siren, state;
     };
-    const Row rows[] = {{"ten", 10, 0, 1, 0}, {"eleven", 11, 0, 0, 0}, {"three", 3, 0, 0, 1},
-                        {"two", 2, 0, 0, 0},  {"three down", 0, 3, 0, 1}};
+    const Row rows[] = {{"ten", 10, 0, 1, 0}, {"eleven", 11, 0, 0, 0}, {"four", 4, 0, 1, 0},
+                        {"three", 3, 0, 1, 1}, {"two", 2, 0, 1, 1},  {"none", 0, 0, 1, 1},
+                        {"three down", 0, 3, 1, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         fresh();
@@ -387,12 +390,31 @@ TEST_F(Raid, TheSirenAndTheDoorOfficerStartOnExactCounts) {
     }
 }
 
+// One blast fells two of the last four men: the raid still comes, and it ends the level, once.
+TEST_F(Raid, ACountThatJumpsPastTheMarkStillEndsTheLevel) {
+    raidRoom();
+    std::vector<Id> men;
+    for (int k = 0; k < 4; ++k) men.push_back(enemy(400 + 24 * k, 400)->id);
+    steps(1);
+    ASSERT_EQ(door()->state, 0);
+    w().find(men[0])->instance_destroy();
+    w().find(men[1])->instance_destroy();
+    steps(1);
+    EXPECT_EQ(door()->state, 1);
+    ASSERT_GT(stepUntil([&] { return global.done == 1; }, 600), 0) << "nothing led out";
+    EXPECT_EQ(count<objLevelComplete>(), 1);
+    steps(200);
+    EXPECT_EQ(count<objSwatOpenDoor>(), 0) << "he came in once, and is an officer now";
+}
+
 // The whole raid: with three enemies left the door officer walks in, signals, kicks the door open, the level
 // is done and the men give up where they stand; four waves of two follow the walls in, 180
 // frames apart; the van brings four more; the officers gun down the men who gave up and the player earns
 // nothing for it.
 TEST_F(Raid, TheRaidKicksInTheDoorAndPoursInAlongTheWalls) {
-    raidRoom();  // no player: the men stand, the dog walks the walls
+    raidRoom("at 560 40 objCopCar\n");  // no player: the men stand, the dog walks the walls
+    ASSERT_EQ(count<objCopCar>(), 1);
+    EXPECT_FALSE(w().first<objCopCar>()->visible || w().first<objCopCar>()->solid) << "no car before the van";
     enemy(160, 290, sprEWalkShotgun, 6);
     enemy(460, 290, sprEWalkM16);
     place<objEnemyMelee>(310, 330, sprEWalkBat)->speed = 0;
@@ -415,6 +437,7 @@ TEST_F(Raid, TheRaidKicksInTheDoorAndPoursInAlongTheWalls) {
     EXPECT_EQ(global.done, 1);
     EXPECT_EQ(count<objSwat>(), 1 + 2 + 4) << "the door officer, the first wave and the van's four";
     EXPECT_TRUE(w().first<objSwatVan>()->visible);
+    for (objCopCar* car : w().all<objCopCar>()) EXPECT_TRUE(car->visible && car->solid) << "the cars pulled up too";
     // The wave came in along the side walls.
     int alongWalls = 0;
     for (objSwat* o : w().all<objSwat>()) alongWalls += std::abs(o->x - 141) < 8 || std::abs(o->x - 483) < 8;
@@ -511,6 +534,28 @@ TEST_F(Raid, TheLaserHaltsOnThePlayerAndKillsHim) {
     steps(5);
     EXPECT_EQ(l->x, haltedAt);
     EXPECT_EQ(count<objEBullet>(), 1) << "one shot only";
+}
+
+// The beam passes the windows to the wall above, and its shot breaks only the pane it came through.
+TEST_F(Raid, TheLaserShotBreaksOnlyThePaneItCameThrough) {
+    struct Row {
+        double heroX, pane;
+    };
+    for (const Row& r : {Row{300, 288}, Row{368, 352}, Row{400, 416}}) {
+        SCOPED_TRACE(r.heroX);
+        fresh();
+        room("at 0 96 objWallHeavyH image_xscale=40\n"
+             "at 288 200 objWindowH\nat 352 200 objWindowH\nat 416 200 objWindowH\n");
+        hero(r.heroX, 300);
+        auto* l = place<objLaser>(r.heroX - 40, 300);
+        l->on = 1;
+        ASSERT_GT(stepUntil([&] { return l->stop == 1; }, 180), 0);
+        EXPECT_LT(l->y, 120) << "the windows do not stop the beam";
+        ASSERT_EQ(count<objBrokenWindowH>(), 1);
+        EXPECT_EQ(w().first<objBrokenWindowH>()->x, r.pane);
+        EXPECT_EQ(count<objWindowH>(), 2);
+        for (objWindowH* pane : w().all<objWindowH>()) EXPECT_TRUE(pane->solid) << "the others stay shut";
+    }
 }
 
 }  // namespace

@@ -416,6 +416,8 @@ bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
 // wanted. Else the nearest of any, to throw.
 Instance* weaponFor(const Instance& me, bool loadedGun);
+// Walks the route to a point, aiming at it, then on along `push` (an exit's way out) once there.
+void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
 
@@ -446,6 +448,9 @@ bool hotelStep(Run& run, long f);
 // The apartment building (building.cpp): up its floors while they are fought clear, a wait by the top
 // floor's phone until it rings, and once its call is taken back down to the car.
 bool buildingStep(Run& run, long f);
+// The police raid (raid.cpp): upstairs the last men fought clear of the sniper's beams and the stairs down
+// once the swat team is in; downstairs, the level done, the car past the van's officers.
+bool raidStep(Run& run, long f);
 // The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
 bool cleaverStep(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
