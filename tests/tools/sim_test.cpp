@@ -196,6 +196,67 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     }
 }
 
+// The raid's floors on the pad, replayed from a start within the chapter: upstairs the siren first, then the
+// sniper's beams, then the locked door kicked in with the banner and the level done; officers come in, the
+// stairs down stand open while they are about (the men who gave up still count as hostiles) and are taken;
+// downstairs the van and both patrol cars stand out in the street, solid; the car leads to the score screen.
+TEST(Sim, TheRaidPlaysWholeOnThePad) {
+    const auto save = std::filesystem::temp_directory_path() / ("velmora-sim-raid-pad-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    int rc = 0;
+    const std::string out = run("--input pad --room rmSwatDownstairs --chapter rmSequence10 --seed 1 --frames 5100 "
+                                "--every 5 --save " + save.string() + " --timeline " + VELMORA_TESTS_DIR +
+                                    "/tools/data/tenth_chapter_raid_pad.timeline",
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out;
+    long siren = -1, beams = -1, kicked = -1, openWithOfficers = -1, carsOut = -1;
+    int officers = 0;
+    bool banner = false;
+    auto first = [](long& at, long frame) {
+        if (at < 0) at = frame;
+    };
+    for (const nlohmann::json& f : frames) {
+        const long frame = f["frame"].get<long>();
+        int swat = 0, gaveUp = 0, cars = 0, carsShown = 0;
+        bool vanShown = false, downOpen = false;
+        for (const nlohmann::json& i : f["instances"]) {
+            const std::string kind = i["object"];
+            if (kind == "objSwatOpenDoor" && i["siren"] == 1) first(siren, frame);
+            if (kind == "objLaser" && i["on"] == 1) first(beams, frame);
+            if (kind == "objDoorH" && i["x"] == 288 && i["solid"] == 0 && f["room"] == "rmSwatUpstairs")
+                first(kicked, frame);
+            if (kind == "objLevelComplete") banner = true;
+            if (kind == "objSwat") ++swat;
+            if (kind == "objEGiveUp") ++gaveUp;
+            if (kind == "objTeleporter" && i["visible"] == 1 && i["solid"] == 0) downOpen = true;
+            if (kind == "objCopCar") {
+                ++cars;
+                carsShown += i["visible"] == 1 && i["solid"] == 1;
+            }
+            if (kind == "objSwatVan" && i["visible"] == 1) vanShown = true;
+        }
+        if (f["room"] == "rmSwatUpstairs") {
+            officers = std::max(officers, swat);
+            if (swat > 0 && gaveUp > 0 && downOpen) first(openWithOfficers, frame);
+        }
+        if (f["room"] == "rmSwatDownstairs" && f["globals"]["done"] == 1 && vanShown && cars == 2 && carsShown == 2)
+            first(carsOut, frame);
+    }
+    EXPECT_GT(siren, 0) << "the siren";
+    EXPECT_GT(beams, siren) << "the beams after the siren";
+    EXPECT_GT(kicked, beams) << "the door kicked in after the beams";
+    EXPECT_TRUE(banner);
+    EXPECT_GE(officers, 3) << "the door officer and a wave";
+    EXPECT_GE(openWithOfficers, kicked) << "the stairs down open while officers are about";
+    EXPECT_GT(carsOut, openWithOfficers) << "the van and the patrol cars downstairs";
+    EXPECT_EQ(frames.back()["room"], "rmScore");
+    EXPECT_EQ(frames.back()["globals"]["xbox"], 1) << "played on the pad";
+    std::filesystem::remove_all(save);
+}
+
 // The hospital chapter as the machine player recorded it, from the street below the flat (the chapter's key
 // room): up the stairs, shot in the flat by the man who waits there, and the restart that leads on (no reload)
 // to the last dream with the body where it fell; the title card, the bedside talk, the top floor walked past
