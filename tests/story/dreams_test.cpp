@@ -58,8 +58,11 @@ protected:
 TEST_F(Dreams, TheFiguresSpeakInTurnAndTheRoomFadesToThePartsFirstRoom) {
     struct Case {
         RoomId room, next;
+        std::vector<int> lights;  // the speakers' lights, talk by talk
     };
-    for (const Case& c : {Case{rmDream1, rmSequence1}, Case{rmDream2, rmSequence5}}) {
+    const std::vector<int> firstTwo{kCyan, kYellow, kRed, kCyan, kYellow};
+    for (const Case& c : {Case{rmDream1, rmSequence1, firstTwo}, Case{rmDream2, rmSequence5, firstTwo},
+                          Case{rmDream3, rmSequence9, {kCyan, kRed, kYellow, kCyan, kYellow}}}) {
         resetGameState();
         global.xbox = 1;
         make();
@@ -82,7 +85,7 @@ TEST_F(Dreams, TheFiguresSpeakInTurnAndTheRoomFadesToThePartsFirstRoom) {
             EXPECT_FALSE(talking()) << name << ": 20 frames between talks";
             steps(1);
         }
-        EXPECT_EQ(order, (std::vector<int>{kCyan, kYellow, kRed, kCyan, kYellow})) << name;
+        EXPECT_EQ(order, c.lights) << name;
         auto* fx = one<objEffectorHouse>();
         EXPECT_FALSE(talking());
         EXPECT_EQ(fx->fade, 1) << name;

@@ -2,6 +2,7 @@
 // only once the talk is over, from in front.
 #include <string>
 
+#include "bosses/cleaver_boss.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "engine/assets.hpp"
@@ -188,6 +189,47 @@ TEST_F(Shop, ThePizzaAndTheTapeComeOnWithTheirClerksTalk) {
         closeTalk();
         EXPECT_EQ(item->on, 1) << assets().name(c.room);
     }
+}
+
+// The last store visit, as the room lays it out: the clerk's first talk wakes the body on the floor, which
+// speaks, then the clerk again; all that while the man is held. Then the body is gone in a burst of static,
+// the one waiting outside is seen, the man walks again, and one more talk can be had.
+TEST_F(Shop, TheLastStoreVisitPlaysItsSceneThroughAndLetsThePlayerGo) {
+    enter(rmStore3);
+    auto* clerk = one<objUlvarStoreSpecial>();
+    auto* body = one<objBoss2Corpse>();
+    auto* visitor = one<objAssassinWait>();
+    ASSERT_TRUE(clerk && body && visitor) << "the store holds the clerk, the body and the one who waits";
+    EXPECT_FALSE(visitor->visible);
+    standAt(clerk->x, clerk->y - 32, 270);
+    press();
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(clerk->talked, 1);
+    closeTalk();
+    EXPECT_EQ(body->state, 1) << "the body stirs and speaks";
+    EXPECT_EQ(clerk->talked, 2);
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(player()->active, 0);
+    press();
+    EXPECT_EQ(clerk->talked, 2) << "a press while the body talks does nothing";
+    closeTalk();
+    EXPECT_EQ(clerk->talked, 3);
+    EXPECT_EQ(body->state, 2);
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(player()->active, 0) << "held through the clerk's second talk";
+    closeTalk();
+    steps(1);
+    EXPECT_EQ(count<objBoss2Corpse>(), 0);
+    EXPECT_TRUE(visitor->visible);
+    EXPECT_GT(one<objEffector>()->brus, 0) << "the static as the body goes";
+    EXPECT_EQ(player()->active, 1) << "let go";
+    steps(20);
+    press();
+    EXPECT_EQ(clerk->talked, 4) << "the last talk";
+    EXPECT_EQ(count<objPhoneConversation>(), 1);
+    closeTalk();
+    steps(1);
+    EXPECT_EQ(player()->active, 1);
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 5300, 6660},
         // The building's car drives on to the boss's house, whose car leads to the score screens.
         {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
+        // The third part opens in its dream, which leads to the chapter's flat.
+        {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6800, 8400},
         // The raid upstairs ends the level; its stairs lead back down past the van to the car.
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},

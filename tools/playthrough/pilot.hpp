@@ -459,5 +459,8 @@ bool ledgeStep(Run& run, long f);
 bool homeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
+// The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
+// once the man is let go one more word with the clerk.
+bool lastStoreStep(Run& run, long f);
 
 }  // namespace pilot

@@ -90,6 +90,9 @@ const Fixed kRoad[] = {
     {"rmHouse1Upstairs", {{"rmHouse1Downstairs", 0, 1}}},
     {"rmHouse5Downstairs", {{"rmHouse5Upstairs", 0, -1}}},
     {"rmHouse5Upstairs", {{"rmHouse5Downstairs", 0, 1}}},
+    {"rmHouse3Basement", {{"rmHouse3Downstairs", 0, -1}}},
+    {"rmHouse3Downstairs", {{"rmHouse3Basement", 0, 1}, {"rmHouse3Upstairs", 0, 1}}},
+    {"rmHouse3Upstairs", {{"rmHouse3Downstairs", 0, -1}}},
     {"rmSequence12c", {}},  // the second state of its flat has no way out of its own
 };
 
