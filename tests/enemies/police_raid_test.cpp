@@ -558,4 +558,13 @@ TEST_F(Raid, TheLaserShotBreaksOnlyThePaneItCameThrough) {
     }
 }
 
+// A car made while officers are about (a reload by it) takes them out of the game: none is left to chase it.
+TEST_F(Raid, ACarMadeWhileOfficersAreAboutTakesThemOut) {
+    room("");
+    place<objSwat>(100, 100);
+    place<objSwat>(200, 100);
+    w().create<objPlayerCarEnter>(400, 400);
+    EXPECT_EQ(count<objSwat>(), 0);
+}
+
 }  // namespace
