@@ -112,12 +112,14 @@ void objPlayerCarEnter::step() {
     image_index = 0;
     const bool overlaps = place_meeting(x, y, p);
     image_index = frame;
-    if (overlaps) {
+    // A shut car is a wall: a player pressed against it before the task is done is not taken in.
+    const bool shut = !isShopRoom(room()) && global.done == 0;
+    if (overlaps && !shut) {
         board(*p);
         return;
     }
     mask_index = sprCarMask;
-    if (!isShopRoom(room()) && global.done == 0) {
+    if (shut) {
         mask_index = SpriteId{};
         return;
     }

@@ -138,6 +138,10 @@ TEST_F(Road, TheCarStaysShutUntilTheTaskIsDoneExceptInAShop) {
         w().start(c.room);
         steps(20);
         EXPECT_EQ(one<objPlayerCarEnter>()->image_index > 0, c.opens) << assets().name(c.room);
+        // Walking into a shut car from its door side takes nobody anywhere.
+        intoCar(*one<objPlayer>(), *one<objPlayerCarEnter>());
+        steps(120);
+        EXPECT_EQ(w().room() == c.room, !c.opens) << assets().name(c.room);
     }
 }
 
