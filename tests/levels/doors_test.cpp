@@ -148,6 +148,30 @@ TEST_F(Doors, AFastPlayerDoorSlamsEnemies) {
     }
 }
 
+// On the ground floor of the house on North East 5th St the idle smoker stands inside the study's door from
+// the kitchen: that door kicked open into him knocks him down, leaving the bat this house's doors hand idle
+// men.
+TEST_F(Doors, TheNorthEast5thStStudyDoorLeavesItsSmokerABat) {
+    make();
+    w().start(rmHouse3Downstairs);
+    steps(2);
+    objEnemy* smoker = nullptr;
+    for (objEnemy* e : w().all<objEnemy>())
+        if (e->typeInfo().parent == &objEnemyIdle::type() && e->y > 300 && e->x > 432) smoker = e;
+    ASSERT_TRUE(smoker) << "an idle man in the study";
+    objDoorV* kitchenDoor = nullptr;
+    for (objDoorV* d : w().all<objDoorV>())
+        if (d->isExactly(obj<objDoorH>()) && std::hypot(d->x - smoker->x, d->y - smoker->y) < 40) kitchenDoor = d;
+    ASSERT_TRUE(kitchenDoor) << "the study's door from the kitchen beside him";
+    kitchenDoor->swingspeed = -8;  // into the study
+    kitchenDoor->swinger = 1;
+    for (int i = 0; i < 30 && count<objKnockedOut>() == 0; ++i) steps(1);
+    ASSERT_EQ(count<objKnockedOut>(), 1) << "knocked down by the door";
+    auto* bat = one<objWeaponThrow>();
+    ASSERT_TRUE(bat) << "he drops what the door gave him";
+    EXPECT_EQ(bat->image_index, 4) << "a bat";
+}
+
 TEST_F(Doors, ShotsPushEachDoorTheWayAWalkerComingFromThereWould) {
     // A shot travelling toward greater coordinates comes from the lesser side.
     for (const char* kind : {"objDoorV", "objDoorV2", "objDoorH", "objDoorH2"}) {

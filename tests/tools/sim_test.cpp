@@ -145,7 +145,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The building's car drives on to the boss's house, whose car leads to the score screens.
         {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
         // The third part opens in its dream, which leads to the chapter's flat.
-        {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6800, 8400},
+        {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6900, 8560},
         // The raid upstairs ends the level; its stairs lead back down past the van to the car.
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
