@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <iterator>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/assets.hpp"
 #include "engine/log.hpp"
@@ -15,6 +16,8 @@ namespace vm {
 namespace {
 
 constexpr int kRate = 44100;
+constexpr double kGainGlide = 0.01;  // seconds a change of a stream's gain takes, so that it does not click
+constexpr double kStopGlide = 0.005;  // a stop's ramp to silence: a cut without the click of one
 
 // A mono 16-bit WAV file in memory, which SDL_mixer converts to the device's format.
 std::string wavBytes(const std::vector<std::int16_t>& s) {
@@ -41,34 +44,118 @@ std::string wavBytes(const std::vector<std::int16_t>& s) {
 
 }  // namespace
 
+// ---- a track as it plays
+
+struct SdlAudio::Track {
+    OggVorbis_File file{};
+    SDL_AudioStream* convert = nullptr;  // the file's rate and channels to the device's
+    int fileChannels = 2;
+    bool loop = false;
+    bool ended = false;     // the decoder has nothing more
+    bool finished = false;  // and all it gave has been played
+    bool released = false;  // stopped or faded: freed once silent
+    double level = 0, target = 1, step = 0;
+    std::vector<float> interleaved;
+
+    ~Track() {
+        if (convert) SDL_FreeAudioStream(convert);
+        ov_clear(&file);
+    }
+
+    // Adds `frames` frames to `out`, at its level gliding to its target, times `bus`.
+    void mixInto(float* out, int frames, int channels, double bus, std::vector<float>& got) {
+        got.resize(std::size_t(frames) * channels);
+        const int frameBytes = int(sizeof(float)) * channels;
+        int have = 0;
+        bool rewound = false;  // one rewind without a sample after it: an empty file, not a loop
+        while (have < frames) {
+            if (const int avail = SDL_AudioStreamAvailable(convert) / frameBytes; avail > 0) {
+                const int n = std::min(avail, frames - have);
+                SDL_AudioStreamGet(convert, got.data() + std::size_t(have) * channels, n * frameBytes);
+                have += n;
+                continue;
+            }
+            if (ended) break;
+            float** pcm = nullptr;
+            int section = 0;
+            const long n = ov_read_float(&file, &pcm, 1024, &section);
+            if (n == OV_HOLE) continue;
+            if (n > 0) {
+                rewound = false;
+                interleaved.resize(std::size_t(n) * fileChannels);
+                for (long k = 0; k < n; ++k)
+                    for (int c = 0; c < fileChannels; ++c) interleaved[std::size_t(k) * fileChannels + c] = pcm[c][k];
+                SDL_AudioStreamPut(convert, interleaved.data(), int(n) * fileChannels * int(sizeof(float)));
+                continue;
+            }
+            if (n == 0 && loop && !rewound && ov_pcm_seek_lap(&file, 0) == 0) {
+                rewound = true;
+                continue;
+            }
+            ended = true;
+            SDL_AudioStreamFlush(convert);
+        }
+        if (have < frames && ended) finished = true;
+        for (int f = 0; f < have; ++f) {
+            level += std::clamp(target - level, -step, step);
+            const float g = float(level * bus);
+            for (int c = 0; c < channels; ++c) out[std::size_t(f) * channels + c] += got[std::size_t(f) * channels + c] * g;
+        }
+        if (released && level <= 0) finished = true;
+    }
+};
+
+// ---- the device
+
 SdlAudio::SdlAudio(bool open) {
     if (!open) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game goes on silent");
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Mix_Init(MIX_INIT_OGG);  // sounds of data/sounds/art may be Vorbis files
+    // Float samples, which the music hook adds its tracks into.
+    if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0) {
         log_warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); the game goes on silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kVoices + kStreamChannels);
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate_, &format, &channels_);
+    floatOut_ = format == AUDIO_F32SYS;
+    Mix_AllocateChannels(kVoices);
+    if (floatOut_) {
+        Mix_HookMusic(&SdlAudio::mixMusic, this);
+    } else {
+        log_warning("audio: the device mixes no float samples; the game goes on without music");
+    }
     ready_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (!ready_) return;
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& s : sounds_)
         if (s.chunk) Mix_FreeChunk(s.chunk);
-    for (auto& [path, c] : music_)
-        if (c) Mix_FreeChunk(c);
+    tracks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void SdlAudio::mixMusic(void* self, unsigned char* out, int bytes) {
+    auto* a = static_cast<SdlAudio*>(self);
+    auto* samples = reinterpret_cast<float*>(out);
+    const int frames = bytes / int(sizeof(float)) / a->channels_;
+    std::fill(samples, samples + std::size_t(frames) * a->channels_, 0.0f);
+    std::lock_guard<std::mutex> hold(a->lock_);
+    for (auto& t : a->tracks_)
+        if (!t->finished) t->mixInto(samples, frames, a->channels_, 1.0, a->scratch_);
+}
+
+// ---- sounds
 
 void SdlAudio::preload() {
     if (!ready_) return;
@@ -122,42 +209,51 @@ void SdlAudio::haltVoice(int v) {
     if (ready_) Mix_HaltChannel(v);
 }
 
-Mix_Chunk* SdlAudio::music(const std::filesystem::path& file) {
-    auto it = music_.find(file);
-    if (it != music_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
-    if (!c) log_warning(file.string() + ": cannot be played (" + Mix_GetError() + "); playing silence");
-    music_[file] = c;
-    return c;
-}
+// ---- music streams
 
 StreamId SdlAudio::streamOpen(const std::string& name) {
+    reap();
     const StreamId id = NullAudio::streamOpen(name);
     if (int(streams_.size()) <= id.index) streams_.resize(std::size_t(id.index) + 1);
     Stream& st = streams_[id.index];
     st.open = true;
     if (ready_ && NullAudio::stream(id)->found)
-        if (auto file = locate_stream(name)) st.chunk = music(*file);
+        if (auto file = locate_stream(name)) st.file = *file;
     return id;
 }
 
 void SdlAudio::streamPlay(StreamId s, bool loop) {
-    const bool real = ready_ && s.index >= 0 && s.index < int(streams_.size()) && streams_[s.index].open &&
-                      streams_[s.index].chunk;
-    if (real) streamStop(s);  // playing again starts from the beginning
+    const bool real = ready_ && floatOut_ && s.index >= 0 && s.index < int(streams_.size()) &&
+                      streams_[s.index].open && !streams_[s.index].file.empty();
+    if (real) release(s, kStopGlide);  // playing again starts from the beginning
     NullAudio::streamPlay(s, loop);
     if (!real) return;
     Stream& st = streams_[s.index];
-    for (int k = 0; k < kStreamChannels; ++k) {
-        const int ch = kVoices + k;
-        if (channelOwner_[k] != 0 && Mix_Playing(ch)) continue;
-        channelOwner_[k] = s.index + 1;
-        st.channel = ch;
-        Mix_Volume(ch, int(std::lround(std::clamp(st.gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
-        Mix_PlayChannel(ch, st.chunk, loop ? -1 : 0);
+    auto t = std::make_unique<Track>();
+    const int opened = ov_fopen(st.file.string().c_str(), &t->file);
+    if (opened != 0) {
+        // ov_fopen leaves nothing to clear when it fails.
+        t->file = OggVorbis_File{};
+        if (broken_.insert(st.file).second)
+            log_warning(st.file.string() + ": cannot be played (not an Ogg Vorbis file, error " +
+                        std::to_string(opened) + "); playing silence");
         return;
     }
-    log_warning("audio: more than " + std::to_string(kStreamChannels) + " music streams at once; this one is silent");
+    const vorbis_info* info = ov_info(&t->file, -1);
+    t->fileChannels = info->channels;
+    t->convert = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(info->channels), int(info->rate), AUDIO_F32SYS,
+                                    Uint8(channels_), rate_);
+    if (!t->convert) {
+        if (broken_.insert(st.file).second)
+            log_warning(st.file.string() + ": cannot be played (" + SDL_GetError() + "); playing silence");
+        return;
+    }
+    t->loop = loop;
+    t->level = t->target = st.gain;
+    t->step = 1 / (kGainGlide * rate_);
+    st.track = t.get();
+    std::lock_guard<std::mutex> hold(lock_);
+    tracks_.push_back(std::move(t));
 }
 
 void SdlAudio::streamGain(StreamId s, double gain) {
@@ -165,19 +261,44 @@ void SdlAudio::streamGain(StreamId s, double gain) {
     if (s.index < 0 || s.index >= int(streams_.size())) return;
     Stream& st = streams_[s.index];
     st.gain = gain;
-    if (ready_ && st.channel >= 0 && channelOwner_[st.channel - kVoices] == s.index + 1)
-        Mix_Volume(st.channel, int(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    std::lock_guard<std::mutex> hold(lock_);
+    if (st.track) st.track->target = std::clamp(gain, 0.0, 1.0);
+}
+
+void SdlAudio::release(StreamId s, double seconds) {
+    if (s.index < 0 || s.index >= int(streams_.size())) return;
+    Stream& st = streams_[s.index];
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (Track* t = st.track) {
+            t->released = true;
+            t->target = 0;
+            t->step = std::max(t->level, 1e-6) / (std::max(seconds, 1e-3) * rate_);
+        }
+    }
+    st.track = nullptr;
+    reap();
+}
+
+void SdlAudio::reap() {
+    std::vector<std::unique_ptr<Track>> silent;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto done = std::stable_partition(tracks_.begin(), tracks_.end(),
+                                          [](const auto& t) { return !(t->finished && t->released); });
+        std::move(done, tracks_.end(), std::back_inserter(silent));
+        tracks_.erase(done, tracks_.end());
+    }
 }
 
 void SdlAudio::streamStop(StreamId s) {
     NullAudio::streamStop(s);
-    if (s.index < 0 || s.index >= int(streams_.size())) return;
-    Stream& st = streams_[s.index];
-    if (ready_ && st.channel >= 0 && channelOwner_[st.channel - kVoices] == s.index + 1) {
-        Mix_HaltChannel(st.channel);
-        channelOwner_[st.channel - kVoices] = 0;
-    }
-    st.channel = -1;
+    release(s, kStopGlide);
+}
+
+void SdlAudio::streamFadeOut(StreamId s, double seconds) {
+    NullAudio::streamFadeOut(s, seconds);
+    release(s, seconds);
 }
 
 void SdlAudio::streamClose(StreamId s) {
@@ -190,7 +311,14 @@ bool SdlAudio::streamPlaying(StreamId s) {
     if (!ready_) return NullAudio::streamPlaying(s);
     if (s.index < 0 || s.index >= int(streams_.size())) return false;
     const Stream& st = streams_[s.index];
-    return st.channel >= 0 && channelOwner_[st.channel - kVoices] == s.index + 1 && Mix_Playing(st.channel);
+    std::lock_guard<std::mutex> hold(lock_);
+    return st.track && !st.track->finished;
+}
+
+int SdlAudio::tracksDecoding() {
+    reap();
+    std::lock_guard<std::mutex> hold(lock_);
+    return int(tracks_.size());
 }
 
 }  // namespace vm

@@ -1,11 +1,14 @@
 // Sound through SDL_mixer: every sound is rendered from its recipe at start (or loaded from
-// data/sounds/art/NAME.ogg or .wav), music streams are decoded from their files and looped on channels of
-// their own. Without an audio device it keeps the same voices and streams silently, as the headless
-// backend does.
+// data/sounds/art/NAME.ogg or .wav); music streams are decoded from their Vorbis files a little at a time as
+// they play, on the audio thread, so starting a track costs the game's thread nothing but opening its file.
+// Without an audio device it keeps the same voices and streams silently, as the headless backend does.
 #pragma once
 
+#include <array>
 #include <filesystem>
-#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,13 @@ public:
     void streamPlay(StreamId s, bool loop) override;
     void streamGain(StreamId s, double gain) override;
     void streamStop(StreamId s) override;
+    void streamFadeOut(StreamId s, double seconds) override;
     void streamClose(StreamId s) override;
     bool streamPlaying(StreamId s) override;
+    // Tracks being decoded, fading ones included.
+    int tracksDecoding();
 
-    static constexpr int kStreamChannels = 8;
+    struct Track;  // one playing of a stream file (sdl_audio.cpp)
 
 protected:
     bool voiceBusy(int voice) override;
@@ -43,23 +49,30 @@ protected:
 
 private:
     Mix_Chunk* chunk(SoundId s);
-    Mix_Chunk* music(const std::filesystem::path& file);
+    static void mixMusic(void* self, unsigned char* out, int bytes);
+    // Lets go of the streams' sound, and frees the tracks that have fallen silent; outside the lock.
+    void release(StreamId s, double fadeSeconds);
+    void reap();
     struct Sound {
         std::string name;  // the table entry it was made for
         Mix_Chunk* chunk = nullptr;
         bool made = false;  // tried, so a broken recipe is told once
     };
     struct Stream {
-        Mix_Chunk* chunk = nullptr;
-        int channel = -1;
+        std::filesystem::path file;
+        Track* track = nullptr;  // its playing, owned by tracks_
         double gain = 1;
         bool open = false;
     };
     bool ready_ = false;
+    int rate_ = 44100, channels_ = 2;
+    bool floatOut_ = false;  // the mix is float, where the hook works
     std::vector<Sound> sounds_;
     std::vector<Stream> streams_;
-    std::map<std::filesystem::path, Mix_Chunk*> music_;
-    std::array<int, kStreamChannels> channelOwner_{};  // stream index + 1, 0 free
+    std::set<std::filesystem::path> broken_;  // told once
+    std::mutex lock_;                          // the tracks, between the game's thread and the audio thread
+    std::vector<std::unique_ptr<Track>> tracks_;
+    std::vector<float> scratch_;
 };
 
 }  // namespace vm
