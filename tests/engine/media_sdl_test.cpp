@@ -573,5 +573,18 @@ TEST_F(MediaSdlAudio, AFadedStreamStopsAtOnceAndIsLetGoOnceSilent) {
     EXPECT_EQ(audio_->tracksDecoding(), 1);
 }
 
+TEST(MediaLimiter, HoldsTheSumUnderItsCeilingAndComesBackAfter) {
+    Limiter lim(1000, 2);
+    std::vector<float> s(2000 * 2, 0.25f);
+    for (int i = 100; i < 110; ++i) s[i * 2] = s[i * 2 + 1] = (i % 2 ? -2.5f : 2.5f);
+    lim.process(s.data(), 2000);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, float(Limiter::kCeiling) + 1e-6f);
+    EXPECT_FLOAT_EQ(s[50 * 2], 0.25f) << "untouched before the burst";
+    EXPECT_LT(s[111 * 2], 0.25f * 0.5f) << "held down just after it";
+    EXPECT_NEAR(s[1999 * 2], 0.25f, 0.01f) << "back to unity two seconds on";
+}
+
 }  // namespace
 }  // namespace vm

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <nlohmann/json.hpp>
 #include <vorbis/vorbisfile.h>
 
 #include "engine/assets.hpp"
@@ -42,7 +45,49 @@ std::string wavBytes(const std::vector<std::int16_t>& s) {
     return b;
 }
 
+int mixerVolume(double gain) { return int(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
 }  // namespace
+
+// ---- the limiter
+
+Limiter::Limiter(int rate, int channels)
+    : channels_(std::max(1, channels)), release_(1 - std::exp(-1.0 / (0.15 * rate))) {}
+
+void Limiter::process(float* s, int frames) {
+    for (int f = 0; f < frames; ++f, s += channels_) {
+        double peak = 0;
+        for (int c = 0; c < channels_; ++c) peak = std::max(peak, double(std::fabs(s[c])));
+        gain_ += (1 - gain_) * release_;
+        if (peak * gain_ > kCeiling) gain_ = kCeiling / peak;
+        for (int c = 0; c < channels_; ++c) s[c] = float(s[c] * gain_);
+    }
+}
+
+MixGains load_mix_gains(const std::filesystem::path& file) {
+    MixGains g;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return g;
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    for (auto& [key, v] : j.items()) {
+        double* field = key == "music" ? &g.music : key == "sounds" ? &g.sounds : key == "forward" ? &g.forward : nullptr;
+        if (key == "forwardSounds") {
+            if (!v.is_array()) throw std::runtime_error("\"forwardSounds\" is not a list of names");
+            for (const auto& n : v) {
+                if (!n.is_string()) throw std::runtime_error("\"forwardSounds\" is not a list of names");
+                g.forwardSounds.insert(n.get<std::string>());
+            }
+            continue;
+        }
+        if (!field) throw std::runtime_error("unknown key \"" + key + "\"");
+        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
+            throw std::runtime_error("\"" + key + "\" must be a gain from 0 to 1");
+        *field = v.get<double>();
+    }
+    return g;
+}
 
 // ---- a track as it plays
 
@@ -114,7 +159,8 @@ SdlAudio::SdlAudio(bool open) {
         return;
     }
     Mix_Init(MIX_INIT_OGG);  // sounds of data/sounds/art may be Vorbis files
-    // Float samples, which the music hook adds its tracks into.
+    // Float samples: the sum of music and sounds may pass full scale on its way to the limiter, which
+    // brings it back, where 16-bit samples would already have clipped.
     if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0) {
         log_warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); the game goes on silent");
         Mix_Quit();
@@ -126,7 +172,9 @@ SdlAudio::SdlAudio(bool open) {
     floatOut_ = format == AUDIO_F32SYS;
     Mix_AllocateChannels(kVoices);
     if (floatOut_) {
+        limiter_ = std::make_unique<Limiter>(rate_, channels_);
         Mix_HookMusic(&SdlAudio::mixMusic, this);
+        Mix_SetPostMix(&SdlAudio::postMix, this);
     } else {
         log_warning("audio: the device mixes no float samples; the game goes on without music");
     }
@@ -136,6 +184,7 @@ SdlAudio::SdlAudio(bool open) {
 SdlAudio::~SdlAudio() {
     if (!ready_) return;
     Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& s : sounds_)
         if (s.chunk) Mix_FreeChunk(s.chunk);
@@ -152,13 +201,26 @@ void SdlAudio::mixMusic(void* self, unsigned char* out, int bytes) {
     std::fill(samples, samples + std::size_t(frames) * a->channels_, 0.0f);
     std::lock_guard<std::mutex> hold(a->lock_);
     for (auto& t : a->tracks_)
-        if (!t->finished) t->mixInto(samples, frames, a->channels_, 1.0, a->scratch_);
+        if (!t->finished) t->mixInto(samples, frames, a->channels_, a->gains_.music, a->scratch_);
+}
+
+void SdlAudio::postMix(void* self, unsigned char* out, int bytes) {
+    auto* a = static_cast<SdlAudio*>(self);
+    a->limiter_->process(reinterpret_cast<float*>(out), bytes / int(sizeof(float)) / a->channels_);
 }
 
 // ---- sounds
 
 void SdlAudio::preload() {
     if (!ready_) return;
+    const auto file = assets().dataDir() / "mix.json";
+    try {
+        gains_ = load_mix_gains(file);
+    } catch (const std::exception& e) {
+        log_warning(file.string() + ": " + e.what() + "; the mix keeps its default gains");
+    }
+    for (const std::string& n : gains_.forwardSounds)
+        if (!assets().findSound(n).valid()) log_warning(file.string() + ": \"" + n + "\" is no sound of the game");
     for (int i = 0; i < int(assets().sounds().size()); ++i) chunk(SoundId{i});
 }
 
@@ -170,7 +232,7 @@ Mix_Chunk* SdlAudio::chunk(SoundId s) {
     const SoundInfo& info = table[s.index];
     if (slot.made && slot.name == info.name) return slot.chunk;
     if (slot.chunk) Mix_FreeChunk(slot.chunk);
-    slot = {info.name, nullptr, true};
+    slot = {info.name, nullptr, true, gains_.forwardSounds.count(info.name) ? gains_.forward : gains_.sounds};
 
     const auto art = assets().dataDir() / "sounds" / "art";
     for (const char* ext : {".ogg", ".wav"}) {
@@ -201,7 +263,9 @@ bool SdlAudio::startVoice(int v, SoundId s, bool loop) {
     NullAudio::startVoice(v, s, loop);
     if (!ready_) return true;
     Mix_Chunk* c = chunk(s);
-    return c && Mix_PlayChannel(v, c, loop ? -1 : 0) >= 0;
+    if (!c) return false;
+    Mix_Volume(v, mixerVolume(sounds_[s.index].gain));
+    return Mix_PlayChannel(v, c, loop ? -1 : 0) >= 0;
 }
 
 void SdlAudio::haltVoice(int v) {

@@ -1,7 +1,8 @@
 // Sound through SDL_mixer: every sound is rendered from its recipe at start (or loaded from
 // data/sounds/art/NAME.ogg or .wav); music streams are decoded from their Vorbis files a little at a time as
 // they play, on the audio thread, so starting a track costs the game's thread nothing but opening its file.
-// Without an audio device it keeps the same voices and streams silently, as the headless backend does.
+// Music and sounds meet at fixed gains below full scale, and a limiter on the sum keeps every sample under
+// it. Without an audio device it keeps the same voices and streams silently, as the headless backend does.
 #pragma once
 
 #include <array>
@@ -18,6 +19,32 @@ struct Mix_Chunk;
 
 namespace vm {
 
+// How the sum is kept under full scale: the gain falls at once to hold any sample at the ceiling and comes
+// back over the release. Works on interleaved float samples.
+class Limiter {
+public:
+    static constexpr double kCeiling = 0.891;  // -1 dBFS
+    Limiter(int rate, int channels);
+    void process(float* samples, int frames);
+    double gain() const { return gain_; }
+
+private:
+    int channels_;
+    double release_;  // the part of the way back to unity gain made in one frame
+    double gain_ = 1;
+};
+
+// The gains music and sounds meet at (data/mix.json): the music under the sounds, and the sounds that
+// must stand out over a fight (blows, hits, gore) above the rest.
+struct MixGains {
+    double music = 0.5;
+    double sounds = 0.7;
+    double forward = 1.0;
+    std::set<std::string> forwardSounds;
+};
+// Reads the file; a missing file keeps the defaults, a broken one throws std::runtime_error naming what.
+MixGains load_mix_gains(const std::filesystem::path& file);
+
 class SdlAudio : public NullAudio {
 public:
     // open: try the audio device (SDL's audio subsystem must be free to start).
@@ -27,8 +54,10 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
     const char* name() const override { return ready_ ? "sdl" : "silent"; }
     bool ready() const { return ready_; }
-    // Renders every sound of the table now, so that nothing is rendered in the middle of play.
+    // Renders every sound of the table now, so that nothing is rendered in the middle of play, and reads the
+    // mix's gains.
     void preload();
+    const MixGains& gains() const { return gains_; }
 
     StreamId streamOpen(const std::string& name) override;
     void streamPlay(StreamId s, bool loop) override;
@@ -50,6 +79,7 @@ protected:
 private:
     Mix_Chunk* chunk(SoundId s);
     static void mixMusic(void* self, unsigned char* out, int bytes);
+    static void postMix(void* self, unsigned char* out, int bytes);
     // Lets go of the streams' sound, and frees the tracks that have fallen silent; outside the lock.
     void release(StreamId s, double fadeSeconds);
     void reap();
@@ -57,6 +87,7 @@ private:
         std::string name;  // the table entry it was made for
         Mix_Chunk* chunk = nullptr;
         bool made = false;  // tried, so a broken recipe is told once
+        double gain = 1;
     };
     struct Stream {
         std::filesystem::path file;
@@ -66,13 +97,15 @@ private:
     };
     bool ready_ = false;
     int rate_ = 44100, channels_ = 2;
-    bool floatOut_ = false;  // the mix is float, where the hook works
+    bool floatOut_ = false;  // the mix is float, where the hook and the limiter work
+    MixGains gains_;
     std::vector<Sound> sounds_;
     std::vector<Stream> streams_;
     std::set<std::filesystem::path> broken_;  // told once
     std::mutex lock_;                          // the tracks, between the game's thread and the audio thread
     std::vector<std::unique_ptr<Track>> tracks_;
     std::vector<float> scratch_;
+    std::unique_ptr<Limiter> limiter_;
 };
 
 }  // namespace vm
