@@ -550,7 +550,7 @@ TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
     SDL_Delay(400);
     EXPECT_FALSE(audio_->streamPlaying(once)) << "an unlooped stream ends with its file";
     audio_->streamClose(once);
-    SDL_Delay(50);
+    SDL_Delay(150);
     EXPECT_EQ(audio_->tracksDecoding(), 0) << "every stopped track was let go";
 }
 

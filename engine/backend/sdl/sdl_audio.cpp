@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_audio.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -96,10 +97,12 @@ struct SdlAudio::Track {
     SDL_AudioStream* convert = nullptr;  // the file's rate and channels to the device's
     int fileChannels = 2;
     bool loop = false;
-    bool ended = false;     // the decoder has nothing more
-    bool finished = false;  // and all it gave has been played
-    bool released = false;  // stopped or faded: freed once silent
-    double level = 0, target = 1, step = 0;
+    bool ended = false;                 // the decoder has nothing more
+    std::atomic<bool> finished{false};  // and all it gave has been played
+    // Set by the game's thread, read by the audio thread.
+    std::atomic<bool> released{false};  // stopped or faded: freed once silent
+    std::atomic<double> target{1}, step{0};
+    std::atomic<double> level{0};  // kept by the audio thread
     std::vector<float> interleaved;
 
     ~Track() {
@@ -141,12 +144,14 @@ struct SdlAudio::Track {
             SDL_AudioStreamFlush(convert);
         }
         if (have < frames && ended) finished = true;
+        double lv = level, to = target, by = step;
         for (int f = 0; f < have; ++f) {
-            level += std::clamp(target - level, -step, step);
-            const float g = float(level * bus);
+            lv += std::clamp(to - lv, -by, by);
+            const float g = float(lv * bus);
             for (int c = 0; c < channels; ++c) out[std::size_t(f) * channels + c] += got[std::size_t(f) * channels + c] * g;
         }
-        if (released && level <= 0) finished = true;
+        level = lv;
+        if (released && lv <= 0) finished = true;
     }
 };
 
@@ -189,6 +194,8 @@ SdlAudio::~SdlAudio() {
     for (auto& s : sounds_)
         if (s.chunk) Mix_FreeChunk(s.chunk);
     tracks_.clear();
+    incoming_.clear();
+    outgoing_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -199,7 +206,16 @@ void SdlAudio::mixMusic(void* self, unsigned char* out, int bytes) {
     auto* samples = reinterpret_cast<float*>(out);
     const int frames = bytes / int(sizeof(float)) / a->channels_;
     std::fill(samples, samples + std::size_t(frames) * a->channels_, 0.0f);
-    std::lock_guard<std::mutex> hold(a->lock_);
+    // New tracks come in and silent ones go out when the game's thread is not at the boxes; the mix never
+    // waits for it, nor it for the mix.
+    if (std::unique_lock<std::mutex> box(a->boxes_, std::try_to_lock); box.owns_lock()) {
+        for (auto& t : a->incoming_) a->tracks_.push_back(std::move(t));
+        a->incoming_.clear();
+        auto done = std::stable_partition(a->tracks_.begin(), a->tracks_.end(),
+                                          [](const auto& t) { return !(t->finished && t->released); });
+        std::move(done, a->tracks_.end(), std::back_inserter(a->outgoing_));
+        a->tracks_.erase(done, a->tracks_.end());
+    }
     for (auto& t : a->tracks_)
         if (!t->finished) t->mixInto(samples, frames, a->channels_, a->gains_.music, a->scratch_);
 }
@@ -313,11 +329,13 @@ void SdlAudio::streamPlay(StreamId s, bool loop) {
         return;
     }
     t->loop = loop;
-    t->level = t->target = st.gain;
+    t->level = st.gain;
+    t->target = st.gain;
     t->step = 1 / (kGainGlide * rate_);
     st.track = t.get();
-    std::lock_guard<std::mutex> hold(lock_);
-    tracks_.push_back(std::move(t));
+    ++live_;
+    std::lock_guard<std::mutex> hold(boxes_);
+    incoming_.push_back(std::move(t));
 }
 
 void SdlAudio::streamGain(StreamId s, double gain) {
@@ -325,20 +343,17 @@ void SdlAudio::streamGain(StreamId s, double gain) {
     if (s.index < 0 || s.index >= int(streams_.size())) return;
     Stream& st = streams_[s.index];
     st.gain = gain;
-    std::lock_guard<std::mutex> hold(lock_);
     if (st.track) st.track->target = std::clamp(gain, 0.0, 1.0);
 }
 
 void SdlAudio::release(StreamId s, double seconds) {
     if (s.index < 0 || s.index >= int(streams_.size())) return;
     Stream& st = streams_[s.index];
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (Track* t = st.track) {
-            t->released = true;
-            t->target = 0;
-            t->step = std::max(t->level, 1e-6) / (std::max(seconds, 1e-3) * rate_);
-        }
+    // The game's thread alone frees tracks, and only once the mix has let them go, so `st.track` stays good.
+    if (Track* t = st.track) {
+        t->target = 0;
+        t->step = std::max(t->level.load(), 1e-6) / (std::max(seconds, 1e-3) * rate_);
+        t->released = true;
     }
     st.track = nullptr;
     reap();
@@ -347,12 +362,10 @@ void SdlAudio::release(StreamId s, double seconds) {
 void SdlAudio::reap() {
     std::vector<std::unique_ptr<Track>> silent;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto done = std::stable_partition(tracks_.begin(), tracks_.end(),
-                                          [](const auto& t) { return !(t->finished && t->released); });
-        std::move(done, tracks_.end(), std::back_inserter(silent));
-        tracks_.erase(done, tracks_.end());
+        std::lock_guard<std::mutex> hold(boxes_);
+        silent.swap(outgoing_);
     }
+    live_ -= int(silent.size());
 }
 
 void SdlAudio::streamStop(StreamId s) {
@@ -375,14 +388,12 @@ bool SdlAudio::streamPlaying(StreamId s) {
     if (!ready_) return NullAudio::streamPlaying(s);
     if (s.index < 0 || s.index >= int(streams_.size())) return false;
     const Stream& st = streams_[s.index];
-    std::lock_guard<std::mutex> hold(lock_);
     return st.track && !st.track->finished;
 }
 
 int SdlAudio::tracksDecoding() {
     reap();
-    std::lock_guard<std::mutex> hold(lock_);
-    return int(tracks_.size());
+    return live_;
 }
 
 }  // namespace vm

@@ -102,8 +102,10 @@ private:
     std::vector<Sound> sounds_;
     std::vector<Stream> streams_;
     std::set<std::filesystem::path> broken_;  // told once
-    std::mutex lock_;                          // the tracks, between the game's thread and the audio thread
-    std::vector<std::unique_ptr<Track>> tracks_;
+    std::vector<std::unique_ptr<Track>> tracks_;  // the audio thread's
+    std::mutex boxes_;  // the tracks handed between the game's thread and the audio thread
+    std::vector<std::unique_ptr<Track>> incoming_, outgoing_;
+    int live_ = 0;  // tracks made and not yet freed
     std::vector<float> scratch_;
     std::unique_ptr<Limiter> limiter_;
 };
