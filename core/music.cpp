@@ -28,8 +28,10 @@ void sxeasy_init() {
 
 void sxeasy_play(const std::string& path) {
     const bool keepOld = save_area().exists(kRestartMusicMarker);
-    if (!keepOld) sxeasy_stop();
     const StreamId old = global.currentsong;
+    // A track started over one still playing, with no fade of the game's own, lets it fall away under its
+    // start rather than cutting it.
+    if (!keepOld && old.valid()) audio_fade_out(old, kTrackFadeSeconds);
     global.currentsong = audio_create_stream(sxeasy_stream_name(path));
     audio_play_sound(global.currentsong, 100, true);
     audio_sound_gain(global.currentsong, global.mvol);

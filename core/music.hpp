@@ -14,13 +14,16 @@ struct MusicGlobals {
     VM_GLOBALS(MusicGlobals, mvol, svol)
 };
 
+// How long a track takes to fall away under the one that follows it.
+inline constexpr double kTrackFadeSeconds = 1.5;
+
 // While this marker exists a new track neither stops nor releases the one before it.
 inline constexpr const char* kRestartMusicMarker = "restartmusic";
 
 // Forgets the current track (the start-up calls it once).
 void sxeasy_init();
-// Starts a track looped at the music volume. "Name.mp3" plays the stream file "Name.ogg"; a path into the
-// save area plays the file by its bare name.
+// Starts a track looped at the music volume; one still playing fades out under it. "Name.mp3" plays the
+// stream file "Name.ogg"; a path into the save area plays the file by its bare name.
 void sxeasy_play(const std::string& path);
 void sxeasy_stop();
 // Sets the current track's gain to `volume` (0 to 1) times the music volume.

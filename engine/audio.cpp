@@ -258,6 +258,7 @@ StreamId audio_create_stream(const std::string& name) { return audio().streamOpe
 void audio_play_sound(StreamId s, int /*priority*/, bool loop) { audio().streamPlay(s, loop); }
 void audio_sound_gain(StreamId s, double gain) { audio().streamGain(s, gain); }
 void audio_stop_sound(StreamId s) { audio().streamStop(s); }
+void audio_fade_out(StreamId s, double seconds) { audio().streamFadeOut(s, seconds); }
 bool audio_is_playing(StreamId s) { return audio().streamPlaying(s); }
 void audio_destroy_stream(StreamId s) { audio().streamClose(s); }
 

@@ -36,6 +36,8 @@ public:
     virtual void streamPlay(StreamId s, bool loop) = 0;
     virtual void streamGain(StreamId s, double gain) = 0;
     virtual void streamStop(StreamId s) = 0;
+    // Stops the stream for the game at once while its sound falls to silence over `seconds`.
+    virtual void streamFadeOut(StreamId s, double seconds) = 0;
     virtual void streamClose(StreamId s) = 0;
     virtual bool streamPlaying(StreamId s) = 0;
 
@@ -95,6 +97,7 @@ StreamId audio_create_stream(const std::string& name);
 void audio_play_sound(StreamId s, int priority, bool loop);
 void audio_sound_gain(StreamId s, double gain);
 void audio_stop_sound(StreamId s);
+void audio_fade_out(StreamId s, double seconds);
 bool audio_is_playing(StreamId s);
 void audio_destroy_stream(StreamId s);
 

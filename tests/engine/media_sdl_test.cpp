@@ -12,7 +12,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
+#include "engine/backend/sdl/sdl_audio.hpp"
 #include "engine/backend/sdl/sdl_backend.hpp"
 #include "engine/backend/sdl/sprite_cache.hpp"
 #include "engine/draw.hpp"
@@ -466,6 +468,53 @@ protected:
     std::unique_ptr<SdlAudio> audio_;
 };
 
+// A short Ogg Vorbis file of a tone, to stand in for a track.
+std::string oggTone(double seconds) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    vorbis_encode_init_vbr(&vi, 2, 44100, 0.4f);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    std::string out;
+    auto flush = [&](bool all) {
+        ogg_page og;
+        while (all ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
+            out.append(reinterpret_cast<const char*>(og.header), std::size_t(og.header_len));
+            out.append(reinterpret_cast<const char*>(og.body), std::size_t(og.body_len));
+        }
+    };
+    ogg_packet h[3];
+    vorbis_analysis_headerout(&vd, &vc, &h[0], &h[1], &h[2]);
+    for (auto& p : h) ogg_stream_packetin(&os, &p);
+    flush(true);
+    const int frames = int(seconds * 44100);
+    float** buf = vorbis_analysis_buffer(&vd, frames);
+    for (int i = 0; i < frames; ++i) buf[0][i] = buf[1][i] = float(0.3 * std::sin(2 * M_PI * 330 * i / 44100.0));
+    vorbis_analysis_wrote(&vd, frames);
+    vorbis_analysis_wrote(&vd, 0);
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        for (ogg_packet op; vorbis_bitrate_flushpacket(&vd, &op);) {
+            ogg_stream_packetin(&os, &op);
+            flush(false);
+        }
+    }
+    flush(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
 TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
     const SoundId s = assets().addSound({"sndMediaTone", nlohmann::json::parse(R"({"freq": 300, "dur": 2})")});
     audio_->preload();
@@ -474,19 +523,7 @@ TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
     audio_->stop(s);
     EXPECT_FALSE(audio_->isPlaying(s));
 
-    // A stream file is whatever SDL_mixer reads; a short WAV stands in for a track.
-    const auto samples = synthesize(parse_sound_recipe(nlohmann::json::parse(R"({"dur": 0.2})")), 22050);
-    std::string wav = "RIFF";
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) wav.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    put(36 + std::uint32_t(samples.size()) * 2, 4);
-    wav += "WAVEfmt ";
-    for (auto [v, n] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}}) put(v, n);
-    wav += "data";
-    put(std::uint32_t(samples.size()) * 2, 4);
-    for (auto v : samples) put(std::uint16_t(v), 2);
-    ASSERT_TRUE(save().writeText("Loop.ogg", wav));
+    ASSERT_TRUE(save().writeText("Loop.ogg", oggTone(0.2)));
     ASSERT_TRUE(save().writeText("Broken.ogg", "nothing to hear"));
 
     LogCapture log;
@@ -494,6 +531,7 @@ TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
     const StreamId broken = audio_->streamOpen("Broken.mp3");
     audio_->streamPlay(a, true);
     audio_->streamPlay(b, true);
+    audio_->streamPlay(broken, true);
     audio_->streamPlay(broken, true);
     audio_->streamGain(a, 0.5);
     SDL_Delay(400);
@@ -506,6 +544,46 @@ TEST_F(MediaSdlAudio, RecipesPlayAndStreamsLoopFromTheirFiles) {
     EXPECT_TRUE(audio_->streamPlaying(b));
     audio_->streamClose(b);
     EXPECT_FALSE(audio_->streamPlaying(b));
+
+    const StreamId once = audio_->streamOpen("Loop.mp3");
+    audio_->streamPlay(once, false);
+    SDL_Delay(400);
+    EXPECT_FALSE(audio_->streamPlaying(once)) << "an unlooped stream ends with its file";
+    audio_->streamClose(once);
+    SDL_Delay(150);
+    EXPECT_EQ(audio_->tracksDecoding(), 0) << "every stopped track was let go";
+}
+
+TEST_F(MediaSdlAudio, AFadedStreamStopsAtOnceAndIsLetGoOnceSilent) {
+    ASSERT_TRUE(save().writeText("Loop.ogg", oggTone(0.2)));
+    const StreamId a = audio_->streamOpen("Loop.mp3");
+    audio_->streamPlay(a, true);
+    SDL_Delay(50);
+    audio_->streamFadeOut(a, 0.3);
+    EXPECT_FALSE(audio_->streamPlaying(a)) << "stopped for the game at once";
+    audio_->streamClose(a);
+    EXPECT_EQ(audio_->tracksDecoding(), 1) << "still heard, falling away";
+    SDL_Delay(600);
+    EXPECT_EQ(audio_->tracksDecoding(), 0);
+
+    // Played again and again, the tracks that went before are let go: memory stays flat.
+    const StreamId b = audio_->streamOpen("Loop.mp3");
+    for (int i = 0; i < 20; ++i) audio_->streamPlay(b, true);
+    SDL_Delay(100);
+    EXPECT_EQ(audio_->tracksDecoding(), 1);
+}
+
+TEST(MediaLimiter, HoldsTheSumUnderItsCeilingAndComesBackAfter) {
+    Limiter lim(1000, 2);
+    std::vector<float> s(2000 * 2, 0.25f);
+    for (int i = 100; i < 110; ++i) s[i * 2] = s[i * 2 + 1] = (i % 2 ? -2.5f : 2.5f);
+    lim.process(s.data(), 2000);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, float(Limiter::kCeiling) + 1e-6f);
+    EXPECT_FLOAT_EQ(s[50 * 2], 0.25f) << "untouched before the burst";
+    EXPECT_LT(s[111 * 2], 0.25f * 0.5f) << "held down just after it";
+    EXPECT_NEAR(s[1999 * 2], 0.25f, 0.01f) << "back to unity two seconds on";
 }
 
 }  // namespace

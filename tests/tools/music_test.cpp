@@ -15,6 +15,7 @@
 #endif
 
 #include "tests/tools/game_sources.hpp"
+#include "tools/score/measure.hpp"
 #include "tools/score/score.hpp"
 
 namespace fs = std::filesystem;
@@ -185,6 +186,27 @@ TEST(Scores, WritesTheLoopBetweenItsLastAndFirstBarsInTheMidiFile) {
     EXPECT_EQ(ons, (std::vector<int>{64, 65, 60, 62, 64, 65, 60, 62}));
 }
 
+TEST(Measures, TruePeakLoudnessAndRangeMatchTheirReferences) {
+    constexpr int rate = 48000;
+    auto tone = [&](double freq, double phase, std::vector<double> levels, double secondsEach) {
+        score::Audio a{rate, 2, {}};
+        for (double level : levels)
+            for (int i = 0; i < int(secondsEach * rate); ++i) {
+                const float v = float(level * std::sin(2 * M_PI * freq * double(a.frames()) / rate + phase));
+                a.samples.push_back(v), a.samples.push_back(v);
+            }
+        return a;
+    };
+    // A quarter of the rate, sampled 45 degrees off its crests: every sample at -3 dB, the wave itself at 0.
+    const score::Audio between = tone(rate / 4.0, M_PI / 4, {1.0}, 1);
+    EXPECT_NEAR(score::peak_db(between), -3.01, 0.05);
+    EXPECT_NEAR(score::true_peak_db(between), 0, 0.3);
+    // 1 kHz in both channels: its level in dB is its loudness in LUFS.
+    EXPECT_NEAR(score::integrated_lufs(tone(1000, 0, {0.1}, 5)), -20, 0.2);
+    // Ten decibels between its halves: a loudness range of about ten.
+    EXPECT_NEAR(score::loudness_range(tone(1000, 0, {0.1, 0.0316}, 20)), 10, 1.0);
+}
+
 #ifdef VELMORA_MUSIC_RENDERED
 #ifdef VELMORA_HAVE_VORBISFILE
 // The rendered track, decoded.
@@ -211,7 +233,7 @@ TEST(Tracks, EveryScoreRendersToALoopOfMusicAtOneLoudness) {
         EXPECT_NEAR(double(a.frames()) / a.rate, s.loopSeconds(), 0.01);
         const double rms = score::rms_db(a);
         EXPECT_GT(rms, -30) << "silent";
-        EXPECT_LT(score::peak_db(a), -0.1) << "clips";
+        EXPECT_LE(score::true_peak_db(a), -1.0) << "its true peak, encoded, passes -1 dBTP";
         quietest = std::min(quietest, rms), loudest = std::max(loudest, rms);
         // The end joins the start: the step across the join is no larger than the music's own steps.
         double steps = 0;

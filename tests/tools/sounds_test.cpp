@@ -58,8 +58,8 @@ TEST_F(Sounds, EverySoundTheGameNamesHasARecipe) {
     for (const std::string& n : wanted) EXPECT_TRUE(vm::assets().findSound(n).valid()) << n << " is played and has no recipe";
 }
 
-TEST_F(Sounds, EveryRecipeSoundsAtOneLoudness) {
-    constexpr int kRate = 22050;
+TEST_F(Sounds, EveryRecipeSoundsAtOneLoudnessWithoutClipping) {
+    constexpr int kRate = 44100;  // the game's own: a narrow peak may fall between the samples of a lower rate
     constexpr double kTarget = -12, kSpread = 3;
     for (const auto& s : vm::assets().sounds()) {
         SCOPED_TRACE(s.name);
@@ -68,8 +68,8 @@ TEST_F(Sounds, EveryRecipeSoundsAtOneLoudness) {
             const double db = loudness(samples, kRate);
             EXPECT_NEAR(db, kTarget, kSpread) << s.name << " is at " << db << " dB";
             int clipped = 0;
-            for (auto v : samples) clipped += v == 32767 || v == -32767;
-            EXPECT_LT(clipped, int(samples.size() / 200) + 1) << s.name << " clips";
+            for (auto v : samples) clipped += v >= 32767 || v <= -32767;
+            EXPECT_EQ(clipped, 0) << s.name << " clips";
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }

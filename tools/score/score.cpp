@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "tools/score/measure.hpp"
+
 namespace score {
 
 namespace {
@@ -483,6 +485,7 @@ struct Parser {
             }
             at = end;
             song.bars += s.bars;
+            song.sections.push_back({name, s.bars});
         }
         song.loopTicks = at;
         for (Part& p : song.parts) {
@@ -716,19 +719,15 @@ double peak_db(const Audio& a) {
 
 namespace {
 
-// Holds every peak under the ceiling with a gain that falls smoothly before a peak (2 ms) and recovers after it
+// Holds every true peak under the ceiling with a gain that falls smoothly before a peak (2 ms) and recovers after it
 // (120 ms), going round the loop so the gain at its end meets the gain at its start.
 void limit(Audio& a) {
     const std::size_t n = a.frames();
     const int ch = a.channels;
     if (n == 0) return;
     const float ceiling = float(std::pow(10.0, kPeakCeilingDb / 20));
-    std::vector<float> g(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        float peak = 0;
-        for (int c = 0; c < ch; ++c) peak = std::max(peak, std::fabs(a.samples[i * ch + c]));
-        g[i] = peak > ceiling ? ceiling / peak : 1.0f;
-    }
+    std::vector<float> g = true_peaks(a);
+    for (float& p : g) p = p > ceiling ? ceiling / p : 1.0f;
     const float attack = 1.0f / (0.002f * float(a.rate)), release = 1.0f / (0.120f * float(a.rate));
     for (std::size_t k = 1; k < 2 * n; ++k) g[k % n] = std::min(g[k % n], g[(k - 1) % n] + release);
     for (std::size_t k = 2 * n - 1; k-- > 0;) g[k % n] = std::min(g[k % n], g[(k + 1) % n] + attack);

@@ -42,6 +42,7 @@ struct Song {
     std::int64_t loopTicks = 0;
     int bars = 0;
     std::vector<std::string> form;
+    std::vector<std::pair<std::string, int>> sections;  // the form laid out: each section with its bars
     std::vector<Part> parts;
 
     // One beat as the MIDI file states it, in microseconds (rounded as the file rounds it).
@@ -70,9 +71,11 @@ struct Audio {
 Audio read_wav(const std::filesystem::path& file);
 void write_wav(const std::filesystem::path& file, const Audio& a);  // 16-bit
 
-// The loudness every track is brought to, and the ceiling of its peaks (dB below full scale).
+// The loudness every track is brought to, and the ceiling of its true peaks (dB below full scale, found between
+// the samples as well as on them): a full decibel under the -1 dBTP a track keeps once encoded, for the Vorbis
+// encoder lifts its peaks.
 constexpr double kTargetRmsDb = -18.0;
-constexpr double kPeakCeilingDb = -1.5;
+constexpr double kPeakCeilingDb = -2.0;
 // Cuts one loop out of the render of to_midi(song): it starts where the loop starts and lasts exactly the loop;
 // its last moments fade into the sound just before its start, so the end joins the start; then it is brought
 // to the target loudness, a limiter holding its peaks under the ceiling.

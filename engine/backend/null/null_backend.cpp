@@ -56,6 +56,7 @@ void NullAudio::streamPlay(StreamId s, bool loop) {
     if (auto* st = live(s)) {
         st->playing = st->found;
         st->loop = loop;
+        st->fadeOut = 0;
     }
 }
 void NullAudio::streamGain(StreamId s, double gain) {
@@ -63,6 +64,12 @@ void NullAudio::streamGain(StreamId s, double gain) {
 }
 void NullAudio::streamStop(StreamId s) {
     if (auto* st = live(s)) st->playing = false;
+}
+void NullAudio::streamFadeOut(StreamId s, double seconds) {
+    if (auto* st = live(s); st && st->playing) {
+        st->playing = false;
+        st->fadeOut = seconds;
+    }
 }
 void NullAudio::streamClose(StreamId s) {
     if (auto* st = live(s)) {

@@ -34,6 +34,7 @@ public:
         bool playing = false;
         bool loop = false;
         double gain = 1;
+        double fadeOut = 0;  // the seconds its last playing took to fall silent; 0: it was cut
     };
     // Every sound that got a voice, in order.
     const std::vector<Played>& played() const { return played_; }
@@ -46,6 +47,7 @@ public:
     void streamPlay(StreamId s, bool loop) override;
     void streamGain(StreamId s, double gain) override;
     void streamStop(StreamId s) override;
+    void streamFadeOut(StreamId s, double seconds) override;
     void streamClose(StreamId s) override;
     bool streamPlaying(StreamId s) override;
 
