@@ -42,22 +42,6 @@ const LateType kVan("objVan");
 constexpr int kKeyShift = 16;
 
 
-bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
-    for (Instance* i : world().all(kind))
-        for (std::string_view s : sprites)
-            if (pl::isSprite(i->sprite_index, s)) return true;
-    return false;
-}
-
-// A seated fat man of the two hotel rooms still holds the room.
-bool fatManWaits() {
-    if (room() == rmHotelEntrance)
-        return shows(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
-               shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
-    if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
-    return false;
-}
-
 void stageClear(objPlayerMouse& self) {
     if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || room() == rmPhoneHomUpstairs ||
         instance_exists(kVan.get()))
@@ -70,7 +54,7 @@ void stageClear(objPlayerMouse& self) {
         self.clear = 0;
         return;
     }
-    if (fatManWaits() || self.clear != 0 || global.done != 0) return;
+    if (pl::fatManWaits() || self.clear != 0 || global.done != 0) return;
     self.clear = 1;
     world().create<objCheckpoint>(self.x, self.y)->text = "STAGE CLEAR";
 }
@@ -86,9 +70,31 @@ void camera(objPlayerMouse& self) {
     self.yview = v.y;
 }
 
+}  // namespace
+
+namespace {
+
+bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
+    for (Instance* i : world().all(kind))
+        for (std::string_view s : sprites)
+            if (pl::isSprite(i->sprite_index, s)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A seated fat man of the two hotel rooms still holds the room.
+bool pl::fatManWaits() {
+    if (room() == rmHotelEntrance)
+        return shows(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
+               shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
+    if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
+    return false;
+}
+
 // The pointer's lock: a second press lets go; the first takes the hostile under the cursor, a later kind
 // over an earlier one.
-void pointerLock(objPlayerMouse& self) {
+void pl::pointerLock(objPlayer& self) {
     if (instance_exists(global.enemy)) {
         global.enemy = kNoTarget;
         return;
@@ -105,8 +111,6 @@ void pointerLock(objPlayerMouse& self) {
     self.image_xscale = sx;
     self.image_yscale = sy;
 }
-
-}  // namespace
 
 VM_ON_COLLISION(objPlayerMouse, objEBullet, &objPlayerMouse::hitByBullet)
 
@@ -222,7 +226,7 @@ void objPlayerMouse::globalMouseHeld(int button) {
 }
 
 void objPlayerMouse::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Middle)) pointerLock(*this);
+    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this);
 }
 
 void objPlayerMouse::keyPressed(int key) {

@@ -144,6 +144,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {6, "seventh_chapter", "keyboard", "rmSequence7", "", "rmHotelEntrance", "rmSequence8", 1, 1000, 5300, 6660},
         // The building's car drives on to the boss's house, whose car leads to the score screens.
         {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
+        // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
+        {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {

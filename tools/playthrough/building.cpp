@@ -15,15 +15,6 @@ bool buildingFloor(RoomId r) {
     return r == rmBuildingFloor1 || r == rmBuildingFloor2 || r == rmBuildingFloor3 || r == rmBuildingFloor4;
 }
 
-// Walks the route to a point, then on along `push` (an exit's way out) once there.
-void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    Point step = run.router.next(me, to, frame);
-    if (dist(me, to) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
-    run.p.walk(frame, step.x - me.x, step.y - me.y);
-    run.p.aim(frame, me, to);
-}
-
 }  // namespace
 
 bool buildingStep(Run& run, long f) {
@@ -46,12 +37,7 @@ bool buildingStep(Run& run, long f) {
     const RoomId below = r == rmBuildingFloor4 ? rmBuildingFloor3 : r == rmBuildingFloor3 ? rmBuildingFloor2
                          : r == rmBuildingFloor2 ? rmBuildingFloor1 : RoomId{};
     if (!below.valid()) return false;
-    for (objTeleporter* t : world().all<objTeleporter>())
-        if (t->nextroom == below) {
-            walkOnto(run, *me, middle(*t), {t->addx, t->addy}, f);
-            return true;
-        }
-    return false;
+    return stairsTo(run, *me, below, f);
 }
 
 }  // namespace pilot

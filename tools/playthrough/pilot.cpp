@@ -106,4 +106,21 @@ std::optional<Exit> chooseExit(const std::set<int>& cleared) {
 }
 
 
+void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    Point step = run.router.next(me, to, frame);
+    if (dist(me, to) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
+    run.p.walk(frame, step.x - me.x, step.y - me.y);
+    run.p.aim(frame, me, to);
+}
+
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f) {
+    for (objTeleporter* t : world().all<objTeleporter>())
+        if (t->nextroom == room) {
+            walkOnto(run, me, middle(*t), {t->addx, t->addy}, f);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace pilot

@@ -419,6 +419,11 @@ Instance* weaponFor(const Instance& me, bool loadedGun);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
 
+// Walks the route to a point, then on along `push` (an exit's way out) once there.
+void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f);
+// Onto the stairs (a shifted exit) that lead to `room`; false when this room has none.
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f);
+
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
 
@@ -454,5 +459,8 @@ bool ledgeStep(Run& run, long f);
 bool homeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
+// The club (club.cpp): up its floors, the owner's talk on the top floor and his execution, then back down
+// to the car.
+bool clubStep(Run& run, long f);
 
 }  // namespace pilot

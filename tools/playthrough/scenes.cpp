@@ -14,6 +14,7 @@ bool playScene(Run& run, long f) {
     if (grateStep(run, f)) return true;
     if (hotelStep(run, f)) return true;
     if (buildingStep(run, f)) return true;
+    if (clubStep(run, f)) return true;
     return false;
 }
 
