@@ -96,8 +96,9 @@ void objClubOwner::step() {
             sprite_index = sprClubOwnerFall;
             return;
         }
+        const bool backing = image_index < 6 - kEps;
         image_index = std::min(kFallEnd, image_index + 0.125);
-        if (image_index < 6 - kEps) {
+        if (backing) {
             y -= 0.5;
             direction = scrRotate(direction, point_direction(x, y, p->x, p->y), kTurn);
         }

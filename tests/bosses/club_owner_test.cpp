@@ -51,6 +51,7 @@ protected:
         placePlayer(516, 90);
         steps(21);
         ASSERT_EQ(owner()->state, 2);
+        steps(1);
         closeTalk();
         steps(125);
         ASSERT_EQ(owner()->state, 4);
@@ -96,6 +97,8 @@ TEST_F(ClubOwner, TheTalksRunAsAStorySceneAndHandTheRoomBack) {
     ASSERT_EQ(count<objPhoneConversation>(), 1);
     EXPECT_EQ(owner()->sprite_index, sprClubOwnerTalk);
     EXPECT_EQ(one<objPhoneConversation>()->sprite, sprClubOwnerFace);
+    steps(1);
+    EXPECT_EQ(owner()->image_speed, 0.2) << "he talks while the box is up";
 
     // The fall: 120 frames, the first 48 of them backing 0.5 px a frame away from the player.
     closeTalk();
@@ -179,6 +182,7 @@ TEST_F(ClubOwner, TheOfficeOpensOnlyOnAClearFloorAndNoStageClearShows) {
         {"nobody", "", true},
         {"a man", "at 100 400 objEnemyPatrol\n", false},
         {"a man knocked out", "at 100 400 objKnockedOut\n", false},
+        {"a man held as a shield", "at 100 400 objPlayerShieldMouse\n", false},
     };
     for (const Case& c : cases) {
         make();
@@ -192,14 +196,6 @@ TEST_F(ClubOwner, TheOfficeOpensOnlyOnAClearFloorAndNoStageClearShows) {
         EXPECT_EQ(one<objDoorH>()->solid, !c.opens) << c.left;
         EXPECT_EQ(count<objCheckpoint>(), 0) << c.left;
     }
-}
-
-TEST_F(ClubOwner, AHumanShieldKeepsTheOfficeShut) {
-    const double x = player()->x, y = player()->y;
-    player()->instance_destroy();
-    w().create<objPlayerShieldMouse>(x, y);
-    steps(2);
-    EXPECT_TRUE(one<objDoorH>()->solid);
 }
 
 // The top floor as the club lays it out, on the pad: the floor cleared, the player walks up to the owner,

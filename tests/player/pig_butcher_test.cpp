@@ -34,6 +34,7 @@ protected:
         pig()->sprite_index = pose;
         pig()->image_index = 1;
         pig()->image_speed = 0;
+        pig()->dir = 0;  // facing him, whatever the pointer did since
         auto* e = w().create(kind, 132, 200);
         e->sprite_index = victim;
         steps(1);
@@ -97,10 +98,10 @@ TEST_F(PigButcher, KnockingDownAnArmedManPaysBoldnessNotKillsAnUnarmedOneNothing
         SpriteId victim;
         double points;
     };
-    for (const Case& c : {Case{sprEWalkM16, 1000}, Case{sprEWalkUnarmed, 0}}) {
+    // The exposure factor is 1 with nobody on the alert: 200 + 400.
+    for (const Case& c : {Case{sprEWalkM16, 600}, Case{sprEWalkUnarmed, 0}}) {
         resetGameState();
         start();
-        global.factor = 2;
         swingAt(sprPAttackPunch, c.victim);
         ASSERT_EQ(count<objKnockedOut>(), 1);
         EXPECT_EQ(global.myscore, c.points);
