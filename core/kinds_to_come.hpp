@@ -15,7 +15,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objBossgun",
     "objCellPhone",
     "objChief",
-    "objClubOwner",
     "objCorvaneCurtain",
     "objDeadBurning",
     "objDeadTable",

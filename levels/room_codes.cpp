@@ -73,7 +73,7 @@ struct RoomSetup {
     bool chapterKey = false;          // global.sequence is this room
     bool clearLastGrade = false;
     bool instantControllerOnly = false;
-    bool placesFirstVisitPlayer = false;  // the street below a flat, entered first with nobody carried in
+    bool placesFirstVisitPlayer = false;  // a player placed for a start with nobody carried in
 };
 
 // The tutorial, the level rooms, shops and bars in the order of the chapters, then the test rooms. Rooms
@@ -122,7 +122,7 @@ const RoomSetup kSetups[] = {
     {.room = "rmPoliceHQFloor1", .done = 0, .roomFlags = 3},
     {.room = "rmPoliceHQFloor3", .locked = true},
     {.room = "rmBossClubFloor1", .done = 0},
-    {.room = "rmBossClubFloor3", .instantControllerOnly = true},
+    {.room = "rmBossClubFloor3", .instantControllerOnly = true, .placesFirstVisitPlayer = true},
     {.room = "rmMansionEntrance", .done = 0},
     {.room = "rmMansionMainHall", .skipWhileReplaying = true, .done = 0},
     {.room = "rmMansionBalcony", .skipWhileReplaying = true, .done = 0},

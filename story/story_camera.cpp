@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bosses/cleaver_boss.hpp"
+#include "bosses/club_owner.hpp"
 #include "bosses/first_boss.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -49,7 +50,6 @@ struct Speaker {
 };
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
-    {LateType("objClubOwner"), always, true},
     {LateType("objOldman"), always, false},
     {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
@@ -77,6 +77,7 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         for (objTutorialHobo* h : world().all<objTutorialHobo>()) storyFrame(h->x, h->y, 88, false);
     for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
     for (objAssassinSitUzi* a : world().all<objAssassinSitUzi>()) storyFrame(a->x, a->y, 88, false);
+    for (const objClubOwner* o : world().all<objClubOwner>()) storyFrame(o->x, o->y, 88, true);
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);

@@ -115,4 +115,13 @@ void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f) {
     run.p.aim(frame, me, to);
 }
 
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f) {
+    for (objTeleporter* t : world().all<objTeleporter>())
+        if (t->nextroom == room) {
+            walkOnto(run, me, middle(*t), {t->addx, t->addy}, f);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace pilot

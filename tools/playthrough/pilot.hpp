@@ -420,6 +420,8 @@ Instance* weaponFor(const Instance& me, bool loadedGun);
 void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
+// Onto the stairs (a shifted exit) that lead to `room`; false when this room has none.
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f);
 
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
@@ -462,5 +464,8 @@ bool hospitalStep(Run& run, long f);
 // The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
 // once the man is let go one more word with the clerk.
 bool lastStoreStep(Run& run, long f);
+// The club (club.cpp): up its floors, the owner's talk on the top floor and his execution, then back down
+// to the car.
+bool clubStep(Run& run, long f);
 
 }  // namespace pilot
