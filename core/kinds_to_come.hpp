@@ -6,6 +6,7 @@
 #include <string_view>
 
 inline constexpr std::string_view kKindsToCome[] = {
+    "objAssassinGround",
     "objBodyguard",
     "objBodyguardCrawl",
     "objBoss",
@@ -14,7 +15,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objBossPhone",
     "objBossgun",
     "objCellPhone",
-    "objChief",
     "objClubOwner",
     "objCopCar",
     "objCorvaneCurtain",
@@ -32,7 +32,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objPlayerBiker",
     "objPlayerBikerHouse",
     "objPoliceTapeRipped",
-    "objPrisoner",
     "objSacrifice",
     "objTruck",
     "objVan",

@@ -92,7 +92,7 @@ Step playFrame(Run& run, long f) {
         return Step::Played;
     }
     p.letGoPresses(frame);
-    if (homeStep(run, f) || hospitalStep(run, f)) return Step::Played;
+    if (homeStep(run, f) || hospitalStep(run, f) || chiefStep(run, f)) return Step::Played;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {

@@ -419,6 +419,9 @@ Instance* weaponFor(const Instance& me, bool loadedGun);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
 
+// One step along the route to a point, aiming at it; standing still once within `close` of it.
+void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
+
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
 
@@ -454,5 +457,8 @@ bool ledgeStep(Run& run, long f);
 bool homeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
+// The chapter after the hospital (chief.cpp): dressed at home, the headquarters' lifts, the keys, the cell
+// and its prisoner, the files.
+bool chiefStep(Run& run, long f);
 
 }  // namespace pilot
