@@ -249,6 +249,45 @@ TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheHospitalToTheNextChapter) 
     std::filesystem::remove_all(save);
 }
 
+// The chapter after the hospital as the machine player recorded it so far, from the street below the flat:
+// in the gown up to the flat, the clothes out of the basket and the jacket on, back down to the wrecked car,
+// the title card, and the headquarters' first two floors fought clear and left by their lift, to the top
+// floor, where the chief waits in his office.
+TEST(Sim, TheThirteenthChapterGoesFromTheStreetUpTheHeadquartersToTheChiefsFloor) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence13Downstairs --chapter rmSequence13 --seed 1 --frames 5060 "
+                                      "--every 10 --timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/thirteenth_chapter.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<std::string> rooms;
+    bool gown = false, dressed = false, chief = false;
+    int menLeft = -1;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out;
+    for (const nlohmann::json& f : frames) {
+        const std::string room = f["room"];
+        if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
+        int men = 0;
+        for (const auto& i : f["instances"]) {
+            if (i["object"] == "objPlayerMouseHouse" && room == "rmSequence13Downstairs" && rooms.size() == 1)
+                gown = gown || i["sprite_index"] == "sprPWalkHospital";
+            if (room == "rmSequence13" && f["globals"]["done"] == 1) dressed = true;
+            if (room == "rmPoliceHQFloor3" && i["object"] == "objChief") chief = true;
+            const std::string kind = i["object"];
+            men += kind.rfind("objPolice", 0) == 0 && kind != "objPoliceHat";
+        }
+        if (room == "rmPoliceHQFloor2") menLeft = men;
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"rmSequence13Downstairs", "rmSequence13", "rmSequence13Downstairs",
+                                                "rmChapter", "rmPoliceHQFloor1", "rmPoliceHQFloor2",
+                                                "rmPoliceHQFloor3"}));
+    EXPECT_TRUE(gown) << "he comes home in the hospital gown";
+    EXPECT_TRUE(dressed) << "the jacket on, the flat's task is done";
+    EXPECT_EQ(menLeft, 0) << "the second floor was fought clear before the lift went up";
+    EXPECT_TRUE(chief) << "the chief waits on the top floor";
+}
+
 // The eighth chapter's road up the apartment building and down again, replayed: each floor's way back
 // stands grey as it was placed, until the floor above is done; the call on the top floor opens the stairs
 // down, and the car below drives on to the boss's house with every floor's flag set.

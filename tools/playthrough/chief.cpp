@@ -26,21 +26,13 @@ void pressWhen(Run& run, long f, bool there) {
     run.p.pickup(static_cast<std::uint64_t>(f), press);
 }
 
-// Onto an exit strip, then on along its way out.
-void leaveBy(Run& run, const Instance& me, const objTransitioner& t, long f) {
-    const Point to = middle(t);
-    walkTo(run, me, to, f, 0);
-    if (dist(me, to) < 8) run.p.walk(static_cast<std::uint64_t>(f), t.addx * 32, t.addy * 32);
-}
-
 // The flat and the street below it: dressed first, then down to the car.
 bool homeStep(Run& run, objPlayerMouseHouse& me, long f) {
     if (me.active != 1) return false;
     const RoomId r = world().room();
     if (r == rmSequence13Downstairs) {
         if (global.done != 0) return false;  // the story room's way on: the car
-        if (const objTransitioner* t = world().first<objTransitioner>()) leaveBy(run, me, *t, f);
-        return true;
+        return upTheStairs(run, f);
     }
     if (global.done != 0) return false;  // out by the door
     Instance* thing = nullptr;

@@ -411,6 +411,8 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
+// One step along the route to a point, aiming at it; standing still once within `close` of it.
+void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
 // Whether a weapon index is a firearm.
 bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
@@ -418,9 +420,6 @@ bool isGun(int weapon);
 Instance* weaponFor(const Instance& me, bool loadedGun);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
-
-// One step along the route to a point, aiming at it; standing still once within `close` of it.
-void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
 
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
@@ -451,14 +450,17 @@ bool hotelStep(Run& run, long f);
 bool buildingStep(Run& run, long f);
 // The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
 bool cleaverStep(Run& run, long f);
+// The chapter after the hospital (chief.cpp): dressed at home, the headquarters' lifts, the keys, the cell
+// and its prisoner, the files.
+bool chiefStep(Run& run, long f);
+// The street below a flat: through the lobby to its side door, then straight on along the passage to the
+// stairs up, which lie off the room's grid.
+bool upTheStairs(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
-// The chapter after the hospital (chief.cpp): dressed at home, the headquarters' lifts, the keys, the cell
-// and its prisoner, the files.
-bool chiefStep(Run& run, long f);
 
 }  // namespace pilot
