@@ -92,9 +92,10 @@ Step playFrame(Run& run, long f) {
         return Step::Played;
     }
     p.letGoPresses(frame);
-    if (homeStep(run, f) || hospitalStep(run, f) || chiefStep(run, f)) return Step::Played;
+    if (homeStep(run, f) || hospitalStep(run, f)) return Step::Played;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
+    if (chiefStep(run, f)) return Step::Played;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
         if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;
