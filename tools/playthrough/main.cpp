@@ -95,6 +95,7 @@ Step playFrame(Run& run, long f) {
     if (homeStep(run, f) || hospitalStep(run, f) || lastStoreStep(run, f)) return Step::Played;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
+    if (chiefStep(run, f)) return Step::Played;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
         if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;

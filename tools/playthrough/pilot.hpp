@@ -411,6 +411,8 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
+// One step along the route to a point, aiming at it; standing still once within `close` of it.
+void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
 // Whether a weapon index is a firearm.
 bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
@@ -455,6 +457,12 @@ bool buildingStep(Run& run, long f);
 bool raidStep(Run& run, long f);
 // The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
 bool cleaverStep(Run& run, long f);
+// The chapter after the hospital (chief.cpp): dressed at home, the headquarters' lifts, the keys, the cell
+// and its prisoner, the files.
+bool chiefStep(Run& run, long f);
+// The street below a flat: through the lobby to its side door, then straight on along the passage to the
+// stairs up, which lie off the room's grid.
+bool upTheStairs(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
