@@ -71,7 +71,19 @@ struct Road {
     std::string worstRoom;
     long worstFrame = 0;
     double firstRoomMb = 0, endMb = 0, peak = 0;
+    std::string firstHeld, endHeld;  // what the renderer holds then
 };
+
+std::string heldText(vm::SdlBackend& sdl) {
+    const vm::SdlRenderer::Held h = sdl.sdlRenderer().held();
+    const double mb = 1024.0 * 1024.0;
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "%d sprites %.1f MB (their pixels kept beside %.1f MB), %d text lines %.1f MB, %d surfaces %.1f MB",
+                  h.sprites, double(h.spriteTextures) / mb, double(h.spritePixels) / mb, h.texts,
+                  double(h.textTextures) / mb, h.surfaceCount, double(h.surfaces) / mb);
+    return line;
+}
 
 // Plays the road and times every step. Returns false when the run cannot start.
 bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
@@ -118,11 +130,15 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
         if (ms > road.worst) road.worst = ms, road.worstRoom = room, road.worstFrame = f;
         if (vm::assets().name(w.room()) != room) {
             road.worstChange = std::max(road.worstChange, ms);
-            if (!leftFirst) road.firstRoomMb = residentMb();
+            if (!leftFirst) {
+                road.firstRoomMb = residentMb();
+                if (sdl) road.firstHeld = heldText(*sdl);
+            }
             leftFirst = true;
         }
     }
     road.endMb = residentMb();
+    if (sdl) road.endHeld = heldText(*sdl);
     road.peak = peakMb();
     return true;
 }
@@ -223,7 +239,8 @@ int main(int argc, char** argv) {
         if (headlessRoad.size() >= 5)
             std::printf("; headless after the first room %.1f, at the end %.1f, peak %.1f", headlessRoad[2],
                         headlessRoad[3], headlessRoad[4]);
-        std::printf("\n");
+        std::printf("\nthe renderer holds after the first room: %s\nthe renderer holds at the end: %s\n",
+                    road.firstHeld.c_str(), road.endHeld.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_frames: %s\n", e.what());
         return 1;
