@@ -191,7 +191,7 @@ struct SaveArea::Writer {
         bool interrupted = false;
         std::function<void(bool)> done;
     };
-    explicit Writer(fs::path root) : root(std::move(root)), thread([this] { run(); }) {}
+    explicit Writer(fs::path root) : root(std::move(root)), pid(::getpid()), thread([this] { run(); }) {}
     ~Writer() {
         {
             std::lock_guard lock(m);
@@ -228,6 +228,7 @@ struct SaveArea::Writer {
     }
 
     const fs::path root;
+    const pid_t pid;  // a forked child has no writer thread: it makes one of its own
     std::mutex m;
     std::condition_variable wake, idle;
     std::deque<Job> jobs;  // the front one is being written
@@ -236,11 +237,13 @@ struct SaveArea::Writer {
     std::thread thread;  // last: it starts once the rest is made
 };
 
-SaveArea::~SaveArea() = default;
+SaveArea::~SaveArea() {
+    if (writer_ && writer_->pid != ::getpid()) (void)writer_.release();  // a forked child's: see writeTextLater
+}
 SaveArea::SaveArea(SaveArea&&) noexcept = default;
 
 void SaveArea::waitForWrites() const {
-    if (writer_) writer_->wait();
+    if (writer_ && writer_->pid == ::getpid()) writer_->wait();
 }
 
 void SaveArea::writeTextLater(std::string_view name, std::string text, std::function<void(bool)> done) {
@@ -249,6 +252,11 @@ void SaveArea::writeTextLater(std::string_view name, std::string text, std::func
         writeFailed(lastError_);
         if (done) done(false);
         return;
+    }
+    if (writer_ && writer_->pid != ::getpid()) {
+        // Forked with the writer idle (a fork waits for it first): the parent's thread is not here to join,
+        // so its state is let go.
+        (void)writer_.release();
     }
     if (!writer_) writer_ = std::make_unique<Writer>(root_);
     {
@@ -269,7 +277,7 @@ void SaveArea::writeLinesLater(std::string_view name, const std::vector<std::str
 }
 
 void SaveArea::pollWrites() {
-    if (!writer_) return;
+    if (!writer_ || writer_->pid != ::getpid()) return;
     for (Writer::Outcome& o : writer_->take()) {
         if (o.interrupted) lastError_ = o.error;
         else if (!o.error.empty()) writeFailed(o.error);

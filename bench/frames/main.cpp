@@ -79,8 +79,8 @@ std::string heldText(vm::SdlBackend& sdl) {
     const double mb = 1024.0 * 1024.0;
     char line[300];
     std::snprintf(line, sizeof line,
-                  "%d sprites %.1f MB (their pixels kept beside %.1f MB), %d text lines %.1f MB, %d surfaces %.1f MB",
-                  h.sprites, double(h.spriteTextures) / mb, double(h.spritePixels) / mb, h.texts,
+                  "%d sprites %.1f MB (%.1f MB beside them), %d text lines %.1f MB, %d surfaces %.1f MB",
+                  h.sprites, double(h.spriteTextures) / mb, double(h.spriteAlpha) / mb, h.texts,
                   double(h.textTextures) / mb, h.surfaceCount, double(h.surfaces) / mb);
     return line;
 }
@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
                             quantile(t.ms, 0.95), *std::max_element(t.ms.begin(), t.ms.end()));
             std::printf("= %.4f %.4f %.1f %.1f %.1f %s %ld\n", road.worst, road.worstChange, road.firstRoomMb, road.endMb,
                         road.peak, road.worstRoom.c_str(), road.worstFrame);
-            std::filesystem::remove_all(save);
+        }
+        if (o.headless) {
+            std::filesystem::remove_all(save);  // once the world, and the writes it queued, are done
             return 0;
         }
     } catch (const std::exception& e) {

@@ -443,7 +443,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         tw = st->texW;
         th = st->texH;
         t = st->tex;
-        if (state.fog && !st->pixels.empty()) {
+        if (state.fog && !st->alpha.empty()) {
             t = silhouette(*st);
             fog = true;
         }
@@ -660,13 +660,14 @@ void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& fra
     }
     st.texW = st.cols * st.cellW;
     st.texH = rows * st.cellH;
-    st.pixels.assign(std::size_t(st.texW) * st.texH * 4, 0);
+    // Only the alpha stays on this side: the colours live in the texture.
+    std::vector<std::uint8_t> sheet(std::size_t(st.texW) * st.texH * 4, 0);
     for (int f = 0; f < n; ++f) {
         const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
         for (int y = 0; y < h && y < frames[f].h; ++y)
             for (int x = 0; x < w && x < frames[f].w; ++x) {
                 const std::uint8_t* s = frames[f].at(x, y);
-                std::uint8_t* d = &st.pixels[(std::size_t(oy + y) * st.texW + ox + x) * 4];
+                std::uint8_t* d = &sheet[(std::size_t(oy + y) * st.texW + ox + x) * 4];
                 d[0] = premul(s[0], s[3]);
                 d[1] = premul(s[1], s[3]);
                 d[2] = premul(s[2], s[3]);
@@ -674,14 +675,16 @@ void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& fra
             }
     }
     st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
-    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, st.pixels.data(), st.texW * 4);
+    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, sheet.data(), st.texW * 4);
+    st.alpha.resize(std::size_t(st.texW) * st.texH);
+    for (std::size_t i = 0; i < st.alpha.size(); ++i) st.alpha[i] = sheet[i * 4 + 3];
 }
 
 SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     if (st.silhouette) return st.silhouette;
-    if (st.pixels.empty()) return st.tex;
-    std::vector<std::uint8_t> px(st.pixels.size());
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3] = st.pixels[i + 3];
+    if (st.alpha.empty()) return st.tex;
+    std::vector<std::uint8_t> px(st.alpha.size() * 4);
+    for (std::size_t i = 0; i < st.alpha.size(); ++i) px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = px[i * 4 + 3] = st.alpha[i];
     st.silhouette = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
     if (st.silhouette) SDL_UpdateTexture(st.silhouette, nullptr, px.data(), st.texW * 4);
     return st.silhouette ? st.silhouette : st.tex;
@@ -840,7 +843,7 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = t;
     st.silhouette = nullptr;
-    st.pixels.clear();
+    st.alpha.clear();
     st.cols = 1;
     st.cellW = st.texW = w + 2;
     st.cellH = st.texH = h + 2;
@@ -880,7 +883,7 @@ SdlRenderer::Held SdlRenderer::held() const {
         if (!s.tex) continue;
         ++h.sprites;
         h.spriteTextures += std::size_t(s.texW) * s.texH * 4 * (s.silhouette ? 2 : 1);
-        h.spritePixels += s.pixels.size();
+        h.spriteAlpha += s.alpha.size();
     }
     for (const auto& [key, t] : text_) h.textTextures += std::size_t(t.w) * t.h * 4;
     h.texts = int(text_.size());
@@ -912,25 +915,26 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     SpriteTex* st = sprite(s.index);
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
-    if (frame >= (st->pixels.empty() ? 1 : info->frames)) return {};
+    if (frame >= (st->alpha.empty() ? 1 : info->frames)) return {};
     const int cw = st->cellW - 2, ch = st->cellH - 2;
     const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
-    std::vector<std::uint8_t> rgba;
-    int pitch = st->texW * 4;
-    if (!st->pixels.empty()) {
-        rgba = st->pixels;
-    } else {
-        // Made from a surface: its pixels live only on the GPU.
-        flush();
-        rgba.assign(std::size_t(st->texW) * st->texH * 4, 0);
-        SDL_SetRenderTarget(r_, st->tex);
-        const bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
-        targetChanged();
-        if (!ok) {
-            log_warning(std::string("sprite pixels: ") + SDL_GetError());
-            return {};
-        }
+    const int pitch = st->texW * 4;
+    // The pixels live in the texture: copied as they are into a target, which can be read back.
+    flush();
+    std::vector<std::uint8_t> rgba(std::size_t(st->texW) * st->texH * 4, 0);
+    SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, st->texW, st->texH);
+    bool ok = copy && SDL_SetRenderTarget(r_, copy) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetTextureBlendMode(st->tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(st->tex, SDL_ScaleModeNearest);
+        ok = SDL_RenderCopy(r_, st->tex, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
     }
+    if (!ok) log_warning(std::string("sprite pixels: ") + SDL_GetError());
+    if (copy) SDL_DestroyTexture(copy);
+    targetChanged();
+    if (!ok) return {};
     // Premultiplied pixels are already the colour over black.
     std::vector<std::uint8_t> rgb(std::size_t(cw) * ch * 3);
     for (int y = 0; y < ch; ++y)

@@ -69,7 +69,7 @@ public:
     const PointerMapping& mapping() const { return mapping_; }
     // What the renderer holds, in bytes of pixels: what a benchmark watches grow.
     struct Held {
-        std::size_t spriteTextures = 0, spritePixels = 0, textTextures = 0, surfaces = 0;
+        std::size_t spriteTextures = 0, spriteAlpha = 0, textTextures = 0, surfaces = 0;
         int sprites = 0, texts = 0, surfaceCount = 0;
     };
     Held held() const;
@@ -92,7 +92,7 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        std::vector<std::uint8_t> pixels;   // premultiplied, kept to make the silhouette
+        std::vector<std::uint8_t> alpha;    // a byte a texel, kept to make the silhouette
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     };
     struct TextTex {
