@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/save_area.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -108,6 +111,28 @@ TEST(SaveArea, QueuedWritesAreOnTheDiskOnceTheAreaIsGone) {
     }
     SaveArea again(dir.path());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(*again.readText("file" + std::to_string(i)), big + std::to_string(i));
+}
+
+// A child forked from the game (the machine player tries floors so) has no writer thread of its parent's:
+// its own writes still land, and the parent's go on.
+TEST(SaveArea, AForkedChildWritesThroughAWriterOfItsOwn) {
+    test::TempDir dir;
+    SaveArea s(dir.path());
+    s.writeTextLater("before", "parent");
+    s.finishWrites();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);  // a child whose writes never land ends here rather than hanging the test
+        s.writeTextLater("child", "child");
+        const auto read = s.readText("child");
+        ::_exit(read && *read == "child" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    s.writeTextLater("after", "parent");
+    EXPECT_EQ(*s.readText("after"), "parent");
 }
 
 }  // namespace
