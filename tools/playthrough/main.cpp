@@ -173,6 +173,7 @@ void branchFloor(Run& run, long f, const Options& o, const std::filesystem::path
     namespace fs = std::filesystem;
     const fs::path kept = save.string() + "-at-" + std::to_string(f);
     std::error_code ec;
+    save_area().finishWrites();  // the copy and the children see every save made so far
     fs::copy(save, kept, fs::copy_options::recursive, ec);
     const std::string name(assets().name(run.here));
     for (long k = 0; k < o.ways; ++k) {
