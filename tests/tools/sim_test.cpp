@@ -148,6 +148,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6900, 8560},
         // The raid upstairs ends the level; its stairs lead back down past the van to the car.
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
+        // The house's ground floor is its hub: each wing and the bedrooms are walked back to it.
+        {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
         // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
