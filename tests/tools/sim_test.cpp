@@ -149,6 +149,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6900, 8560},
         // The raid upstairs ends the level; its stairs lead back down past the van to the car.
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
+        // The house's ground floor is its hub: each wing and the bedrooms are walked back to it.
+        {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
         // From the street below the flat, within the chapter as the hospital's way home leaves it; the
         // headquarters' lift brings the player back down to the car.
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
