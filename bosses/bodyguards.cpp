@@ -103,7 +103,11 @@ void objBodyguard::guarding(objPlayer* p) {
     if (instance_exists(obj<objPanther>()) || instance_exists(obj<objPantherBite>()) || !p) return;
     if (wait > 0) wait -= 1;
     if (wait > 0) return;
-    // One box at a time: a bodyguard whose count runs out while another speaks waits for that word to end.
+    // One box at a time: a bodyguard whose count runs out while another of them speaks shares that word;
+    // any other talk is waited out.
+    bool shared = false;
+    for (objBodyguard* b : world().all<objBodyguard>()) shared = shared || (b != this && b->state == 2);
+    if (encounter::talkOpen() && !shared) return;
     if (!encounter::talkOpen()) {
         mansion::toStory({.keepSprite = true});
         scrGetMessageUniversal(kKeyWord, this);

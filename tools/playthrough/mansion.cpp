@@ -41,7 +41,7 @@ objWeapon* floorWeapon(const Instance& me, double index) {
 void takeWhen(Run& run, long f, bool there) { run.p.pickup(static_cast<std::uint64_t>(f), there && !run.p.pickingUp()); }
 
 // To a weapon and up with it.
-bool fetch(Run& run, objPlayerMouse& me, objWeapon* w, long f) {
+bool fetch(Run& run, objPlayerMouse& me, Instance* w, long f) {
     if (!w) return false;
     walkTo(run, me, at(*w), f, 0);
     takeWhen(run, f, dist(me, at(*w)) < 8);
