@@ -43,8 +43,11 @@ void takeWhen(Run& run, long f, bool there) { run.p.pickup(static_cast<std::uint
 // To a weapon and up with it.
 bool fetch(Run& run, objPlayerMouse& me, Instance* w, long f) {
     if (!w) return false;
+    // A press still held from the talk's pages would swing away every chance of a pick-up.
+    run.p.attack(static_cast<std::uint64_t>(f), false);
     walkTo(run, me, at(*w), f, 0);
-    takeWhen(run, f, dist(me, at(*w)) < 8);
+    // A weapon by a wall may lie where the route cannot quite take him: it is in reach well before.
+    takeWhen(run, f, dist(me, at(*w)) < 16);
     return true;
 }
 
@@ -84,6 +87,12 @@ void panthers(Run& run, objPlayerMouse& me, long f) {
         return;
     }
     const double d = dist(me, at(*cat));
+    if (cat->state != 3 && !clearLine(me, at(*cat))) {
+        // It waits where a pillar hides the player: out where it sees him.
+        walkTo(run, me, at(*cat), f, 60);
+        run.p.attack(frame, false);
+        return;
+    }
     if (cat->state == 3) {
         // Out of the strike's reach, still facing it.
         const Point away = awayFrom(me, at(*cat), 16);
