@@ -316,6 +316,37 @@ TEST_F(Mansion, TwoSwordsEndHisGunsHitsOutsideFiringPassAndHisLastShotLeavesGunA
     EXPECT_EQ(count<objPlayerMouse>(), 1);
 }
 
+// On the pad: the talks paged with A, and a sword thrown with the left trigger while he reloads takes a gun.
+TEST_F(Mansion, OnThePadASwordThrownWithTheLeftTriggerWhileHeReloadsTakesAGun) {
+    global.xbox = 1;
+    enter("");
+    walkIn();
+    for (int i = 0; i < 600 && boss()->state < 4; ++i) {
+        w().input().setPadButton(0, PadButton::A, i % 12 < 2);
+        steps(1);
+    }
+    for (int i = 0; i < 600 && count<objPhoneConversation>() > 0; ++i) {
+        w().input().setPadButton(0, PadButton::A, i % 12 < 2);
+        steps(1);
+    }
+    w().input().setPadButton(0, PadButton::A, false);
+    ASSERT_EQ(count<objPhoneConversation>(), 0) << "paged through with A";
+    steps(1);
+    boss()->sprite_index = sprBoss4Reload1;
+    boss()->image_index = 2;
+    auto* p = one<objPlayerMouse>();
+    ASSERT_TRUE(p);
+    p->x = boss()->x;
+    p->y = boss()->y + 100;
+    p->sprite_index = sprPWalkThrow;
+    p->throwindex = 7;
+    w().input().setPadAxis(0, PadAxis::RightY, -1);
+    for (int i = 0; i < 30 && one<objPlayerMouse>()->reload > 0; ++i) steps(1);
+    w().input().setPadAxis(0, PadAxis::TriggerLeft, 1);
+    for (int i = 0; i < 30 && boss()->sprite_index != sprBoss4Hit1; ++i) steps(1);
+    EXPECT_EQ(boss()->sprite_index, sprBoss4Hit1);
+}
+
 // The phone after him, answered on the pad with a trigger held; his gun needs a fresh pull.
 TEST_F(Mansion, OnThePadThePhoneIsAnsweredWithATriggerHeldAndTheGunTakenWithAFreshPull) {
     global.xbox = 1;

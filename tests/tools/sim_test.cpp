@@ -152,7 +152,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         // The mansion ends the story with no score screen: its hall in the middle, the roof at the end.
-        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, FIFTEEN_HALL, FIFTEEN_END, -1, nullptr, "rmMansionMainHall"},
+        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
@@ -167,7 +167,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
-                                  " --only " + (c.part ? "objPartTitle" : "objEffector") + " --save " + save.string() +
+                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : "objEffector") + " --save " + save.string() +
                                   " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
@@ -180,6 +180,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             EXPECT_EQ(printed[1]["room"], c.showdown);
             // The hall is done once its master is dead, his call taken and his gun carried out; the chapter
             // is graded and stored by the credits after the roof.
+            ASSERT_EQ(printed[2]["instances"].size(), 1u);
+            EXPECT_EQ(printed[2]["instances"][0]["sprite_index"], "sprPWalkBossgun") << "his gun carried up";
             EXPECT_EQ(printed[2]["globals"]["done"], 0);
             std::filesystem::remove_all(save);
             continue;
