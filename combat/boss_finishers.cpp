@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -22,8 +23,6 @@ VM_REGISTER(objPKillOwner)
 
 namespace {
 
-const LateType kBodyguardCrawl("objBodyguardCrawl");
-[[maybe_unused]] const bool kBeatingEndsCrawling = kBodyguardCrawl.neededBy(objPKillBodyguard::type());
 
 // ---- the bodyguard's beating
 
@@ -225,8 +224,6 @@ const ExecutionKind& objPKillOwner::kind() const {
 
 // The beating leaves no corpse and pays nothing: the bodyguard crawls on.
 void objPKillBodyguard::finish() {
-    const ObjectType crawl = kBodyguardCrawl.get();
-    if (!crawl.valid()) throw std::logic_error("objPKillBodyguard: objBodyguardCrawl is not built");
-    world().create(crawl, x, y)->image_angle = image_angle;
+    world().create<objBodyguardCrawl>(x, y)->image_angle = image_angle;
     instance_destroy();
 }

@@ -215,6 +215,11 @@ struct objShell : vm::Instance {
     void create() override;
     void step() override;
 };
+// An empty magazine dropped in a reload: a casing of its own look.
+struct objClip : objShell {
+    VM_CLASS(objClip, objShell)
+    void create() override;
+};
 struct objPoliceHat : vm::Instance {
     VM_CLASS(objPoliceHat, vm::Instance)
     double rotspeed = 0;

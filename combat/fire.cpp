@@ -22,6 +22,7 @@ VM_REGISTER(objMolotov)
 VM_REGISTER(objBottleExplosion)
 VM_REGISTER(objFlameParticle)
 VM_REGISTER(objShell)
+VM_REGISTER(objClip)
 VM_REGISTER(objPoliceHat)
 
 namespace {
@@ -211,6 +212,12 @@ void objShell::create() {
     friction = 0.15;
     depth = 7;
     rotspeed = choose({-1.0, 1.0}) * (10 + random(10));
+}
+
+void objClip::create() {
+    objShell::create();
+    sprite_index = sprClip;
+    rotspeed /= 2;
 }
 
 void objShell::step() {

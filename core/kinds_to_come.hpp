@@ -6,13 +6,7 @@
 #include <string_view>
 
 inline constexpr std::string_view kKindsToCome[] = {
-    "objBodyguard",
-    "objBodyguardCrawl",
-    "objBoss",
     "objBoss3Kneel",
-    "objBoss4",
-    "objBossPhone",
-    "objBossgun",
     "objCellPhone",
     "objCorvaneCurtain",
     "objDeadBurning",
@@ -23,8 +17,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objJanitorFlee",
     "objMiscEnemy",
     "objOldman",
-    "objPanther",
-    "objPantherBite",
     "objPicture",
     "objPlayerBiker",
     "objPlayerBikerHouse",

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "core/startup.hpp"
@@ -44,8 +45,6 @@ namespace {
 namespace {
 
 const LateType kPicture("objPicture");
-const LateType kBoss("objBoss");
-const LateType kPanther("objPanther");
 const LateType kMiscEnemy("objMiscEnemy");
 
 // The controller draws in front of everything else.
@@ -170,7 +169,7 @@ void obj_mobilecontroller::autoAim() {
         return;
     }
     const std::array<ObjectType, 6> kinds{obj<objEnemy>(), obj<objEnemyIdle>(), obj<objEHideM16>(),
-                                          kBoss.get(),     kPanther.get(),      kMiscEnemy.get()};
+                                          obj<objBoss>(),  obj<objPanther>(),   kMiscEnemy.get()};
     std::array<Instance*, 6> nearest{};
     bool any = false;
     for (std::size_t k = 0; k < kinds.size(); ++k) {

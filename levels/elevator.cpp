@@ -1,4 +1,5 @@
 #include "levels/elevator.hpp"
+#include "bosses/mansion.hpp"
 #include "enemies/kinds.hpp"
 
 #include <algorithm>
@@ -36,9 +37,7 @@ const LateField kMovey("movey");
 
 const LateType kBiker("objPlayerBiker");
 const LateType kStoryBiker("objPlayerBikerHouse");
-const LateType kBoss("objBoss");
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kBossgun("objBossgun");
 
 bool anyPlayer() {
     return instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>()) ||
@@ -47,8 +46,8 @@ bool anyPlayer() {
 
 bool hostilesLeft() {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
-           instance_exists(kBoss.get()) || instance_exists(obj<objFiles>()) || instance_exists(kMiscEnemy.get()) ||
-           instance_exists(kBossgun.get());
+           instance_exists(obj<objBoss>()) || instance_exists(obj<objFiles>()) || instance_exists(kMiscEnemy.get()) ||
+           instance_exists(obj<objBossgun>());
 }
 
 bool vehicleHere() { return instance_exists(obj<objPlayerCarEnter>()) || instance_exists(obj<objMCBike>()); }
@@ -127,7 +126,7 @@ void objElevator::step() {
     if (!on && wait < 30) wait = 30;
     if (!anyPlayer() || valid == 0) return;
 
-    if ((instance_exists(obj<objEnemy>()) || instance_exists(kBoss.get())) && on) {
+    if ((instance_exists(obj<objEnemy>()) || instance_exists(obj<objBoss>())) && on) {
         if (wait > 0) wait -= 1;
         if (wait <= 0) openBy(*this, 0.5);
     }

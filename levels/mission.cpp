@@ -1,4 +1,5 @@
 #include "levels/mission.hpp"
+#include "bosses/mansion.hpp"
 #include "enemies/kinds.hpp"
 
 #include <algorithm>
@@ -24,24 +25,12 @@
 using namespace vm;
 
 namespace {
-const LateType kBoss("objBoss");
-const LateType kBossgun("objBossgun");
-const LateType kBossPhone("objBossPhone");
 
 int enemies() { return instance_number(obj<objEnemy>()); }
 int knockedOut() { return instance_number(obj<objKnockedOut>()); }
 int riflemen() { return instance_number(obj<objEHideM16>()); }
 bool bulletsFlying() { return instance_exists(obj<objEBullet>()); }
 
-const LateField kOn("on");
-const LateField kTalked("talked");
-
-bool anyWith(const LateType& kind, const LateField& field, double value) {
-    if (!kind.get().valid()) return false;
-    for (Instance* i : world().all(kind.get()))
-        if (field.get(*i) == value) return true;
-    return false;
-}
 
 bool parcelInDumpster() {
     for (objDumpster* d : world().all<objDumpster>())
@@ -92,17 +81,19 @@ void buildingFloor(int n) {
 }
 
 void mansionHall(const objEffector& self) {
-    if (instance_exists(kBoss.get())) return;
+    if (instance_exists(obj<objBoss>())) return;
     for (objDoorH* d : world().all<objDoorH>())
         if (d->solid) d->solid = false;
-    if (!kBossPhone.get().valid()) return;
-    for (Instance* p : world().all(kBossPhone.get()))
-        if (kOn.get(*p) == 0) {
-            kOn.set(*p, 1);
-            if (SoundId s = assets().findSound("sndPhoneCall"); s.valid()) audio_play_sound(s, 10, true);
+    bool talked = false;
+    for (objBossPhone* p : world().all<objBossPhone>()) {
+        if (p->on == 0) {
+            p->on = 1;
+            audio_play_sound(sndPhoneCall, 10, true);
         }
+        talked = talked || p->talked == 1;
+    }
     // Latched on done, so the banner and its music start once.
-    if (!instance_exists(kBossgun.get()) && anyWith(kBossPhone, kTalked, 1) && global.done == 0) complete(self);
+    if (!instance_exists(obj<objBossgun>()) && talked && global.done == 0) complete(self);
 }
 
 }  // namespace

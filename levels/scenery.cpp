@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/mansion.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/snapshot.hpp"
@@ -37,11 +38,10 @@ VM_REGISTER(objWindowExplode)
 VM_REGISTER(objVictimWall)
 
 namespace {
-const LateType kBoss("objBoss");
 
 bool hostilesLeft() {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
-           instance_exists(kBoss.get()) || instance_exists(obj<objESubwayStatic>());
+           instance_exists(obj<objBoss>()) || instance_exists(obj<objESubwayStatic>());
 }
 
 void shadowed(const Instance& self, double dx, double dy) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/mansion.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
@@ -39,13 +40,12 @@ const LateField kMove("move");
 const LateField kMovex("movex");
 const LateField kMovey("movey");
 
-const LateType kBoss("objBoss");
 const LateType kBiker("objPlayerBiker");
 const LateType kBikerHouse("objPlayerBikerHouse");
 
 bool hostilesLeft(bool subwayPassengers) {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
-           instance_exists(kBoss.get()) || instance_exists(obj<objEHideM16>()) ||
+           instance_exists(obj<objBoss>()) || instance_exists(obj<objEHideM16>()) ||
            (subwayPassengers && instance_exists(obj<objESubwayStatic>()));
 }
 

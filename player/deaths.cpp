@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "core/core.hpp"
@@ -31,7 +32,6 @@ const LateField kAmmo("ammo");
 const LateField kMaster("master");
 
 const LateType kBiker("objPlayerBiker");
-const LateType kPantherBite("objPantherBite");
 
 enum class Wound { Blunt, Cut, Electric, Unknown };
 
@@ -172,7 +172,7 @@ void dieBitten(objPlayer& p, const Instance& killer, Biter biter) {
     d.mask = !biker;
     d.helmet = biker;
     headGear(p, d);
-    if (Instance* a = biter == Biter::Panther ? pl::makeLate(kPantherBite, c->x, c->y) : world().create(obj<objDogBite>(), c->x, c->y)) {
+    if (Instance* a = biter == Biter::Panther ? world().create(obj<objPantherBite>(), c->x, c->y) : world().create(obj<objDogBite>(), c->x, c->y)) {
         a->image_angle = c->image_angle;
         kMaster.set(*a, c->id);
     }

@@ -1,4 +1,5 @@
 #include "player/lock_on.hpp"
+#include "bosses/mansion.hpp"
 #include "enemies/kinds.hpp"
 
 #include "core/core.hpp"
@@ -31,12 +32,12 @@ Id scrInstanceNearestExt(double x, double y, std::span<Instance* const> candidat
 }
 
 namespace {
-const LateType boss("objBoss"), panther("objPanther"), misc("objMiscEnemy");
+const LateType misc("objMiscEnemy");
 }  // namespace
 
 std::vector<Instance*> lockOnCandidates() {
     std::vector<Instance*> out;
-    for (ObjectType k : {obj<objEnemy>(), obj<objEnemyIdle>(), obj<objEHideM16>(), boss.get(), panther.get(), misc.get()})
+    for (ObjectType k : {obj<objEnemy>(), obj<objEnemyIdle>(), obj<objEHideM16>(), obj<objBoss>(), obj<objPanther>(), misc.get()})
         if (k.valid())
             for (Instance* i : world().all(k)) out.push_back(i);
     return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -36,7 +37,6 @@ VM_ON_COLLISION(objPigButcher, objEBullet, &objPigButcher::hitByBullet)
 namespace {
 
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kBoss("objBoss");
 const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16, kKeyCtrl = 17, kKeyC = 'C', kKeyK = 'K';
@@ -48,7 +48,7 @@ bool anyOf(ObjectType t) { return t.valid() && instance_exists(t); }
 void stageClear(objPigButcher& self) {
     if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || anyOf(kVan.get())) self.clear = 1;
     const bool hostiles = instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
-                          instance_exists(obj<objECrawl>()) || anyOf(kMiscEnemy.get()) || anyOf(kBoss.get());
+                          instance_exists(obj<objECrawl>()) || anyOf(kMiscEnemy.get()) || anyOf(obj<objBoss>());
     if (hostiles) {
         self.clear = 0;
         return;

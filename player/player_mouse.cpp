@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "levels/mission.hpp"
 #include "enemies/kinds.hpp"
@@ -37,7 +38,6 @@ namespace {
 
 
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kBoss("objBoss");
 const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16;
@@ -50,7 +50,7 @@ void stageClear(objPlayerMouse& self) {
     int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
                    instance_number(obj<objEBullet>());
     hostiles += instance_number(obj<objECrawl>()) + instance_number(obj<objEHideM16>());
-    for (const LateType* k : {&kMiscEnemy, &kBoss}) hostiles += instance_number(k->get());
+    hostiles += instance_number(kMiscEnemy.get()) + instance_number(obj<objBoss>());
     if (hostiles > 0) {
         self.clear = 0;
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bosses/hobo.hpp"
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "controls/controls.hpp"
 #include "core/core.hpp"
@@ -29,7 +30,6 @@ namespace {
 
 const LateType kPlayerBiker("objPlayerBiker");
 const LateType kPlayerBikerHouse("objPlayerBikerHouse");
-const LateType kBoss("objBoss");
 
 constexpr int kDarkRed = 128;
 
@@ -313,7 +313,7 @@ void scrStoryDrawAmmo(objEffector& self) {
                 line = number(p->ammo) + "/" + number(cap) + uiText(UiText::Rounds);
             } else if (secondCharacter() && r != rmHideout && r != rmJanitors && p->ammo > 0 &&
                        (instance_exists(obj<objEnemy>()) || instance_exists(obj<objECrawl>()) ||
-                        instance_exists(kBoss.get()) || instance_exists(obj<objKnockedOut>()))) {
+                        instance_exists(obj<objBoss>()) || instance_exists(obj<objKnockedOut>()))) {
                 line = number(p->ammo) + countedText(ui(65), p->ammo, currentLanguageCode());
             }
         }

@@ -6,6 +6,7 @@
 #include "bosses/cleaver_boss.hpp"
 #include "bosses/club_owner.hpp"
 #include "bosses/first_boss.hpp"
+#include "bosses/mansion.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
@@ -30,9 +31,6 @@ namespace {
 const LateField kState("state");
 
 const LateType kFocus("objFocus");
-const LateType kBoss4("objBoss4");
-const LateType kBossPhone("objBossPhone");
-const LateType kBodyguard("objBodyguard");
 const LateType kPicture("objPicture");
 
 bool anyLit() {
@@ -53,8 +51,6 @@ struct Speaker {
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
     {LateType("objOldman"), always, false},
-    {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
-    {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
     {LateType("objBoss3Kneel"), always, false},
     {LateType("objSacrifice"), always, false},
@@ -81,6 +77,11 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+    // The mansion's master in his three talks, and a bodyguard in his.
+    for (const objBoss4* b : world().all<objBoss4>())
+        if (b->state == 2 || b->state == 4 || b->state == 6) storyFrame(b->x, b->y, 88, false);
+    for (const objBodyguard* g : world().all<objBodyguard>())
+        if (g->state == 2) storyFrame(g->x, g->y, 88, false);
     if (room() == rmStore3) {
         for (Instance* c : world().all(obj<objBoss2Corpse>()))
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);
@@ -128,15 +129,15 @@ void scrStoryCamera(objPlayerMouseHouse& self) {
         frameSpeakers(self);
         return;
     }
-    const bool props = instance_exists(obj<objPhone>()) || instance_exists(kBoss4.get()) ||
-                       instance_exists(kBossPhone.get()) || instance_exists(obj<objTrain>());
-    if (self.active == 1 || !props || (instance_exists(kBodyguard.get()) && !instance_exists(kPicture.get()))) {
+    const bool props = instance_exists(obj<objPhone>()) || instance_exists(obj<objBoss4>()) ||
+                       instance_exists(obj<objBossPhone>()) || instance_exists(obj<objTrain>());
+    if (self.active == 1 || !props || (instance_exists(obj<objBodyguard>()) && !instance_exists(kPicture.get()))) {
         storyFrame(self.x, self.y, box ? 88 : 0, false);
         return;
     }
     for (objPhone* p : world().all<objPhone>()) storyFrame(p->x, p->y, 88, false);
-    for (Instance* p : world().all(kBossPhone.get())) storyFrame(p->x, p->y, 88, false);
+    for (objBossPhone* p : world().all<objBossPhone>()) storyFrame(p->x, p->y, 88, false);
     for (objTrain* t : world().all<objTrain>())
         if (t->visible) storyFrame(t->x, t->y, 88, false);
-    for (Instance* b : world().all(kBoss4.get())) storyFrame(b->x, b->y, 88, false);
+    for (objBoss4* b : world().all<objBoss4>()) storyFrame(b->x, b->y, 88, false);
 }

@@ -133,6 +133,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int seed, onFloor, onScore, end;
         int mask = -1;  // a hidden mask the road takes on the way
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
+        const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -156,6 +157,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
         // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
+        // The mansion ends the story with no score screen: its hall in the middle, the roof at the end.
+        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
     };
@@ -171,15 +174,26 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
-                                  " --only " + (c.part ? "objPartTitle" : "objEffector") + " --save " + save.string() +
+                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : "objEffector") + " --save " + save.string() +
                                   " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> printed = printedFrames(out);
         ASSERT_EQ(printed.size(), 3u) << out;
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
-        EXPECT_EQ(printed[1]["room"], "rmScore");
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
+        EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
+        if (c.showdown) {
+            EXPECT_EQ(printed[1]["room"], c.showdown);
+            // The hall is done once its master is dead, his call taken and his gun carried out; the chapter
+            // is graded and stored by the credits after the roof.
+            ASSERT_EQ(printed[2]["instances"].size(), 1u);
+            EXPECT_EQ(printed[2]["instances"][0]["sprite_index"], "sprPWalkBossgun") << "his gun carried up";
+            EXPECT_EQ(printed[2]["globals"]["done"], 0);
+            std::filesystem::remove_all(save);
+            continue;
+        }
+        EXPECT_EQ(printed[1]["room"], "rmScore");
         // The last chapter of the first part ends on the second part's title.
         if (std::string(c.next) == "rmPart") {
             EXPECT_EQ(printed[2]["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
@@ -190,7 +204,6 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             EXPECT_EQ(card["current"], 0) << "still on its first line";
             EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
         }
-        EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
         std::ifstream saves(save / "saves.dat");

@@ -96,6 +96,7 @@ Step playFrame(Run& run, long f) {
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (chiefStep(run, f)) return Step::Played;
+    if (mansionStep(run, f)) return Step::Played;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
         if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;

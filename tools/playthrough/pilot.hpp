@@ -475,5 +475,8 @@ bool lastStoreStep(Run& run, long f);
 // The club (club.cpp): up its floors, the owner's talk on the top floor and his execution, then back down
 // to the car.
 bool clubStep(Run& run, long f);
+// The mansion (mansion.cpp): the master's hall, from the walk-in through his panthers, his bodyguard and his
+// guns to the phone, his gun and the lift; then the roof.
+bool mansionStep(Run& run, long f);
 
 }  // namespace pilot
