@@ -6,6 +6,8 @@ of the room he needs to pry one out.
 Run from the repository root: python3 tools/art/cleaver_boss.py"""
 import json
 
+from shapes import C, E
+
 INK = "#141418"
 JACKET = "#2a2a30"
 JACKET_EDGE = "#0a0a0c"
@@ -18,24 +20,6 @@ BOOT = "#141416"
 STEEL = "#b8bcc4"
 HANDLE = "#4a3020"
 BLOOD = "#a01010"
-
-
-def E(cx, cy, rx, ry, fill, stroke=INK, width=1, **k):
-    s = {"ellipse": [cx, cy, rx, ry], "fill": fill}
-    if stroke:
-        s["stroke"] = stroke
-        s["width"] = width
-    s.update(k)
-    return s
-
-
-def C(cx, cy, r, fill, stroke=None, width=1, **k):
-    s = {"circle": [cx, cy, r], "fill": fill}
-    if stroke:
-        s["stroke"] = stroke
-        s["width"] = width
-    s.update(k)
-    return s
 
 
 def L(x1, y1, x2, y2, stroke, width=1, **k):
