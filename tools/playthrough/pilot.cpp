@@ -94,6 +94,14 @@ bool noteCleared(Run& run, long f) {
     return true;
 }
 
+void walkNear(Run& run, const Instance& me, Point goal, long f, double close) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    const Point step = run.router.next(me, goal, frame);
+    const bool there = dist(me, goal) < close;
+    run.p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
+    run.p.aim(frame, me, goal);
+}
+
 std::optional<Exit> chooseExit(const std::set<int>& cleared) {
     objTransitioner* fallback = nullptr;
     for (objTransitioner* t : world().all<objTransitioner>()) {

@@ -411,6 +411,9 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
+// One step on the way to a goal, along the router, aiming at it; the walk stops within `close` of it.
+void walkNear(Run& run, const Instance& me, Point goal, long f, double close);
+
 // Whether a weapon index is a firearm.
 bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
@@ -438,6 +441,8 @@ bool bossStep(Run& run, long f);
 bool rescueStep(Run& run, long f);
 // The house on North West 14th St once it is done: the crowbar from the yard, then the sewer grate (sewer.cpp).
 bool grateStep(Run& run, long f);
+// A hidden mask lying in the room, walked onto and taken with the action press: false when there is none.
+bool takeHiddenMask(Run& run, const Instance& me, long f);
 // The sewer below it: the hidden mask, the man who lives there, the ladder back up.
 bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 // The hotel (hotel.cpp): the waiters and the fat men, whom only bullets fell, the cabins between the floors,
@@ -452,6 +457,8 @@ bool cleaverStep(Run& run, long f);
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
+// The second storyline's flat, garage and noodle shop once clear, and the bike at a level's end (arcade.cpp).
+bool arcadeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
 

@@ -24,14 +24,6 @@ objWeapon* floorCrowbar(const Instance& me) {
     return best;
 }
 
-void walkTo(Run& run, const Instance& me, Point goal, long f, double close) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    const Point step = run.router.next(me, goal, frame);
-    const bool there = dist(me, goal) < close;
-    run.p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
-    run.p.aim(frame, me, goal);
-}
-
 }  // namespace
 
 bool grateStep(Run& run, long f) {
@@ -47,13 +39,23 @@ bool grateStep(Run& run, long f) {
     // Open, the grate is stepped into level with it; closed, the crowbar is brought to it.
     if (grate->open == 1 || me->sprite_index == sprPWalkCrowbar) {
         p.pickup(frame, false);
-        walkTo(run, *me, {grate->x + 12, grate->y}, f, 2);
+        walkNear(run, *me, {grate->x + 12, grate->y}, f, 2);
         return true;
     }
     objWeapon* bar = floorCrowbar(*me);
     if (!bar) return false;
-    walkTo(run, *me, at(*bar), f, 3);
+    walkNear(run, *me, at(*bar), f, 3);
     p.pickup(frame, dist(*me, at(*bar)) < 10 && !p.pickingUp());
+    return true;
+}
+
+bool takeHiddenMask(Run& run, const Instance& me, long f) {
+    objSecretMask* mask = world().first<objSecretMask>();
+    if (!mask) return false;
+    walkNear(run, me, at(*mask), f, 3);
+    const bool press = dist(me, at(*mask)) < 8 && f - run.lastAttack >= 6;
+    if (press) run.lastAttack = f;
+    run.p.pickup(static_cast<std::uint64_t>(f), press);
     return true;
 }
 
@@ -64,20 +66,13 @@ bool sewerStep(Run& run, objPlayerMouseHouse& me, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
     objCrocodileMan* man = w.first<objCrocodileMan>();
-    if (objSecretMask* mask = w.first<objSecretMask>()) {
-        // The mask is taken with the action press, standing on it.
-        walkTo(run, me, at(*mask), f, 3);
-        const bool press = dist(me, at(*mask)) < 8 && f - run.lastAttack >= 6;
-        if (press) run.lastAttack = f;
-        p.pickup(frame, press);
-        return true;
-    }
+    if (takeHiddenMask(run, me, f)) return true;
     p.pickup(frame, false);
     if (man && man->smirked == 0) {
-        walkTo(run, me, at(*man), f, 24);
+        walkNear(run, me, at(*man), f, 24);
     } else if (global.done == 1) {
         // The ladder takes the player whose mask meets its own moved 8 px left.
-        walkTo(run, me, {ladder->x - 8, ladder->y}, f, 2);
+        walkNear(run, me, {ladder->x - 8, ladder->y}, f, 2);
     } else {
         p.walk(frame, 0, 0);
     }
