@@ -8,6 +8,10 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
+#include "core/room_controller.hpp"
+#include "core/lights.hpp"
+#include "core/surfaces.hpp"
+#include "levels/walls.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
 #include "velmora_assets.hpp"
@@ -37,6 +41,88 @@ void scrPlayerRoomView(objPlayer& self, double xview, double yview) {
 // ---- what the player's files share
 
 namespace pl {
+
+void followCamera(objPlayer& self, bool aimfar, double far, double& xview, double& yview) {
+    View& v = world().views()[0];
+    double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
+    if (aimfar) lookFarPoint(self, far, tx, ty);
+    v.x += (tx - (v.x + v.w / 2)) * 0.1;
+    v.y += (ty - (v.y + v.h / 2)) * 0.1;
+    v.angle = viewTilt(self.x, self.y);
+    xview = v.x;
+    yview = v.y;
+}
+
+bool walkedOut(objPlayer& self, double addx, double addy) {
+    if (!self.persistent) return false;
+    bool fading = false;
+    for (objEffector* e : world().all<objEffector>()) fading = fading || e->fade == 1;
+    if (!fading) return false;
+    if (self.place_free(self.x + addx, self.y)) self.x += addx;
+    if (self.place_free(self.x, self.y + addy)) self.y += addy;
+    if (self.image_speed == 0) self.image_index += 0.15;
+    self.legindex += 0.4;
+    return true;
+}
+
+void combatRoomStart(objPlayer& self, double xview, double yview, bool background) {
+    const double x = self.x, y = self.y;
+    if (!instance_exists(obj<objEffector>())) world().create<objEffector>(x, y);
+    if (background && !instance_exists(obj<objBackgroundColor>())) world().create<objBackgroundColor>(x, y);
+    if (!instance_exists(obj<objSurfacer>())) world().create<objSurfacer>(x, y);
+    View& v = world().views()[0];
+    if (self.persistent) {
+        scrPlayerRoomView(self, xview, yview);
+    } else {
+        const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
+        v.x = tx - v.w / 2;
+        v.y = ty - v.h / 2;
+        v.angle = viewTilt(x, y);
+    }
+    for (objEffector* e : world().all<objEffector>()) {
+        e->vlastx = v.x;
+        e->vlasty = v.y;
+    }
+}
+
+void drawUnderBody(const objPlayer& self, SpriteId legs) {
+    const double x = self.x, y = self.y;
+    draw_set_blend_mode(bm_add);
+    const double grey = 30 + 2 * self.light;
+    draw_circle_colour(x, y, 48 + random(6) + self.light, make_colour_rgb(grey, grey, grey), c_black, false);
+    draw_set_blend_mode(bm_normal);
+    draw_sprite_ext(legs, self.legindex, x + 1, y + 1, 1, 1, self.legdir, c_black, 0.5);
+    draw_sprite_ext(self.sprite_index, self.image_index, x + 1, y + 1, self.image_xscale,
+                    self.image_yscale * self.left, self.dir, c_black, 0.5);
+    draw_sprite_ext(legs, self.legindex, x, y, 1, 1, self.legdir, self.image_blend, self.image_alpha);
+}
+
+void shiftCarried(objPlayer& self, double& move, double movex, double movey, double& xview, double& yview) {
+    if (!self.persistent || move != 1) return;
+    move = 0;
+    self.x += movex;
+    self.y += movey;
+    xview += movex;
+    yview += movey;
+}
+
+void pointerLock(objPlayer& self, const std::vector<Instance*>& candidates) {
+    if (instance_exists(global.enemy)) {
+        global.enemy = kNoTarget;
+        return;
+    }
+    const double ox = self.x, oy = self.y, sx = self.image_xscale, sy = self.image_yscale;
+    self.x = global.mousex;
+    self.y = global.mousey;
+    self.image_xscale = 2 * sx;
+    self.image_yscale = 2 * sy;
+    for (Instance* c : candidates)
+        if (self.place_meeting(self.x, self.y, c)) global.enemy = c->id;
+    self.x = ox;
+    self.y = oy;
+    self.image_xscale = sx;
+    self.image_yscale = sy;
+}
 
 double viewTilt(double px, double py) {
     const double cx = room_width() / 2, cy = room_height() / 2;
@@ -84,16 +170,41 @@ void setFlag(std::vector<double>& flags, int i) {
 
 int count(double n) { return static_cast<int>(std::round(n)); }
 
-void shotCorpse(double x, double y, double dir, int bullets) {
+void shotBody(double x, double y, double dir, int bullets, SpriteId many, SpriteId one) {
     auto* c = world().create<objPlayerDead>(x, y);
-    c->sprite_index = bullets > 1 ? sprPBackShotgun : sprPBackMachinegun;
+    c->sprite_index = bullets > 1 ? many : one;
     c->image_index = 1 + irandom(3);
     c->direction = dir;
     c->speed = 1.5 + random(1) + 0.15 * bullets;
     c->image_angle = dir;
+}
+
+void shotCorpse(double x, double y, double dir, int bullets) {
+    shotBody(x, y, dir, bullets, sprPBackShotgun, sprPBackMachinegun);
     auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, dir), y + lengthdir_y(24, dir));
     m->direction = dir - 40 + random(80);
     m->speed = 1.5 + random(1);
+}
+
+bool takeBullets(objPlayer& self, objEBullet& bullet, void (*corpse)(double x, double y, double dir, int bullets)) {
+    global.shake = 10;
+    if (bullet.place_meeting(bullet.x, bullet.y, obj<objSolid>())) {
+        // A bullet that went into a wall before it reached the player does not hit.
+        bullet.move_outside_solid(double(bullet.direction) + 180, 2 * double(bullet.speed));
+        if (!bullet.place_meeting(bullet.x, bullet.y, &self)) return false;
+    }
+    const double h = bullet.direction;
+    self.energie -= 1;
+    const std::vector<Instance*> hits = bulletsInBody(self, obj<objEBullet>(), false);
+    for (Instance* b : hits) b->instance_destroy();
+    const int bullets = static_cast<int>(hits.size());
+    bloodBurst(self.x, self.y, h, 2 * bullets, count(1 + random(bullets)), bullets, true);
+    if (bullets > 1 || random(2) < 1 || self.energie < 0) {
+        corpse(self.x, self.y, h, bullets);
+        self.instance_destroy();
+        return true;
+    }
+    return false;
 }
 
 void bloodBurst(double x, double y, double dir, int small, int plain, int smokes, bool scalePlain) {

@@ -75,37 +75,6 @@ void stageClear(objPlayerMouse& self) {
     world().create<objCheckpoint>(self.x, self.y)->text = "STAGE CLEAR";
 }
 
-void camera(objPlayerMouse& self) {
-    View& v = world().views()[0];
-    double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
-    if (self.aimfar == 1) pl::lookFarPoint(self, global.maskindex == 7 ? 2 : 1, tx, ty);
-    v.x += (tx - (v.x + v.w / 2)) * 0.1;
-    v.y += (ty - (v.y + v.h / 2)) * 0.1;
-    v.angle = pl::viewTilt(self.x, self.y);
-    self.xview = v.x;
-    self.yview = v.y;
-}
-
-// The pointer's lock: a second press lets go; the first takes the hostile under the cursor, a later kind
-// over an earlier one.
-void pointerLock(objPlayerMouse& self) {
-    if (instance_exists(global.enemy)) {
-        global.enemy = kNoTarget;
-        return;
-    }
-    const double ox = self.x, oy = self.y, sx = self.image_xscale, sy = self.image_yscale;
-    self.x = global.mousex;
-    self.y = global.mousey;
-    self.image_xscale = 2 * sx;
-    self.image_yscale = 2 * sy;
-    for (Instance* c : lockOnCandidates())
-        if (self.place_meeting(self.x, self.y, c)) global.enemy = c->id;
-    self.x = ox;
-    self.y = oy;
-    self.image_xscale = sx;
-    self.image_yscale = sy;
-}
-
 }  // namespace
 
 VM_ON_COLLISION(objPlayerMouse, objEBullet, &objPlayerMouse::hitByBullet)
@@ -171,40 +140,13 @@ void objPlayerMouse::step() {
         if (point_distance(x, y, w->x, w->y) < 32) icon = 2;
     if (place_meeting(x, y, obj<objKnockedOut>())) icon = 1;
     for (objEffector* e : world().all<objEffector>()) e->action = icon;
-    camera(*this);
-    if (persistent) {
-        bool fading = false;
-        for (objEffector* e : world().all<objEffector>()) fading = fading || e->fade == 1;
-        if (fading) {
-            if (place_free(x + addx, y)) x += addx;
-            if (place_free(x, y + addy)) y += addy;
-            if (image_speed == 0) image_index += 0.15;
-            legindex += 0.4;
-            return;
-        }
-    }
+    pl::followCamera(*this, aimfar == 1, global.maskindex == 7 ? 2 : 1, xview, yview);
+    if (pl::walkedOut(*this, addx, addy)) return;
     scrPlayerMoveKeyboard(*this);
     pl::meleeHits(*this);
 }
 
-void objPlayerMouse::hitByBullet(objEBullet& bullet) {
-    global.shake = 10;
-    if (bullet.place_meeting(bullet.x, bullet.y, obj<objSolid>())) {
-        // A bullet that went into a wall before it reached the player does not hit.
-        bullet.move_outside_solid(double(bullet.direction) + 180, 2 * double(bullet.speed));
-        if (!bullet.place_meeting(bullet.x, bullet.y, this)) return;
-    }
-    const double h = bullet.direction;
-    energie -= 1;
-    const std::vector<Instance*> hits = bulletsInBody(*this, obj<objEBullet>(), false);
-    for (Instance* b : hits) b->instance_destroy();
-    const int bullets = static_cast<int>(hits.size());
-    pl::bloodBurst(x, y, h, 2 * bullets, pl::count(1 + random(bullets)), bullets, true);
-    if (bullets > 1 || random(2) < 1 || energie < 0) {
-        pl::shotCorpse(x, y, h, bullets);
-        instance_destroy();
-    }
-}
+void objPlayerMouse::hitByBullet(objEBullet& bullet) { pl::takeBullets(*this, bullet, pl::shotCorpse); }
 
 void objPlayerMouse::globalMouseReleased(int button) {
     if (global.xbox == 1 || button != static_cast<int>(MouseButton::Right)) return;
@@ -222,7 +164,7 @@ void objPlayerMouse::globalMouseHeld(int button) {
 }
 
 void objPlayerMouse::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Middle)) pointerLock(*this);
+    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this, lockOnCandidates());
 }
 
 void objPlayerMouse::keyPressed(int key) {
@@ -239,36 +181,12 @@ void objPlayerMouse::alarmEvent(int n) {
     instance_destroy();
 }
 
-void objPlayerMouse::roomEnd() {
-    if (!persistent || move != 1) return;
-    move = 0;
-    x += movex;
-    y += movey;
-    xview += movex;
-    yview += movey;
-}
+void objPlayerMouse::roomEnd() { pl::shiftCarried(*this, move, movex, movey, xview, yview); }
 
 void objPlayerMouse::roomStart() {
     clear = instance_exists(obj<objEnemy>()) && room() != rmTutorial ? 0 : 1;
     if (global.paused == 1) return;
-    if (!instance_exists(obj<objEffector>())) world().create<objEffector>(x, y);
-    if (!instance_exists(obj<objBackgroundColor>())) world().create<objBackgroundColor>(x, y);
-    if (!instance_exists(obj<objSurfacer>())) world().create<objSurfacer>(x, y);
-    View& v = world().views()[0];
-    if (persistent) {
-        v.x = xview;
-        v.y = yview;
-        alarm[0] = 36;
-    } else {
-        const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
-        v.x = tx - v.w / 2;
-        v.y = ty - v.h / 2;
-        v.angle = pl::viewTilt(x, y);
-    }
-    for (objEffector* e : world().all<objEffector>()) {
-        e->vlastx = v.x;
-        e->vlasty = v.y;
-    }
+    pl::combatRoomStart(*this, xview, yview, true);
 }
 
 void objPlayerMouse::draw() {
@@ -277,14 +195,7 @@ void objPlayerMouse::draw() {
         scrUpdateMaskPos(*this, sprite_index);
         last_sprite = sprite_index;
     }
-    const SpriteId legs = myspeed == 2.25 ? sprLegsStairs : sprLegs;
-    draw_set_blend_mode(bm_add);
-    const double grey = 30 + 2 * light;
-    draw_circle_colour(x, y, 48 + random(6) + light, make_colour_rgb(grey, grey, grey), c_black, false);
-    draw_set_blend_mode(bm_normal);
-    draw_sprite_ext(legs, legindex, x + 1, y + 1, 1, 1, legdir, c_black, 0.5);
-    draw_sprite_ext(sprite_index, image_index, x + 1, y + 1, image_xscale, image_yscale * left, dir, c_black, 0.5);
-    draw_sprite_ext(legs, legindex, x, y, 1, 1, legdir, image_blend, image_alpha);
+    pl::drawUnderBody(*this, myspeed == 2.25 ? sprLegsStairs : sprLegs);
     if (global.xbox == 1) dir = scrXboxPlayerLook(*this);
     else dir = point_direction(x, y, global.mousex, global.mousey);
     if (sprite_index == sprPLeaveBag)

@@ -12,6 +12,9 @@
 
 struct objPlayer;
 struct objPlayerMouse;
+struct objEnemy;
+struct objDeadBody;
+struct objEBullet;
 
 namespace pl {
 
@@ -42,6 +45,23 @@ void shotCorpse(double x, double y, double dir, int bullets);
 // opens: the held weapon dropped, the climber made, the window opened. False when there is no such window.
 bool climbOutOfWindow(objPlayer& self);
 
+// The camera eased a tenth of the way toward 24 px ahead of the player (or the look-far point, `far` times
+// the pointer's offset), tilted with him; the view kept in xview, yview.
+void followCamera(objPlayer& self, bool aimfar, double far, double& xview, double& yview);
+// A player carried out of a room walks on by (addx, addy) while the fade-out runs; true while he does.
+bool walkedOut(objPlayer& self, double addx, double addy);
+// A fighting player's room start: the room controller, the background (with `background`) and the floor
+// surfaces made where missing; the view kept from the last room (carried) or placed a fifth of the way
+// from him toward the room's centre.
+void combatRoomStart(objPlayer& self, double xview, double yview, bool background);
+// A carried player's room end: the exit's shift (movex, movey) applied once to him and to his kept view.
+void shiftCarried(objPlayer& self, double& move, double movex, double movey, double& xview, double& yview);
+// The pointer's lock: a second press lets go; the first takes the candidate under the cursor (the player's
+// box doubled there), a later one over an earlier one.
+void pointerLock(objPlayer& self, const std::vector<vm::Instance*>& candidates);
+// The light disc, the shadows of legs and body, and the legs.
+void drawUnderBody(const objPlayer& self, vm::SpriteId legs);
+
 // The view tilt of the player at (px, py): it leans with his offset from the room's centre.
 double viewTilt(double px, double py);
 
@@ -51,5 +71,28 @@ void lookFarPoint(const vm::Instance& self, double far, double& tx, double& ty);
 
 // The melee hit tests at the end of the combat player's step; false when a blocked blow ends the step.
 bool meleeHits(objPlayerMouse& self);
+
+// What the swings of every player kind share. A blow at `e` from (fromx, fromy) is blocked by a wall, a
+// door or a horizontal soft wall between them.
+bool blowBlocked(objEnemy& e, double fromx, double fromy);
+// Every glass panel the player's box overlaps shatters away from where he stood (lastx, lasty); `hitSound`
+// adds the weapon's knock to both glass sounds, else one glass sound plays while none does.
+void shatterGlass(vm::Instance& p, double lastx, double lasty, double shake, bool hitSound);
+// The enemies a swing reaches, in instance order: at the player's box now (24 px ahead of where he stood)
+// or 12 px ahead of where he stood.
+std::vector<objEnemy*> enemiesInReach(const objPlayer& p, double lastx, double lasty);
+// The unarmed poses, which score half.
+bool unarmedForScore(const objEnemy& e);
+// A kill's score: 100 + 100 x factor unarmed; 200 + 200 x factor armed, with the bonus time and the
+// exposure bonus name.
+void scoreLethalKill(objEnemy& e);
+// The body part a slashed corpse of frame 0, 1 or 2 throws along the cut `e`.
+void severedPart(const objDeadBody& c, double e);
+// The corpse of a player shot along `dir` by `bullets` bullets, in `many` for more than one, else `one`.
+void shotBody(double x, double y, double dir, int bullets, vm::SpriteId many, vm::SpriteId one);
+// An enemy bullet that reached `self`: the shake, the bullets in his body counted and spent, the blood, and
+// death for more than one, for spent hits (energie below 0) or at even odds; `corpse` lays the body. True
+// when he died.
+bool takeBullets(objPlayer& self, objEBullet& bullet, void (*corpse)(double x, double y, double dir, int bullets));
 
 }  // namespace pl

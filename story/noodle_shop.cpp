@@ -10,6 +10,7 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/mission.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -21,11 +22,6 @@ VM_REGISTER(objSushiGuy)
 VM_REGISTER(objBikerSushi)
 
 namespace {
-
-const LateType kBiker("objPlayerBiker");
-const LateType kBikerHouse("objPlayerBikerHouse");
-// The cook hands the rider over to his story self; until that kind is built the shop has no cook.
-[[maybe_unused]] const bool kCookNeedsTheRider = kBikerHouse.neededBy(objSushiGuy::type());
 
 constexpr double kCornerX = 456, kCornerY = 352;
 constexpr double kTurnStep = 10;
@@ -44,8 +40,8 @@ void shadowed(const Instance& self) {
 // room's, with no street title and the letterbox growing in.
 void swapToStory(Instance& player) {
     const double px = player.x, py = player.y;
-    const bool combat = player.isKind(kBiker.get()) && !player.isKind(kBikerHouse.get());
-    if (combat) world().create(kBikerHouse.get(), px, py);
+    const bool combat = player.is<objPlayerBiker>() && !player.is<objPlayerBikerHouse>();
+    if (combat) world().create<objPlayerBikerHouse>(px, py);
     for (objEffector* e : world().all<objEffector>()) e->instance_destroy();
     auto* fx = world().create<objEffectorHouse>(px, py);
     fx->leveltitle.clear();
@@ -78,13 +74,13 @@ void objSushiGuy::step() {
             image_speed = 0;
         }
         image_index = std::min(3.0, image_index + 0.2);
-        if (!instance_exists(kBikerHouse.get())) {
+        if (!instance_exists(obj<objPlayerBikerHouse>())) {
             swapToStory(*p);
-            p = world().nth(kBikerHouse.get(), 0);
+            p = world().first<objPlayerBikerHouse>();
         }
         if (p) image_angle = scrRotate(image_angle, point_direction(x, y, p->x, p->y), kTurnStep);
     }
-    Instance* rider = instance_place(x, y, kBikerHouse.get());
+    Instance* rider = instance_place(x, y, obj<objPlayerBikerHouse>());
     if (!rider) return;
     auto* grab = world().create<objBikerSushi>((x + rider->x) / 2, (y + rider->y) / 2);
     grab->image_angle = point_direction(rider->x, rider->y, x, y);
@@ -132,7 +128,7 @@ void objBikerSushi::letGo() {
     cook->sprite_index = sprSushiGuy;
     cook->image_index = 3;
     cook->image_angle = image_angle - 180;
-    world().create(kBikerHouse.get(), x, y);
+    world().create<objPlayerBikerHouse>(x, y);
     state = 3;
     global.done = 1;
     world().create<objLevelComplete>(x, y);

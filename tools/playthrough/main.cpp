@@ -93,6 +93,8 @@ Step playFrame(Run& run, long f) {
     }
     p.letGoPresses(frame);
     if (homeStep(run, f) || hospitalStep(run, f)) return Step::Played;
+    if (arcadeStep(run, f)) return Step::Played;
+    if (const std::optional<Step> biker = bikerStep(run, f)) return *biker;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {

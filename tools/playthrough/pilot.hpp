@@ -461,5 +461,7 @@ bool homeStep(Run& run, long f);
 bool arcadeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
+// The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
+std::optional<Step> bikerStep(Run& run, long f);
 
 }  // namespace pilot
