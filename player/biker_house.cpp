@@ -78,7 +78,9 @@ void objPlayerBikerHouse::step() {
 }
 
 void objPlayerBikerHouse::globalMouseHeld(int button) {
-    if (global.xbox == 1) return;
+    // Held by a scene (on the phone), he neither swings nor takes a mask: the press that pages a talk would
+    // otherwise swap the phone pose for a swing, and nothing would ever let him walk again.
+    if (global.xbox == 1 || active != 1) return;
     if (button == static_cast<int>(MouseButton::Right) && !scrBikerTakeSecretMask(*this))
         objPlayerBiker::globalMouseHeld(static_cast<int>(MouseButton::Left));
     if (button == static_cast<int>(MouseButton::Left)) objPlayerBiker::globalMouseHeld(button);

@@ -33,7 +33,7 @@ void flatStep(Run& run, objPlayerBikerHouse& me, long f) {
     if (phone && global.talked == 0) {
         const Point below{phone->x, phone->y + 32};
         walkNear(run, me, below, f, 2);
-        const bool press = dist(me, below) < 3 && f - run.lastAttack >= 6;
+        const bool press = dist(me, below) < 6 && f - run.lastAttack >= 6;
         if (press) run.lastAttack = f;
         p.pickup(frame, press);
         return;
