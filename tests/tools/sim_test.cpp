@@ -145,6 +145,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The building's car drives on to the boss's house, whose car leads to the score screens.
         {7, "eighth_chapter", "keyboard", "rmSequence8", "", "rmBuildingFloor1", "rmPart", 1, 1000, 15500, 17800, -1, "PART THREE."},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
+        // The second storyline. The noodle shop's road starts on its floor, where its start room's bike leads
+        // (--chapter), and takes the shop's hidden mask; then the rider's flat, his garage, the arcade's floors.
+        {16, "sixteenth_chapter", "keyboard", "rmNoodleShop", "rmMCBar", "rmNoodleShop", "rmMCSequence2", 1, 100, 3100, 4140, 17},
+        {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);

@@ -63,6 +63,11 @@ bool shopStep(Run& run, Instance& me, long f) {
 
 }  // namespace
 
+bool fightingBiker() {
+    const objPlayerBiker* me = world().first<objPlayerBiker>();
+    return me && !me->is<objPlayerBikerHouse>();
+}
+
 bool arcadeStep(Run& run, long f) {
     World& w = world();
     const RoomId r = w.room();
@@ -78,6 +83,7 @@ bool arcadeStep(Run& run, long f) {
         return true;
     }
     if (hostilesLeft()) return false;
+    if (!home) noteCleared(run, f);
     run.p.attack(frame, false);
     if (r == rmMCSequence2) {
         if (!home) return false;

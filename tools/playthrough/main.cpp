@@ -258,7 +258,7 @@ int play(const Options& o, long seed, std::string& timeline) {
                     status = 0;
                     break;
                 }
-                const bool floor = w.room() != rmTutorial && w.first<objPlayerMouse>() && hostilesLeft();
+                const bool floor = w.room() != rmTutorial && (w.first<objPlayerMouse>() || fightingBiker()) && hostilesLeft();
                 if (floor && !run.floorIn(run.here)) {
                     if (o.ways > 0) branchFloor(run, f, o, save);
                     run.floors.push_back({run.here, f, -1, 0, run.variant});

@@ -457,6 +457,8 @@ bool cleaverStep(Run& run, long f);
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
+// Whether the second character stands in the room in his fighting form: a level floor's player.
+bool fightingBiker();
 // The second storyline's flat, garage and noodle shop once clear, and the bike at a level's end (arcade.cpp).
 bool arcadeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
