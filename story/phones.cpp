@@ -12,6 +12,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
+#include "player/biker.hpp"
 #include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -26,7 +27,6 @@ VM_REGISTER(objPimpPhone)
 
 namespace {
 
-const LateType kBikerHouse("objPlayerBikerHouse");
 const LateField kActive("active");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
@@ -195,7 +195,7 @@ void objPimpPhone::create() {
 
 // He answers from below; there is no ring sound, the ringing is the picture.
 void objPimpPhone::answer() {
-    const ObjectType home = kBikerHouse.get();
+    const ObjectType home = obj<objPlayerBikerHouse>();
     if (!home.valid() || global.talked != 0) return;
     Instance* p = instance_place(x, y + 32, home);
     if (!p) return;
