@@ -317,6 +317,24 @@ TEST_F(Biker, TheHomeFormPutsItsHelmetOnByTheBikeOnceTheTaskIsDone) {
     EXPECT_EQ(h->active, 1);
 }
 
+// On the pad a trigger held down takes the secret masks only on the frame it rises past half way.
+TEST_F(Biker, TheHomeFormsTriggerTakesAMaskOnlyAsItRises) {
+    global.masks.assign(26, 0.0);
+    global.masks[0] = 1;
+    load("rmNoodleShop", "size 640 480\nat 100 200 objPlayerBikerHouse\n");
+    axis(PadAxis::TriggerRight, 1);
+    steps(2);
+    w().create<objSecretMask>(108, 200);
+    steps(5);
+    EXPECT_EQ(count<objSecretMask>(), 1) << "held since before the mask was there";
+    axis(PadAxis::TriggerRight, 0);
+    steps(1);
+    axis(PadAxis::TriggerRight, 1);
+    steps(1);
+    EXPECT_EQ(count<objSecretMask>(), 0);
+    EXPECT_EQ(count<objThrowingKnife>(), 0) << "the story form throws nothing";
+}
+
 // The phone pose holds at its last frame for as long as the call lasts and gives the walk back in the first
 // draw after it.
 TEST_F(Biker, ThePhonePoseHoldsThroughTheCall) {
