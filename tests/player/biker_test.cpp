@@ -2,12 +2,14 @@
 #include <string>
 
 #include "engine/geometry.hpp"
+#include "levels/car.hpp"
 #include "levels/mission.hpp"
 #include "levels/walls.hpp"
 #include "player/biker.hpp"
 #include "progression/collectibles.hpp"
 #include "progression/score.hpp"
 #include "tests/player/player_world.hpp"
+#include "text/conversation.hpp"
 #include "velmora_assets.hpp"
 
 namespace {
@@ -291,6 +293,65 @@ TEST_F(Biker, TheHomeFormIsFrozenByScenesPutsOnItsHelmetAndIgnoresBullets) {
     steps(2);
     EXPECT_NE(one<objPlayerBikerHouse>(), nullptr);
     EXPECT_EQ(count<objEBullet>(), 1) << "the bullet flies on";
+}
+
+// Beside the bike in a bike room he stops for his helmet only once the task is done, holds still while
+// putting it on, and walks with it after; a scene's freeze does not stop the helmet.
+TEST_F(Biker, TheHomeFormPutsItsHelmetOnByTheBikeOnceTheTaskIsDone) {
+    load("rmMCSequence2Downstairs", "size 640 480\nat 100 200 objPlayerBikerHouse sprite_index=sprMCWalkNoHelmet\n"
+                                    "at 120 200 objMCBike\n");
+    auto* h = one<objPlayerBikerHouse>();
+    ASSERT_NE(h, nullptr);
+    global.done = 0;
+    steps(5);
+    EXPECT_EQ(h->sprite_index, sprMCWalkNoHelmet) << "before the task is done";
+    EXPECT_EQ(h->active, 1);
+    global.done = 1;
+    h->active = 0;
+    steps(1);
+    EXPECT_EQ(h->sprite_index, sprMCPutOnHelmet);
+    steps(29);
+    EXPECT_EQ(h->sprite_index, sprMCPutOnHelmet) << "30 steps to put it on";
+    steps(2);
+    EXPECT_EQ(h->sprite_index, sprBoss2Walk);
+    EXPECT_EQ(h->active, 1);
+}
+
+// On the pad a trigger held down takes the secret masks only on the frame it rises past half way.
+TEST_F(Biker, TheHomeFormsTriggerTakesAMaskOnlyAsItRises) {
+    global.masks.assign(26, 0.0);
+    global.masks[0] = 1;
+    load("rmNoodleShop", "size 640 480\nat 100 200 objPlayerBikerHouse\n");
+    axis(PadAxis::TriggerRight, 1);
+    steps(2);
+    w().create<objSecretMask>(108, 200);
+    steps(5);
+    EXPECT_EQ(count<objSecretMask>(), 1) << "held since before the mask was there";
+    axis(PadAxis::TriggerRight, 0);
+    steps(1);
+    axis(PadAxis::TriggerRight, 1);
+    steps(1);
+    EXPECT_EQ(count<objSecretMask>(), 0);
+    EXPECT_EQ(count<objThrowingKnife>(), 0) << "the story form throws nothing";
+}
+
+// The phone pose holds at its last frame for as long as the call lasts and gives the walk back in the first
+// draw after it.
+TEST_F(Biker, ThePhonePoseHoldsThroughTheCall) {
+    room("at 100 200 objPlayerBikerHouse\n");
+    auto* h = one<objPlayerBikerHouse>();
+    h->sprite_index = sprMCPickUpPhone;
+    h->image_index = 0;
+    h->active = 0;
+    auto* call = w().create<objPhoneConversation>(0, 0);
+    steps(40);
+    EXPECT_EQ(h->sprite_index, sprMCPickUpPhone);
+    EXPECT_EQ(h->image_index, 3);
+    EXPECT_EQ(h->active, 0);
+    call->instance_destroy();
+    steps(1);
+    EXPECT_EQ(h->sprite_index, sprMCWalkNoHelmet);
+    EXPECT_EQ(h->active, 1);
 }
 
 }  // namespace

@@ -241,6 +241,34 @@ sprites["sprMCHack"] = sprite(4, 32, [
     C(16, 16, 4.5, HAIR, INK, 0.6),
     C(9, 27, 4.5, HELMET, HELMET_EDGE, 0.8)])
 
+# In his bar, holding the pig-masked bartender by the collar and shaking him (the bartender's back toward
+# the top of the frame, his mask ahead of the biker).
+PIGSKIN = "#f4b4c0"
+APRON = "#e8e4d8"
+
+
+def bartender(cx, cy, **k):
+    return [E(cx, cy, 6, 9, APRON, INK, **k), C(cx + 1, cy, 5, PIGSKIN, INK, 0.8, **k),
+            E(cx + 4.5, cy, 2, 2.6, "#e88898", INK, 0.6, **k)]
+
+
+sprites["sprMCShakePig"] = sprite(4, 48, [
+    *bartender(34, 24, swing=[1.5, 0]),
+    torso(21, 24),
+    arm(22, 18, 30, 20, swing=[1.5, 0]),
+    arm(22, 30, 30, 28, swing=[1.5, 0]),
+    *helmet(22, 24)])
+
+# The push: arms thrust out (frames 0 to 4) and the bartender gone from his hands from frame 5.
+sprites["sprMCPushPig"] = sprite(10, 48, [
+    *bartender(34, 24, frames=[0, 4], move=[1.2, 0]),
+    torso(21, 24, rotate=0, turn=-1.5, pivot=[21, 24]),
+    arm(22, 18, 30, 20, move=[0.8, 0], frames=[0, 5]),
+    arm(22, 30, 30, 28, move=[0.8, 0], frames=[0, 5]),
+    arm(22, 18, 28, 19, frames=[6, 9]),
+    arm(22, 30, 28, 29, frames=[6, 9]),
+    *helmet(22, 24)])
+
 with open("data/sprites/cleaver_boss.json", "w") as f:
     f.write("{\n")
     f.write(",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in sprites.items()))

@@ -49,12 +49,41 @@ Instance* looseKnife(const objPlayerBiker& me, double within) {
     return best;
 }
 
+// His story form: held by a scene, it waits; once the task is done it walks to the bike's side, where the
+// bike takes him, else out by the room's exit.
+Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    Pilot& p = run.p;
+    run.dead = false;
+    if (me.active != 1) {
+        p.walk(frame, 0, 0);
+        return Step::Played;
+    }
+    Point goal = at(me);
+    Point push{0, 0};
+    if (const objMCBike* bike = world().first<objMCBike>(); bike && global.done == 1) {
+        const double a = (bike->image_angle - 90) * M_PI / 180;
+        goal = {bike->x + 12 * std::cos(a), bike->y - 12 * std::sin(a)};
+    } else if (auto exit = chooseExit(run.cleared)) {
+        goal = exit->where;
+        push = exit->push;
+    }
+    Point step = run.router.next(me, goal, frame);
+    // Close in on the spot by the bike with short steps, or it is walked past.
+    if (dist(me, goal) < 6) step = dist(me, goal) < 1.5 ? at(me) : goal;
+    if (dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
+    p.walk(frame, step.x - me.x, step.y - me.y);
+    p.aim(frame, me, goal);
+    return Step::Played;
+}
+
 }  // namespace
 
 std::optional<Step> bikerStep(Run& run, long f) {
     World& w = world();
     objPlayerBiker* me = w.first<objPlayerBiker>();
-    if (!me || !me->is<objPlayerBiker>()) return std::nullopt;
+    if (!me) return std::nullopt;
+    if (me->is<objPlayerBikerHouse>()) return bikerHomeStep(run, *static_cast<objPlayerBikerHouse*>(me), f);
     run.dead = false;
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
