@@ -187,9 +187,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
-        // The second storyline. The noodle shop's road starts on its floor, where its start room's bike leads
-        // (--chapter), and takes the shop's hidden mask; then the rider's flat, his garage, the arcade's floors.
-        {16, "sixteenth_chapter", "keyboard", "rmNoodleShop", "rmMCBar", "rmNoodleShop", "rmMCSequence2", 1, 100, 3100, 4140, 17},
+        // The second storyline. The noodle shop's road starts on the date card the story start opens, through
+        // the bar and the title card, and takes the shop's hidden mask; then the rider's flat, his garage, the
+        // arcade's floors.
+        {16, "sixteenth_chapter", "keyboard", "rmRewind", "", "rmNoodleShop", "rmMCSequence2", 1, 1400, 5100, 6200, 17},
         {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
     };
     for (const Chapter& c : chapters) {
