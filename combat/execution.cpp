@@ -10,6 +10,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "player/biker.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
 
@@ -19,9 +20,6 @@ namespace {
 // Frames are advanced by sums of 0.15 or 0.2, so that 20 additions of 0.2 count as 4.
 constexpr double kFrameEps = 1e-6;
 
-const LateType kBiker("objPlayerBiker");
-// The biker's own finishes give the game back to him.
-[[maybe_unused]] const bool kBikerFinishes = kBiker.neededBy(objMCKnifeKill::type()) && kBiker.neededBy(objMCStompKill::type());
 
 int burstCount(const BloodAt& at) { return at.count + static_cast<int>(std::floor(random(at.extra))); }
 
@@ -154,11 +152,7 @@ void objExecution::finish() {
 
     // The player gets up beside the corpse; its own creation takes it back to where the finish began when it
     // would stand inside a wall.
-    ObjectType who = obj<objPlayerMouse>();
-    if (k.secondCharacter) {
-        who = kBiker.get();
-        if (!who.valid()) throw std::logic_error(std::string(k.name) + ": the second character is not built");
-    }
+    const ObjectType who = k.secondCharacter ? obj<objPlayerBiker>() : obj<objPlayerMouse>();
     auto* p = static_cast<objPlayer*>(w.create(who, x, y));
     if (k.walk.valid()) p->sprite_index = k.walk;
     if (k.bagBack && bag == 1) p->sprite_index = sprPWalkBag;

@@ -11,6 +11,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "levels/mission.hpp"
+#include "player/biker.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
 
@@ -30,8 +31,6 @@ VM_REGISTER(objPigButcherKill)
 namespace {
 
 constexpr double kEps = 1e-6;
-const LateType kBiker("objPlayerBiker");
-[[maybe_unused]] const bool kBikerChopsToo = kBiker.neededBy(objMCChopKill::type());
 
 bool mask2() { return global.maskon == 1 && global.maskindex == 2; }
 
@@ -235,7 +234,7 @@ void objLadderExecution::step() {
     const double top = l.rungs.back();
     if (!l.pointer && executionPress(pressrtrig)) strike();
     if (std::abs(hurtindex - top) < kEps && image_index <= kEps) {
-        objPlayer* p = standUp(*this, l.secondCharacter ? kBiker.get() : obj<objPlayerMouse>(), 10);
+        objPlayer* p = standUp(*this, l.secondCharacter ? obj<objPlayerBiker>() : obj<objPlayerMouse>(), 10);
         handBack(*p);
         ended();
         const double a = image_angle;

@@ -15,6 +15,7 @@
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
 #include "levels/walls.hpp"
+#include "player/biker.hpp"
 #include "progression/score.hpp"
 #include "velmora_assets.hpp"
 
@@ -26,7 +27,6 @@ VM_REGISTER(objBrokenBottle)
 
 namespace {
 
-const LateType kBiker("objPlayerBiker");
 
 constexpr int kScissors = 0, kBottle = 1, kCan = 2, kBrick = 3, kStar = 4, kHammer = 5, kDart = 6;
 
@@ -281,7 +281,7 @@ void objThrowingKnife::step() {
         knifeKillsCivilian(*this, *c);
         return;
     }
-    if (Instance* b = instance_place(x, y, kBiker.get())) knifePickedUp(*this, *b);
+    if (Instance* b = instance_place(x, y, obj<objPlayerBiker>())) knifePickedUp(*this, *b);
 }
 
 void objThrowingKnife::draw() { drawShadowed(*this, image_angle, image_yscale); }

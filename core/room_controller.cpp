@@ -20,6 +20,7 @@
 #include "engine/draw.hpp"
 #include "engine/world.hpp"
 #include "levels/mission.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "player/player_services.hpp"
 #include "progression/mask_menu.hpp"
@@ -42,7 +43,6 @@ constexpr int kKeyEscape = 27;
 // Drawn over the whole world: the wash and the overlays cover everything else in the room.
 constexpr double kControllerDepth = -1000;
 
-const LateType kBiker("objPlayerBiker");
 
 bool swatRoom() { return room() == rmSwatUpstairs || room() == rmSwatDownstairs; }
 
@@ -94,7 +94,7 @@ void objEffector::create() {
     initAim();
     global.enemy = kNoTarget;
     leveltitle = streetTitle(global.sequence, room(), instance_exists(obj<objMaskMenu>()),
-                             instance_exists(kBiker.get()));
+                             instance_exists(obj<objPlayerBiker>()));
     scrLockInEffectInit(*this);
 }
 

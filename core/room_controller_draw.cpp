@@ -7,6 +7,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "player/player_services.hpp"
 #include "progression/hud.hpp"
@@ -25,11 +26,10 @@ namespace {
 
 constexpr int kKeyShift = 16;
 constexpr int kStreetTitleFont = 7;
-const LateType kBiker("objPlayerBiker");
 
 // The players whose aim point follows their facing on the pad path.
 bool facesAim(const objPlayer& p) {
-    return p.is<objPlayerMouse>() || p.is<objPlayerMouseHouse>() || p.isKind(kBiker.get());
+    return p.is<objPlayerMouse>() || p.is<objPlayerMouseHouse>() || p.isKind(obj<objPlayerBiker>());
 }
 
 // The action icon's tint: between cyan and magenta, washed toward white, cycling with the frame counter.

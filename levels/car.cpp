@@ -14,6 +14,7 @@
 #include "engine/world.hpp"
 #include "enemies/kinds.hpp"
 #include "levels/chapter_chain.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
@@ -27,7 +28,6 @@ VM_REGISTER(objMCBike)
 
 namespace {
 
-const LateType kBiker("objPlayerBiker");
 
 constexpr double kDoorOpen = 2, kDriveOff = 12, kEngineFrame = 7, kStep = 0.2;
 constexpr double kReach = 80;  // the door opens for a player this near
@@ -184,10 +184,10 @@ void objMCBike::create() {
 }
 
 void objMCBike::step() {
-    if (global.done == 1 && kBiker.get().valid() && sprite_index != sprMCGetOnBike) {
+    if (global.done == 1 && sprite_index != sprMCGetOnBike) {
         for (double side : {90.0, -90.0}) {
             const double px = x + lengthdir_x(8, image_angle + side), py = y + lengthdir_y(8, image_angle + side);
-            Instance* b = vm::collision_point(px, py, kBiker.get(), true, nullptr);
+            Instance* b = vm::collision_point(px, py, obj<objPlayerBiker>(), true, nullptr);
             if (!b || std::abs(b->x - x) >= 6) continue;
             b->instance_destroy();
             sprite_index = sprMCGetOnBike;

@@ -16,6 +16,7 @@
 #include "enemies/enemies.hpp"
 #include "levels/objectives.hpp"
 #include "levels/car.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
@@ -35,13 +36,11 @@ const LateField kMove("move");
 const LateField kMovex("movex");
 const LateField kMovey("movey");
 
-const LateType kBiker("objPlayerBiker");
-const LateType kStoryBiker("objPlayerBikerHouse");
 const LateType kMiscEnemy("objMiscEnemy");
 
 bool anyPlayer() {
     return instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>()) ||
-           instance_exists(kBiker.get()) || instance_exists(kStoryBiker.get());
+           instance_exists(obj<objPlayerBiker>());
 }
 
 bool hostilesLeft() {

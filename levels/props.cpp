@@ -10,6 +10,7 @@
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
 #include "enemies/enemies.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "player/scripted_actions.hpp"
 #include "velmora_assets.hpp"
@@ -32,7 +33,6 @@ VM_REGISTER(objVexaPodH)
 VM_REGISTER(objVexaPodV)
 
 namespace {
-const LateType kPlayerBiker("objPlayerBiker");
 
 // The whole part of a random real below n + 1: each of 0 to n equally likely.
 double wholeUpTo(int n) { return std::floor(random(n + 1)); }
@@ -839,7 +839,7 @@ void objBannerV::step() {
         touched = true;
     }
     if (Instance* p = instance_place(x, y, obj<objPlayer>())) {
-        if (p->isKind(kPlayerBiker.get())) swing(static_cast<objPlayer*>(p)->myxspeed);
+        if (p->isKind(obj<objPlayerBiker>())) swing(static_cast<objPlayer*>(p)->myxspeed);
         touched = true;
     }
     if (touched) return;

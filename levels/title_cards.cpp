@@ -26,6 +26,7 @@ VM_REGISTER(objHouse)
 VM_REGISTER(objHouseReturn)
 VM_REGISTER(objLevelTitle)
 VM_REGISTER(objHospitalTitle)
+VM_REGISTER(objMCLevelTitle)
 VM_REGISTER(objInterlude)
 VM_REGISTER(objPartTitle)
 
@@ -33,12 +34,19 @@ namespace {
 
 constexpr int kHints = 14, kFirstHint = 10;
 constexpr int kHospitalHints = 11, kFirstHospitalHint = 24;
+constexpr int kBikerHints = 11, kFirstBikerHint = 195;
 constexpr int kDarkRed = 128, kOrange = 4235519, kTeal = 8421376, kCyan = 16776960, kBlue = 16711680;
+constexpr int kMagenta = 16711935, kPurple = 8388736;
 
 const CardLook kNightCard{.streakRoot = kOrange, .streakTip = c_white, .flickerA = kOrange, .flickerB = kDarkRed,
                           .restA1 = c_black, .restA2 = kDarkRed, .restB1 = c_red, .restB2 = kOrange, .palmSpeed = 8};
 const CardLook kHospitalCard{.streakRoot = c_white, .streakTip = kCyan, .flickerA = kCyan, .flickerB = kTeal,
                              .restA1 = kTeal, .restA2 = kBlue, .restB1 = kTeal, .restB2 = kCyan, .palmSpeed = 12};
+// Never past half of the bright mix at rest.
+const CardLook kBikerCard{.streakRoot = kMagenta, .streakTip = c_white, .flickerA = kPurple, .flickerB = kMagenta,
+                          .restA1 = c_black, .restA2 = kDarkRed, .restB1 = kPurple, .restB2 = kMagenta,
+                          .palmSpeed = 13, .restSwing = 0.25, .pace = 0.65, .barsWider = 26, .hintHangs = true,
+                          .russianHint = false};
 
 // The fade wash of the cards: in by 10 a frame, out by 5 once leaving. True in the frame that finds the
 // fade-out over.
@@ -200,6 +208,10 @@ PalmRow palmsOf(const std::vector<double>& x, const std::vector<double>& index) 
 
 void objLevelTitle::create() {
     global.rooms.clear();
+    open(kFirstHint, kHints);
+}
+
+void objLevelTitle::open(int first, int count) {
     x = room_width() / 2;
     scrFreeSurfaces();
     set_automatic_draw(true);
@@ -207,7 +219,7 @@ void objLevelTitle::create() {
     if (chapter >= 0 && static_cast<std::size_t>(chapter) < global.levels.size())
         global.levels[static_cast<std::size_t>(chapter)] = 1;
     scrSaveUnlocked();
-    setUp(kFirstHint, kHints);
+    setUp(first, count);
 }
 
 void objLevelTitle::setUp(int first, int count) {
@@ -276,7 +288,7 @@ void objLevelTitle::step() {
         }
         const CardLook& c = look();
         const int resting = merge_colour(merge_colour(c.restA1, c.restA2, random(1)), merge_colour(c.restB1, c.restB2, random(1)),
-                                         0.5 - 0.5 * geo::dcos(0.25 * (lx - x) - 1.5 * pointx));
+                                         c.restSwing - c.restSwing * geo::dcos(0.25 * (lx - x) - 1.5 * pointx));
         const double d = point_direction(pointx, y + 64, lx, y);
         if (on[i] == 1) {
             for (int k = 0; k < dist; ++k) {
@@ -302,24 +314,25 @@ void objLevelTitle::drawSky() {
 }
 
 void objLevelTitle::draw() {
-    dir += 0.25;
+    const CardLook& c = look();
+    dir += c.pace;
     drawSky();
     drawHouses(c_black);
     PalmRow palms = palmsOf(palmx, palmindex);
-    palms.drawAndMove(false, look().palmSpeed);
+    palms.drawAndMove(false, c.palmSpeed);
     palmx = palms.x;
     palmindex = palms.index;
 
     drawOutlined(global.surf1, -3 * geo::dsin(3.33 * dir));
 
     draw_set_colour(c_black);
-    draw_rectangle(0, 0, room_width(), 55, false);
-    draw_rectangle(0, room_height() - 65, room_width(), room_height(), false);
+    draw_rectangle(0, 0, room_width() + c.barsWider, 55, false);
+    draw_rectangle(0, room_height() - 65, room_width() + c.barsWider, room_height(), false);
 
-    if (currentLanguageCode() == "ru") draw_set_font(Font25);
+    if (c.russianHint && currentLanguageCode() == "ru") draw_set_font(Font25);
     else custom_draw_set_font(7);
     draw_set_halign(fa_center);
-    draw_set_valign(fa_middle);
+    draw_set_valign(c.hintHangs ? fa_top : fa_middle);
     const std::size_t h = static_cast<std::size_t>(myhint);
     // With the touch controls in the lower corners the tip reads in the top bar, right of the pause button.
     const double tipY = touchControlsShown() ? 28 : room_height() - 58;
@@ -355,6 +368,21 @@ void objHospitalTitle::drawSky() {
     const int top = merge_colour(c_yellow, reds, 0.4 - 0.4 * geo::dsin(24 * dir));
     const int bottom = merge_colour(c_yellow, c_white, 0.7 + 0.3 * geo::dcos(3 * dir));
     draw_rectangle_colour(v.x, v.y + 54, v.x + v.w, v.y + v.h - 64, top, top, bottom, bottom, false);
+}
+
+// ---- the second character's title card
+
+void objMCLevelTitle::create() { open(kFirstBikerHint, kBikerHints); }
+
+const CardLook& objMCLevelTitle::look() const { return kBikerCard; }
+
+// A bright sky at the top, white mixed with a cycle of cyan, teal and blue.
+void objMCLevelTitle::drawSky() {
+    const View& v = view0();
+    const double t = 0.5 - 0.5 * geo::dsin(1.73 * dir);
+    const int cycle = merge_colour(merge_colour(kCyan, kTeal, t), kBlue, 0.5 - 0.5 * geo::dcos(1.73 * dir));
+    const int top = merge_colour(c_white, cycle, t);
+    draw_rectangle_colour(v.x, v.y + 54, v.x + v.w, v.y + v.h - 64, top, top, c_black, c_black, false);
 }
 
 // ---- the road interlude

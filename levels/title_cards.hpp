@@ -34,10 +34,14 @@ struct PalmRow {
 };
 
 // The colours and pace of a title card's drive: the sweep's streak from root to tip, the flicker a letter
-// settles from, the two pairs its resting colour mixes, and the palms' speed.
+// settles from, the two pairs its resting colour mixes and how far toward the bright pair it swings, the
+// palms' speed, the drive's pace (colour cycle and rocking), how much wider than the room the letterbox
+// bars are, and the hint: hung from the bottom bar (else centred on it), in the Russian face for Russian.
 struct CardLook {
     int streakRoot, streakTip, flickerA, flickerB, restA1, restA2, restB1, restB2;
     double palmSpeed;
+    double restSwing = 0.5, pace = 0.25, barsWider = 0;
+    bool hintHangs = false, russianHint = true;
 };
 
 // The chapter title card in rmChapter: the label and the title swept in letter by letter over a night drive
@@ -61,12 +65,25 @@ protected:
     virtual void drawSky();
     // The sweep, the houses, the palms and hints `first` to `first + count - 1`.
     void setUp(int first, int count);
+    // The chapter marked open and saved, the surfaces freed, and the card set up.
+    void open(int first, int count);
 };
 
 // The hospital chapter's card in rmHospitalTitle: the same card in daylight colours, which opens no
 // chapter and saves nothing, and always leads into the hospital.
 struct objHospitalTitle : objLevelTitle {
     VM_CLASS(objHospitalTitle, objLevelTitle)
+    void create() override;
+
+protected:
+    const CardLook& look() const override;
+    void drawSky() override;
+};
+
+// The second character's chapter card in rmMCChapter: the same card, brighter and faster, with his own hints;
+// it keeps the list of rooms entered, so a restart in his chapters revisits the rooms before it too.
+struct objMCLevelTitle : objLevelTitle {
+    VM_CLASS(objMCLevelTitle, objLevelTitle)
     void create() override;
 
 protected:

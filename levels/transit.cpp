@@ -16,6 +16,7 @@
 #include "engine/world.hpp"
 #include "levels/elevator.hpp"
 #include "levels/walls.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
 #include "levels/scenery.hpp"
@@ -40,8 +41,6 @@ const LateField kMove("move");
 const LateField kMovex("movex");
 const LateField kMovey("movey");
 
-const LateType kBiker("objPlayerBiker");
-const LateType kBikerHouse("objPlayerBikerHouse");
 
 bool hostilesLeft(bool subwayPassengers) {
     return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
@@ -52,7 +51,7 @@ bool hostilesLeft(bool subwayPassengers) {
 // The four player kinds that walk through exits.
 bool usesExits(const Instance& p) {
     return p.isKind(obj<objPlayerMouse>()) || p.isKind(obj<objPlayerMouseHouse>()) ||
-           (kBiker.get().valid() && p.isKind(kBiker.get())) || (kBikerHouse.get().valid() && p.isKind(kBikerHouse.get()));
+           p.isKind(obj<objPlayerBiker>());
 }
 
 void shut(objTransitioner& self, const Instance& player) {
@@ -168,7 +167,7 @@ void objTransitioner::step() {
 }
 
 void objTransitioner::draw() {
-    const bool housePlayer = instance_exists(obj<objPlayerMouseHouse>()) || instance_exists(kBikerHouse.get());
+    const bool housePlayer = instance_exists(obj<objPlayerMouseHouse>()) || instance_exists(obj<objPlayerBikerHouse>());
     if (housePlayer && !(room() == rmSequence13 && global.done != 0)) return;
     drawArrow(*this);
 }
@@ -262,7 +261,7 @@ void objGate::roomStart() {
 
 void objLadder::step() {
     if (global.done != 1) return;
-    if (Instance* b = kBiker.get().valid() ? instance_place(x - 8, y, kBiker.get()) : nullptr) {
+    if (Instance* b = instance_place(x - 8, y, obj<objPlayerBiker>())) {
         b->instance_destroy();
         world().create<objBikerClimbUp>(x, y);
     }
@@ -273,17 +272,15 @@ void objLadder::step() {
 }
 
 void objManhole::roomStart() {
-    if (!instance_exists(obj<objPlayer>()) && kBikerHouse.get().valid()) world().create(kBikerHouse.get(), 288, 400);
+    if (!instance_exists(obj<objPlayer>())) world().create<objPlayerBikerHouse>(288, 400);
 }
 
 void objManhole::step() {
-    if (global.done == 1 || !kBikerHouse.get().valid()) return;
-    Instance* p = instance_place(x + 4, y, kBikerHouse.get());
+    if (global.done == 1) return;
+    Instance* p = instance_place(x + 4, y, obj<objPlayerBikerHouse>());
     if (!p || !(p->y > y + 74 && p->y < y + 82)) return;
     enter = 1;
-    double aim = 0;
-    if (const FieldInfo* f = p->typeInfo().findField("dir"); f && f->kind == ValueKind::Real)
-        aim = std::get<double>(f->get(p));
+    const double aim = static_cast<objPlayerBikerHouse*>(p)->dir;
     auto* climb = world().create<objBikerClimbDown>(x + 95, y + 78);
     climb->image_angle = aim;
     p->instance_destroy();

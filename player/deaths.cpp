@@ -14,6 +14,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
 #include "velmora_assets.hpp"
@@ -31,7 +32,6 @@ namespace {
 const LateField kAmmo("ammo");
 const LateField kMaster("master");
 
-const LateType kBiker("objPlayerBiker");
 
 enum class Wound { Blunt, Cut, Electric, Unknown };
 
@@ -64,7 +64,7 @@ Blow blowOf(SpriteId s) {
 }
 
 bool isSecondCharacter(const Instance& p) {
-    if (p.isKind(kBiker.get())) return true;
+    if (p.isKind(obj<objPlayerBiker>())) return true;
     return p.is<objMCChopKill>() || p.is<objMCKnifeKill>() || p.is<objMCStompKill>();
 }
 
@@ -150,7 +150,7 @@ void dieMelee(objPlayer& p, const Instance& killer) {
     headGear(p, d);
     const bool empty = pl::anyOf(p.sprite_index, {sprPWalkUnarmed, sprPAttackPunch, sprPWalkBag, sprPAttackBag,
                                                   sprPBagKill}) ||
-                       p.isKind(kBiker.get());
+                       p.isKind(obj<objPlayerBiker>());
     if (!empty) dropWeapon(p, dir);
     releaseBashed(p);
     if (p.is<objPlayerShieldMouse>()) {
@@ -165,7 +165,7 @@ enum class Biter { Dog, Panther, ShieldDog };
 
 void dieBitten(objPlayer& p, const Instance& killer, Biter biter) {
     const double dir = point_direction(killer.x, killer.y, p.x, p.y);
-    const bool biker = biter == Biter::Dog && p.isKind(kBiker.get());
+    const bool biker = biter == Biter::Dog && p.isKind(obj<objPlayerBiker>());
     pl::bloodBurst(p.x, p.y, dir, 8, pl::count(2 + random(3)), 4, false);
     objPlayerDead* c = corpse(p, biker ? sprMCDeadDog : sprPBackEaten, 0, dir, 2.5 + random(1));
     Death d{dir};

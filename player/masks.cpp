@@ -11,6 +11,7 @@
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "player/biker.hpp"
 #include "player/masks.hpp"
 #include "player/hospital_player.hpp"
 #include "player/player.hpp"
@@ -22,19 +23,6 @@
 using namespace vm;
 
 namespace {
-
-const LateField kAimon("aimon");
-const LateField kDir("dir");
-const LateField kLeft("left");
-const LateField kLegdir("legdir");
-const LateField kLegindex("legindex");
-const LateField kLight("light");
-const LateField kMyspeed("myspeed");
-const LateField kReload("reload");
-
-const LateType kBiker("objPlayerBiker");
-const LateType kBikerHouse("objPlayerBikerHouse");
-// The second character's fields, until his kinds are built.
 
 constexpr std::size_t kTableStart = 32;
 
@@ -198,24 +186,17 @@ void drawCarriedPlayer(objPlayer& p) {
 }
 
 // The second character carried: his own legs, no mask and no throwable.
-void drawCarriedBiker(Instance& b, bool aims) {
-    double facing = kDir.get(b, 0);
-    const bool stairs = kMyspeed.get(b, 0) == 2.25;
-    const SpriteId legs = pl::spriteNamed(stairs ? "sprBikerLegsStairs" : "sprBikerLegs");
-    const double legindex = kLegindex.get(b, 0), legdir = kLegdir.get(b, 0);
-    const double left = kLeft.get(b, 1);
-    lightDisc(b.x, b.y, kLight.get(b, 0));
-    if (legs.valid()) draw_sprite_ext(legs, legindex, b.x + 1, b.y + 1, 1, 1, legdir, c_black, 0.5);
-    draw_sprite_ext(b.sprite_index, b.image_index, b.x + 1, b.y + 1, 1, b.image_yscale * left, facing, c_black, 0.5);
-    if (legs.valid()) draw_sprite_ext(legs, legindex, b.x, b.y, 1, 1, legdir, b.image_blend, b.image_alpha);
-    if (aims) facing = point_direction(b.x, b.y, global.mousex, global.mousey);
-    kDir.set(b, facing);
-    draw_sprite_ext(b.sprite_index, b.image_index, b.x, b.y, 1, b.image_yscale * left, facing, b.image_blend,
+void drawCarriedBiker(objPlayerBiker& b, bool aims) {
+    const SpriteId legs = b.myspeed == 2.25 ? sprBikerLegsStairs : sprBikerLegs;
+    lightDisc(b.x, b.y, b.light);
+    draw_sprite_ext(legs, b.legindex, b.x + 1, b.y + 1, 1, 1, b.legdir, c_black, 0.5);
+    draw_sprite_ext(b.sprite_index, b.image_index, b.x + 1, b.y + 1, 1, b.image_yscale * b.left, b.dir, c_black,
+                    0.5);
+    draw_sprite_ext(legs, b.legindex, b.x, b.y, 1, 1, b.legdir, b.image_blend, b.image_alpha);
+    if (aims) b.dir = point_direction(b.x, b.y, global.mousex, global.mousey);
+    draw_sprite_ext(b.sprite_index, b.image_index, b.x, b.y, 1, b.image_yscale * b.left, b.dir, b.image_blend,
                     b.image_alpha);
-    double reload = kReload.get(b, 0), light = kLight.get(b, 0);
-    countDown(reload, light);
-    kReload.set(b, reload);
-    kLight.set(b, light);
+    countDown(b.reload, b.light);
 }
 
 // Every plain floor weapon (not a descendant such as a placed fixed weapon) takes one of `choices`.
@@ -269,7 +250,7 @@ void scrDrawPlayer() {
     if (instance_exists(obj<objPlayerMouse>()) || instance_exists(obj<objPlayerMouseHouse>())) {
         for (objPlayer* p : w.all<objPlayer>()) {
             if (!p->persistent) continue;
-            if (p->isKind(kBiker.get()) || p->isKind(kBikerHouse.get())) continue;
+            if (p->isKind(obj<objPlayerBiker>())) continue;
             if (p->is<objPlayerHospital>()) {
                 drawCarriedPatient(*p);
                 continue;
@@ -283,17 +264,17 @@ void scrDrawPlayer() {
             p->y = ry;
         }
     }
-    for (const LateType* kind : {&kBiker, &kBikerHouse})
-        for (Instance* b : w.all(kind->get())) {
-            if (!b->persistent) continue;
-            const bool aims = kind == &kBiker || kAimon.get(*b, 1) == 1;
-            const double rx = b->x, ry = b->y;
-            b->x -= vx;
-            b->y -= vy;
-            drawCarriedBiker(*b, aims);
-            b->x = rx;
-            b->y = ry;
-        }
+    for (objPlayerBiker* b : w.all<objPlayerBiker>()) {
+        if (!b->persistent) continue;
+        const auto* home = b->is<objPlayerBikerHouse>() ? static_cast<objPlayerBikerHouse*>(b) : nullptr;
+        const bool aims = !home || home->aimon == 1;
+        const double rx = b->x, ry = b->y;
+        b->x -= vx;
+        b->y -= vy;
+        drawCarriedBiker(*b, aims);
+        b->x = rx;
+        b->y = ry;
+    }
 }
 
 void scrGetMaskPowers(objPlayer& self) {

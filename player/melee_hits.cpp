@@ -47,33 +47,20 @@ Weapon lethalClass(SpriteId s) {
 
 bool knocksDown(SpriteId s) { return pl::anyOf(s, {sprPAttackPunch, sprPAttackBag, sprPAttackDrill}); }
 
-bool unarmedForScore(const objEnemy& e) {
-    return e.sprite_index == sprEWalkUnarmed || e.sprite_index == sprPoliceWalkUnarmed;
-}
 
 // Idle kinds are handed a weapon before their score and drop are reckoned.
 void arm(objEnemy& e) {
     if (e.isKind(obj<objEnemyIdle>()) && !e.isExactly(obj<objEnemyIdle>())) scrIdleGetEnemy(e);
 }
 
-// The blow reaches `e` only when a line from it back to where the player stood meets no wall, door or
-// horizontal soft wall.
 template <class P>
-bool blocked(objEnemy& e, const P& p) {
-    const SpriteId own = e.mask_index;
-    e.mask_index = sprWeaponMask;
-    const bool hit = scrCollisionLineExt(e, e.x, e.y, p.lastx, p.lasty, 4, obj<objSolid>(), obj<objDoorV>(),
-                                         obj<objWallSoftH>()) == 1;
-    e.mask_index = own;
-    return hit;
-}
+bool blocked(objEnemy& e, const P& p) { return pl::blowBlocked(e, p.lastx, p.lasty); }
 
 bool glassSounding() { return audio_is_playing(sndGlass1) || audio_is_playing(sndGlass2); }
 
-template <class P>
-void shatter(Instance& panel, const P& p, bool horizontal, double shake) {
+void shatter(Instance& panel, double lastx, double lasty, bool horizontal, double shake, bool hitSound) {
     SteamIncStat("Windows", 1);
-    const double k = horizontal ? (p.lasty < panel.y + 2 ? -1 : 1) : (p.lastx < panel.x + 2 ? -1 : 1);
+    const double k = horizontal ? (lasty < panel.y + 2 ? -1 : 1) : (lastx < panel.x + 2 ? -1 : 1);
     for (int i = 0; i < 24; ++i) {
         auto* s = world().create<objShard>(panel.x + (horizontal ? 1.5 * i : 0), panel.y + (horizontal ? 0 : 1.5 * i));
         s->speed = random(5);
@@ -83,28 +70,17 @@ void shatter(Instance& panel, const P& p, bool horizontal, double shake) {
     else world().create<objGlassPanelVBroken>(panel.x, panel.y);
     global.shake = shake;
     panel.instance_destroy();
-    if (!glassSounding()) pl::playEither(sndGlass1, sndGlass2);
+    if (hitSound) {
+        pl::play(sndGlass1);
+        pl::play(sndGlass2);
+        pl::play(sndWeaponHit);
+    } else if (!glassSounding()) {
+        pl::playEither(sndGlass1, sndGlass2);
+    }
 }
 
 template <class P>
-void glass(P& p, double shake) {
-    for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelH>())) shatter(*g, p, true, shake);
-    for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelV>())) shatter(*g, p, false, shake);
-}
-
-// The enemies the swing reaches from 24 px ahead, or from 12 px ahead once they stand 12 px further on.
-template <class P>
-std::vector<objEnemy*> inReach(const P& p) {
-    const double nx = p.lastx + lengthdir_x(12, p.dir), ny = p.lasty + lengthdir_y(12, p.dir);
-    std::vector<Instance*> met = p.instance_place_list(p.x, p.y, obj<objEnemy>());
-    for (Instance* e : p.instance_place_list(nx, ny, obj<objEnemy>()))
-        if (std::find(met.begin(), met.end(), e) == met.end()) met.push_back(e);
-    // In instance order, as the enemies are met.
-    std::sort(met.begin(), met.end(), [](const Instance* a, const Instance* b) { return a->id < b->id; });
-    std::vector<objEnemy*> out;
-    for (Instance* e : met) out.push_back(static_cast<objEnemy*>(e));
-    return out;
-}
+std::vector<objEnemy*> inReach(const P& p) { return pl::enemiesInReach(p, p.lastx, p.lasty); }
 
 const char* exposureName(double f) {
     if (f == 2) return "Exposure";
@@ -114,9 +90,15 @@ const char* exposureName(double f) {
     return nullptr;
 }
 
-void scoreKill(objEnemy& e) {
+}  // namespace
+
+bool pl::unarmedForScore(const objEnemy& e) {
+    return e.sprite_index == sprEWalkUnarmed || e.sprite_index == sprPoliceWalkUnarmed;
+}
+
+void pl::scoreLethalKill(objEnemy& e) {
     const double f = global.factor;
-    if (unarmedForScore(e)) {
+    if (pl::unarmedForScore(e)) {
         ::scoreKill(e.x, e.y, 100 + 100 * f, 100, 100 * f);
         return;
     }
@@ -125,9 +107,7 @@ void scoreKill(objEnemy& e) {
     ::scoreKill(e.x, e.y, 200 + 200 * f, 200, 200 * f);
 }
 
-double between(int from, int to) { return from + irandom(to - from); }
-
-void severedPart(const objDeadBody& c, double e) {
+void pl::severedPart(const objDeadBody& c, double e) {
     struct Offset {
         double ax, ay;
     };
@@ -141,6 +121,10 @@ void severedPart(const objDeadBody& c, double e) {
     part->speed = 3 + random(1);
     if (f > 0) part->image_yscale = c.image_yscale;
 }
+
+namespace {
+
+double between(int from, int to) { return from + irandom(to - from); }
 
 // The corpse by victim and weapon, with its sounds, gore, hat and severed part.
 template <class P>
@@ -210,21 +194,21 @@ void dress(objDeadBody& c, objEnemy& e, P& p, Weapon w, double e_dir) {
         c.image_index = between(0, 3);
         gore = Gore::Cut;
         gruesome = c.image_index == 1;
-        severedPart(c, e_dir);
+        pl::severedPart(c, e_dir);
     }
     if (gore == Gore::Bash) scrGoreBash(gx, gy, away, gruesome, gruesome);
     if (gore == Gore::Cut) scrGoreCut(gx, gy, away, gruesome);
 }
 
 bool unarmedForDrop(const objEnemy& e) {
-    return unarmedForScore(e) || e.sprite_index == sprEGiveUp || e.isKind(obj<objDogPatrol>());
+    return pl::unarmedForScore(e) || e.sprite_index == sprEGiveUp || e.isKind(obj<objDogPatrol>());
 }
 
 template <class P>
 void kill(objEnemy& e, P& p, Weapon w) {
     global.shake = 7;
     arm(e);
-    scoreKill(e);
+    pl::scoreLethalKill(e);
     const double e_dir = point_direction(p.lastx, p.lasty, e.x, e.y);
     pl::bloodBurst(e.x, e.y, e_dir, 8, pl::count(2 + random(3)), 4, true);
     auto* c = world().create<objDeadBody>(e.x, e.y);
@@ -270,7 +254,7 @@ void knockDown(objEnemy& e, P& p) {
     k->move_outside_solid(k->angle - 180, 16);
     k->speed = 3;
     arm(e);
-    if (!unarmedForScore(e)) {
+    if (!pl::unarmedForScore(e)) {
         const double points = 200 + 400 * global.factor;
         scorePopup(e.x, e.y, points);
         global.myscore += points;
@@ -292,7 +276,7 @@ std::vector<objEnemy*> probe(P& p, double glassShake) {
     const double sx = lengthdir_x(12, p.dir), sy = lengthdir_y(12, p.dir);
     p.x += sx;
     p.y += sy;
-    glass(p, glassShake);
+    pl::shatterGlass(p, p.lastx, p.lasty, glassShake, false);
     p.x += sx;
     p.y += sy;
     return inReach(p);
@@ -305,6 +289,34 @@ void putBack(P& p) {
 }
 
 }  // namespace
+
+bool pl::blowBlocked(objEnemy& e, double fromx, double fromy) {
+    const SpriteId own = e.mask_index;
+    e.mask_index = sprWeaponMask;
+    const bool hit = scrCollisionLineExt(e, e.x, e.y, fromx, fromy, 4, obj<objSolid>(), obj<objDoorV>(),
+                                         obj<objWallSoftH>()) == 1;
+    e.mask_index = own;
+    return hit;
+}
+
+void pl::shatterGlass(Instance& p, double lastx, double lasty, double shake, bool hitSound) {
+    for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelH>()))
+        shatter(*g, lastx, lasty, true, shake, hitSound);
+    for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelV>()))
+        shatter(*g, lastx, lasty, false, shake, hitSound);
+}
+
+std::vector<objEnemy*> pl::enemiesInReach(const objPlayer& p, double lastx, double lasty) {
+    const double nx = lastx + lengthdir_x(12, p.dir), ny = lasty + lengthdir_y(12, p.dir);
+    std::vector<Instance*> met = p.instance_place_list(p.x, p.y, obj<objEnemy>());
+    for (Instance* e : p.instance_place_list(nx, ny, obj<objEnemy>()))
+        if (std::find(met.begin(), met.end(), e) == met.end()) met.push_back(e);
+    // In instance order, as the enemies are met.
+    std::sort(met.begin(), met.end(), [](const Instance* a, const Instance* b) { return a->id < b->id; });
+    std::vector<objEnemy*> out;
+    for (Instance* e : met) out.push_back(static_cast<objEnemy*>(e));
+    return out;
+}
 
 bool pl::meleeHits(objPlayerMouse& p) {
     if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {

@@ -9,6 +9,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "levels/elevator.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "story/hospital.hpp"
 #include "player/player_parts.hpp"
@@ -21,7 +22,6 @@ using namespace vm;
 namespace {
 
 
-const LateType kBiker("objPlayerBiker");
 
 // What the input asks of each axis this frame.
 struct AxisInput {
@@ -45,7 +45,8 @@ void brake(double& speed) {
 void topSpeed(objPlayer& self) {
     self.myspeed = 3;
     self.factor = 1;
-    if (self.isKind(kBiker.get())) self.myspeed = 3.5;
+    // His story-room form walks as anyone does.
+    if (self.is<objPlayerBiker>()) self.myspeed = 3.5;
     if (global.maskindex == 5 && global.maskon == 1) self.myspeed = 3.5;
     if (global.maskindex == 16 && global.maskon == 1) self.myspeed = 4;
     if (self.place_meeting(self.x, self.y, obj<objShadowH>())) {

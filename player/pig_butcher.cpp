@@ -23,6 +23,7 @@
 #include "levels/walls.hpp"
 #include "story/alley.hpp"
 #include "player/player.hpp"
+#include "player/lock_on.hpp"
 #include "player/player_kind.hpp"
 #include "player/player_parts.hpp"
 #include "player/scripted_actions.hpp"
@@ -165,7 +166,7 @@ void objPigButcher::globalMouseHeld(int button) {
 }
 
 void objPigButcher::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this);
+    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this, lockOnCandidates());
 }
 
 void objPigButcher::keyPressed(int key) {

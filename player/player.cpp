@@ -8,6 +8,10 @@
 #include "engine/assets.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
+#include "core/room_controller.hpp"
+#include "core/lights.hpp"
+#include "core/surfaces.hpp"
+#include "levels/walls.hpp"
 #include "engine/world.hpp"
 #include "player/player_parts.hpp"
 #include "velmora_assets.hpp"
@@ -37,6 +41,47 @@ void scrPlayerRoomView(objPlayer& self, double xview, double yview) {
 // ---- what the player's files share
 
 namespace pl {
+
+void followCamera(objPlayer& self, bool aimfar, double far, double& xview, double& yview) {
+    View& v = world().views()[0];
+    double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
+    if (aimfar) lookFarPoint(self, far, tx, ty);
+    v.x += (tx - (v.x + v.w / 2)) * 0.1;
+    v.y += (ty - (v.y + v.h / 2)) * 0.1;
+    v.angle = viewTilt(self.x, self.y);
+    xview = v.x;
+    yview = v.y;
+}
+
+void drawUnderBody(const objPlayer& self, SpriteId legs) {
+    const double x = self.x, y = self.y;
+    draw_set_blend_mode(bm_add);
+    const double grey = 30 + 2 * self.light;
+    draw_circle_colour(x, y, 48 + random(6) + self.light, make_colour_rgb(grey, grey, grey), c_black, false);
+    draw_set_blend_mode(bm_normal);
+    draw_sprite_ext(legs, self.legindex, x + 1, y + 1, 1, 1, self.legdir, c_black, 0.5);
+    draw_sprite_ext(self.sprite_index, self.image_index, x + 1, y + 1, self.image_xscale,
+                    self.image_yscale * self.left, self.dir, c_black, 0.5);
+    draw_sprite_ext(legs, self.legindex, x, y, 1, 1, self.legdir, self.image_blend, self.image_alpha);
+}
+
+void pointerLock(objPlayer& self, const std::vector<Instance*>& candidates) {
+    if (instance_exists(global.enemy)) {
+        global.enemy = kNoTarget;
+        return;
+    }
+    const double ox = self.x, oy = self.y, sx = self.image_xscale, sy = self.image_yscale;
+    self.x = global.mousex;
+    self.y = global.mousey;
+    self.image_xscale = 2 * sx;
+    self.image_yscale = 2 * sy;
+    for (Instance* c : candidates)
+        if (self.place_meeting(self.x, self.y, c)) global.enemy = c->id;
+    self.x = ox;
+    self.y = oy;
+    self.image_xscale = sx;
+    self.image_yscale = sy;
+}
 
 double viewTilt(double px, double py) {
     const double cx = room_width() / 2, cy = room_height() / 2;
@@ -84,13 +129,17 @@ void setFlag(std::vector<double>& flags, int i) {
 
 int count(double n) { return static_cast<int>(std::round(n)); }
 
-void shotCorpse(double x, double y, double dir, int bullets) {
+void shotBody(double x, double y, double dir, int bullets, SpriteId many, SpriteId one) {
     auto* c = world().create<objPlayerDead>(x, y);
-    c->sprite_index = bullets > 1 ? sprPBackShotgun : sprPBackMachinegun;
+    c->sprite_index = bullets > 1 ? many : one;
     c->image_index = 1 + irandom(3);
     c->direction = dir;
     c->speed = 1.5 + random(1) + 0.15 * bullets;
     c->image_angle = dir;
+}
+
+void shotCorpse(double x, double y, double dir, int bullets) {
+    shotBody(x, y, dir, bullets, sprPBackShotgun, sprPBackMachinegun);
     auto* m = world().create<objMaskDrop>(x + lengthdir_x(24, dir), y + lengthdir_y(24, dir));
     m->direction = dir - 40 + random(80);
     m->speed = 1.5 + random(1);

@@ -1,6 +1,6 @@
-// What the combat player and the pig butcher share as walking player kinds: the walk out of a room while it
-// fades, the shift into the next, the camera at room start, enemy bullets and the drawing of body and legs.
-// Both keep the same carry, view and throw fields, so the steps are written once for either.
+// What the fighting player kinds share: the walk out of a room while it fades, the shift into the next, the
+// camera at room start, enemy bullets and the drawing of body and legs. They keep the same carry and view
+// fields (and all but the biker the throw fields), so the steps are written once for each.
 #pragma once
 
 #include <algorithm>
@@ -49,15 +49,15 @@ void carriedShift(P& p) {
     p.yview += p.movey;
 }
 
-// Room start: the controller, the backdrop and the surfaces where the room lacks them; carried in, the view
-// it left with, else the view brought to the player.
+// Room start: the controller, the backdrop (unless not `background`) and the surfaces where the room lacks
+// them; carried in, the view it left with, else the view brought to the player.
 template <class P>
-void roomStartView(P& p) {
+void roomStartView(P& p, bool background = true) {
     vm::World& w = vm::world();
     p.clear = vm::instance_exists(vm::obj<objEnemy>()) && vm::room() != rmTutorial ? 0 : 1;
     if (global.paused == 1) return;
     if (!vm::instance_exists(vm::obj<objEffector>())) w.create<objEffector>(p.x, p.y);
-    if (!vm::instance_exists(vm::obj<objBackgroundColor>())) w.create<objBackgroundColor>(p.x, p.y);
+    if (background && !vm::instance_exists(vm::obj<objBackgroundColor>())) w.create<objBackgroundColor>(p.x, p.y);
     if (!vm::instance_exists(vm::obj<objSurfacer>())) w.create<objSurfacer>(p.x, p.y);
     vm::View& v = w.views()[0];
     if (p.persistent) {
@@ -76,9 +76,10 @@ void roomStartView(P& p) {
     }
 }
 
-// An enemy bullet: every bullet in the body counts, one alone kills at even odds or when `energie` is spent.
+// An enemy bullet: every bullet in the body counts, one alone kills at even odds or when `energie` is spent;
+// `corpse` lays the body.
 template <class P>
-void bulletHit(P& p, objEBullet& bullet) {
+void bulletHit(P& p, objEBullet& bullet, void (*corpse)(double x, double y, double dir, int bullets) = shotCorpse) {
     global.shake = 10;
     if (bullet.place_meeting(bullet.x, bullet.y, vm::obj<objSolid>())) {
         // A bullet that went into a wall before it reached the player does not hit.
@@ -92,7 +93,7 @@ void bulletHit(P& p, objEBullet& bullet) {
     const int bullets = static_cast<int>(hits.size());
     bloodBurst(p.x, p.y, h, 2 * bullets, count(1 + vm::random(bullets)), bullets, true);
     if (bullets > 1 || vm::random(2) < 1 || p.energie < 0) {
-        shotCorpse(p.x, p.y, h, bullets);
+        corpse(p.x, p.y, h, bullets);
         p.instance_destroy();
     }
 }
@@ -108,16 +109,8 @@ void drawBody(P& p, vm::SpriteId legSprite, bool padLook, bool wornMask) {
         scrUpdateMaskPos(p, p.sprite_index);
         p.last_sprite = p.sprite_index;
     }
-    const SpriteId legs = p.myspeed == 2.25 ? sprLegsStairs : legSprite;
+    drawUnderBody(p, p.myspeed == 2.25 ? sprLegsStairs : legSprite);
     const double x = p.x, y = p.y;
-    draw_set_blend_mode(bm_add);
-    const double grey = 30 + 2 * p.light;
-    draw_circle_colour(x, y, 48 + random(6) + p.light, make_colour_rgb(grey, grey, grey), c_black, false);
-    draw_set_blend_mode(bm_normal);
-    draw_sprite_ext(legs, p.legindex, x + 1, y + 1, 1, 1, p.legdir, c_black, 0.5);
-    draw_sprite_ext(p.sprite_index, p.image_index, x + 1, y + 1, p.image_xscale, p.image_yscale * p.left, p.dir, c_black,
-                    0.5);
-    draw_sprite_ext(legs, p.legindex, x, y, 1, 1, p.legdir, p.image_blend, p.image_alpha);
     if (padLook) p.dir = scrXboxPlayerLook(p);
     else p.dir = point_direction(x, y, global.mousex, global.mousey);
     if (p.sprite_index == sprPLeaveBag)

@@ -60,21 +60,6 @@ void stageClear(objPlayerMouse& self) {
     world().create<objCheckpoint>(self.x, self.y)->text = "STAGE CLEAR";
 }
 
-void camera(objPlayerMouse& self) {
-    View& v = world().views()[0];
-    double tx = self.x + lengthdir_x(24, self.dir), ty = self.y + lengthdir_y(24, self.dir);
-    if (self.aimfar == 1) pl::lookFarPoint(self, global.maskindex == 7 ? 2 : 1, tx, ty);
-    v.x += (tx - (v.x + v.w / 2)) * 0.1;
-    v.y += (ty - (v.y + v.h / 2)) * 0.1;
-    v.angle = pl::viewTilt(self.x, self.y);
-    self.xview = v.x;
-    self.yview = v.y;
-}
-
-}  // namespace
-
-namespace {
-
 bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
     for (Instance* i : world().all(kind))
         for (std::string_view s : sprites)
@@ -91,26 +76,6 @@ bool pl::fatManWaits() {
                shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
     if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
     return false;
-}
-
-// The pointer's lock: a second press lets go; the first takes the hostile under the cursor, a later kind
-// over an earlier one.
-void pl::pointerLock(objPlayer& self) {
-    if (instance_exists(global.enemy)) {
-        global.enemy = kNoTarget;
-        return;
-    }
-    const double ox = self.x, oy = self.y, sx = self.image_xscale, sy = self.image_yscale;
-    self.x = global.mousex;
-    self.y = global.mousey;
-    self.image_xscale = 2 * sx;
-    self.image_yscale = 2 * sy;
-    for (Instance* c : lockOnCandidates())
-        if (self.place_meeting(self.x, self.y, c)) global.enemy = c->id;
-    self.x = ox;
-    self.y = oy;
-    self.image_xscale = sx;
-    self.image_yscale = sy;
 }
 
 VM_ON_COLLISION(objPlayerMouse, objEBullet, &objPlayerMouse::hitByBullet)
@@ -176,7 +141,7 @@ void objPlayerMouse::step() {
         if (point_distance(x, y, w->x, w->y) < 32) icon = 2;
     if (place_meeting(x, y, obj<objKnockedOut>())) icon = 1;
     for (objEffector* e : world().all<objEffector>()) e->action = icon;
-    camera(*this);
+    pl::followCamera(*this, aimfar == 1, global.maskindex == 7 ? 2 : 1, xview, yview);
     if (pl::carriedWalk(*this)) return;
     scrPlayerMoveKeyboard(*this);
     pl::meleeHits(*this);
@@ -200,7 +165,7 @@ void objPlayerMouse::globalMouseHeld(int button) {
 }
 
 void objPlayerMouse::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this);
+    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this, lockOnCandidates());
 }
 
 void objPlayerMouse::keyPressed(int key) {

@@ -1,3 +1,4 @@
+#include "player/biker.hpp"
 #include "progression/hud.hpp"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ using namespace vm;
 
 namespace {
 
-const LateType kPlayerBiker("objPlayerBiker");
-const LateType kPlayerBikerHouse("objPlayerBikerHouse");
 
 constexpr int kDarkRed = 128;
 
@@ -49,7 +48,7 @@ ViewSize viewSpace() {
 }
 
 bool secondCharacter() {
-    return instance_exists(kPlayerBiker.get()) || instance_exists(kPlayerBikerHouse.get());
+    return instance_exists(obj<objPlayerBiker>()) || instance_exists(obj<objPlayerBikerHouse>());
 }
 
 bool enemiesLeft() { return instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()); }

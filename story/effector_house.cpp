@@ -19,6 +19,7 @@
 #include "engine/audio.hpp"
 #include "engine/draw.hpp"
 #include "engine/text.hpp"
+#include "player/biker.hpp"
 #include "progression/hud.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
@@ -48,8 +49,6 @@ constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
 const LateType kFinalDialogue("objFinalDialogue");
 const LateType kFinalDialogue2("objFinalDialogue2");
-const LateType kBiker("objPlayerBiker");
-const LateType kBikerHouse("objPlayerBikerHouse");
 
 std::string interfaceText(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < global.localiz.size() ? global.localiz[static_cast<std::size_t>(i)]
@@ -119,7 +118,7 @@ void objEffectorHouse::create() {
     global.loaded = 0;
     initAim();
     save = room() == rmMansionMainHall ? 1 : 0;
-    leveltitle = instance_exists(kBiker.get()) ? streetTitle(global.sequence, room(), false, true) : std::string();
+    leveltitle = instance_exists(obj<objPlayerBiker>()) ? streetTitle(global.sequence, room(), false, true) : std::string();
     levelshow = 240;
     scrLockInEffectInit(*this);
 }
@@ -175,9 +174,9 @@ double objEffectorHouse::panelRest() const { return kBandRest; }
 void objEffectorHouse::placeStoryAim() {
     objPlayer* p = world().first<objPlayer>();
     if (!p) return;
-    const bool story = p->is<objPlayerMouseHouse>() || p->isKind(kBikerHouse.get());
+    const bool story = p->is<objPlayerMouseHouse>() || p->isKind(obj<objPlayerBikerHouse>());
     if (global.xbox != 1 || checkbutton(0, getid(9)) >= 1 || !(story || p->is<objPlayerMouse>() ||
-                                                               p->isKind(kBiker.get()))) {
+                                                               p->isKind(obj<objPlayerBiker>()))) {
         placeAimPoint();
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "levels/doors.hpp"
+#include "player/biker.hpp"
 #include "player/player_parts.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -26,8 +27,6 @@ VM_REGISTER(objPimpPhone)
 
 namespace {
 
-const LateType kBikerHouse("objPlayerBikerHouse");
-const LateField kActive("active");
 
 bool conversationOpen() { return instance_exists(obj<objPhoneConversation>()); }
 
@@ -195,13 +194,12 @@ void objPimpPhone::create() {
 
 // He answers from below; there is no ring sound, the ringing is the picture.
 void objPimpPhone::answer() {
-    const ObjectType home = kBikerHouse.get();
-    if (!home.valid() || global.talked != 0) return;
-    Instance* p = instance_place(x, y + 32, home);
+    if (global.talked != 0) return;
+    auto* p = static_cast<objPlayerBikerHouse*>(instance_place(x, y + 32, obj<objPlayerBikerHouse>()));
     if (!p) return;
     p->image_index = 0;
     p->sprite_index = sprMCPickUpPhone;
-    kActive.set(*p, 0);
+    p->active = 0;
     sprite_index = sprPimpPhoneOff;
     scrGetMessageUniversal(0.0, this);
     global.talked = 1;

@@ -5,6 +5,7 @@
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
+#include "player/biker.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -18,7 +19,11 @@ VM_REGISTER(objInvestigationFileSpread)
 
 namespace {
 bool triggers() { return gettrigger_r() > 100 || gettrigger_l() > 100; }
-objPlayer* storyPlayer() { return world().first<objPlayerMouseHouse>(); }
+// The reader is whichever story self is at home: the man's, or the rider's in his flat.
+objPlayer* storyPlayer() {
+    if (objPlayer* p = world().first<objPlayerMouseHouse>()) return p;
+    return world().first<objPlayerBikerHouse>();
+}
 }  // namespace
 
 void objReadable::create() {

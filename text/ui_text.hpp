@@ -14,6 +14,9 @@ enum class UiText : std::size_t {
     Rounds = 63,
     Yes = 192,
     No = 193,
+    // The date card before the second character's chapters: the year and place line, then four months.
+    RewindYearAndPlace = 362,
+    RewindMonths = 363,
     // The controls screen, one text per row (kControlRows) in each block.
     ControlsMove = 372,
     ControlsPad = 387,
@@ -61,8 +64,9 @@ struct UiBlock {
     UiText first;
     std::size_t count;
 };
-inline constexpr std::array<UiBlock, 21> kUiBlocks{{
+inline constexpr std::array<UiBlock, 23> kUiBlocks{{
     {UiText::Back, 1}, {UiText::Rounds, 1}, {UiText::Yes, 1}, {UiText::No, 1},
+    {UiText::RewindYearAndPlace, 1}, {UiText::RewindMonths, 4},
     {UiText::ControlsMove, 15}, {UiText::ControlsPad, 15}, {UiText::ControlsKeyboard, 15},
     {UiText::ControlsCondition, 15}, {UiText::ScoreKillings, 7}, {UiText::GradeLevel, 7},
     {UiText::PlayStyles, kPlayStyles}, {UiText::PartTitles, kPartTitleLines}, {UiText::Paused, 1},

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -75,6 +76,41 @@ TEST(Sim, TheDevFloorTimelineClearsTheFloor) {
     EXPECT_EQ(knocked, 0);
     EXPECT_EQ(players, 1);
     EXPECT_GT(corpses, 0);
+}
+
+// The machine player's fights as the second character through his developer floor, on the keyboard and
+// pointer and on the pad, replayed: the cleaver and the knives leave no man standing, some fell to a knife,
+// and he is alive.
+TEST(Sim, TheBikerTimelinesClearHisFloorWithCleaverAndKnives) {
+    const struct {
+        const char *timeline, *input, *throwInput;
+        int seed, frames;
+    } runs[] = {{"biker_floor", "keyboard", "mouse:right 1", 1, 300}, {"biker_floor_pad", "pad", "pad0:TriggerLeft 1", 1, 380}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.timeline);
+        const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + r.timeline + ".timeline";
+        int rc = 0;
+        std::string out = run("--input " + std::string(r.input) + " --room rmDevBiker --seed " + std::to_string(r.seed) +
+                                  " --frames " + std::to_string(r.frames) + " --print " + std::to_string(r.frames) +
+                                  " --timeline " + timeline,
+                              &rc, true);
+        ASSERT_EQ(rc, 0) << out;
+        const std::vector<nlohmann::json> printed = printedFrames(out);
+        ASSERT_EQ(printed.size(), 1u) << out;
+        int standing = 0, bikers = 0, corpses = 0;
+        for (const auto& i : printed[0]["instances"]) {
+            const std::string o = i["object"];
+            standing += o == "objEnemy" || o == "objDogPatrol" || o == "objKnockedOut" || o.rfind("objEnemyIdle", 0) == 0;
+            bikers += o == "objPlayerBiker";
+            corpses += o == "objDeadBody";
+        }
+        EXPECT_EQ(standing, 0);
+        EXPECT_EQ(bikers, 1);
+        EXPECT_EQ(corpses, 7);
+        std::ifstream in(timeline);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(r.throwInput), std::string::npos) << "a knife was thrown";
+    }
 }
 
 // The road of a chapter as the machine player recorded it: from the flat, through its message, the car and
@@ -161,6 +197,11 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
+        // The second storyline. The noodle shop's road starts on the date card the story start opens, through
+        // the bar and the title card, and takes the shop's hidden mask; then the rider's flat, his garage, the
+        // arcade's floors.
+        {16, "sixteenth_chapter", "keyboard", "rmRewind", "", "rmNoodleShop", "rmMCSequence2", 1, 1400, 5100, 6200, 17},
+        {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);

@@ -2,9 +2,13 @@
 """Writes data/sprites/cleaver_boss.json: the helmeted man of the house upstairs seen from above, facing right
 (angle 0), at his computer, walking, with his cleaver drawn, cutting, dodging, throwing, prying a stuck
 cleaver out, knocked down, crawling without his helmet, and dead; his boots, the thrown cleaver, and the mask
-of the room he needs to pry one out.
+of the room he needs to pry one out; and the same man as the player of the second storyline: his boots on
+stairs, the knife throw, shot dead with the helmet on, putting the helmet on, seated at a keyboard, and
+shaking and pushing away the bartender of his bar.
 Run from the repository root: python3 tools/art/cleaver_boss.py"""
 import json
+
+from shapes import C, E
 
 INK = "#141418"
 JACKET = "#2a2a30"
@@ -18,24 +22,6 @@ BOOT = "#141416"
 STEEL = "#b8bcc4"
 HANDLE = "#4a3020"
 BLOOD = "#a01010"
-
-
-def E(cx, cy, rx, ry, fill, stroke=INK, width=1, **k):
-    s = {"ellipse": [cx, cy, rx, ry], "fill": fill}
-    if stroke:
-        s["stroke"] = stroke
-        s["width"] = width
-    s.update(k)
-    return s
-
-
-def C(cx, cy, r, fill, stroke=None, width=1, **k):
-    s = {"circle": [cx, cy, r], "fill": fill}
-    if stroke:
-        s["stroke"] = stroke
-        s["width"] = width
-    s.update(k)
-    return s
 
 
 def L(x1, y1, x2, y2, stroke, width=1, **k):
@@ -205,6 +191,83 @@ sprites["sprBoss2Corpse"] = sprite(4, 48, [
     L(14, 28, 6, 31, BOOT, 3),
     E(22, 24, 9, 6.5, JACKET, JACKET_EDGE),
     C(34, 24, 4.5, HAIR, INK, 0.6)], mask=[16, 16, 32, 32])
+
+# The second character's own poses: the same man, the player in his chapters.
+
+# His boots on stairs: shorter strides.
+sprites["sprBikerLegsStairs"] = sprite(16, 32, [
+    E(16, 11, 3.5, 2.2, BOOT, None, swing=[2.5, 0]),
+    E(16, 21, 3.5, 2.2, BOOT, None, swing=[-2.5, 0])])
+
+# A knife thrown from the left hand while the cleaver stays low at his right; it leaves the hand at frame 2.
+sprites["sprBoss2ThrowKnife"] = sprite(6, 32, [
+    torso(15, 16, rotate=10, turn=-5, pivot=[16, 16]),
+    arm(16, 22, 21, 24),
+    *blade(21, 24, -30),
+    arm(16, 10, 22, 10, rotate=-120, turn=55, pivot=[16, 10]),
+    L(22, 10, 28, 10, STEEL, 1.5, rotate=-120, turn=55, pivot=[16, 10], frames=[0, 1]),
+    *helmet(16, 16)])
+
+# Shot in the back, the helmet still on: one hole for a single round, a spread for buckshot.
+shot = [
+    E(24, 24, 10, 8, BLOOD, None, alpha=0.6, grow=0.12),
+    L(12, 20, 5, 17, BOOT, 3),
+    L(12, 28, 5, 31, BOOT, 3),
+    E(21, 24, 9, 6, JACKET, JACKET_EDGE),
+    C(33, 24, 5, HELMET, HELMET_EDGE, 0.8),
+    P([35, 20.5, 38, 22, 38, 26, 35, 27.5], VISOR, None)]
+sprites["sprMCBackMachinegun"] = sprite(5, 48, [*shot, C(22, 24, 2, "#600808")], mask=[16, 16, 32, 32])
+sprites["sprMCBackShotgun"] = sprite(5, 48, [*shot, C(22, 21, 2, "#600808"), C(19, 27, 2, "#600808"),
+                                             C(25, 26, 1.6, "#600808")], mask=[16, 16, 32, 32])
+
+# Putting the helmet on by the bike: held up in both hands (frame 0), lowered (1 and 2), on (3).
+sprites["sprMCPutOnHelmet"] = sprite(4, 32, [
+    torso(15, 16),
+    C(16, 16, 4.5, HAIR, INK, 0.6, frames=[0, 1]),
+    C(23, 16, 5, HELMET, HELMET_EDGE, 0.8, frames=[0, 0]),
+    C(19, 16, 5, HELMET, HELMET_EDGE, 0.8, frames=[1, 2]),
+    *helmet(16, 16, frames=[3, 3]),
+    arm(15, 10, 21, 13, frames=[0, 2]),
+    arm(15, 22, 21, 19, frames=[0, 2])])
+
+# At a keyboard, seated, the helmet off and beside him, his hands at the keys.
+sprites["sprMCHack"] = sprite(4, 32, [
+    C(10, 16, 7, "#3a3a44", INK, 1),
+    E(15, 16, 6, 9, "#705040", INK),
+    E(22, 12, 2, 1.6, SKIN, INK, 0.6, swing=[0, 0.8]),
+    E(22, 20, 2, 1.6, SKIN, INK, 0.6, swing=[0, -0.8]),
+    arm(16, 11, 21, 12),
+    arm(16, 21, 21, 20),
+    C(16, 16, 4.5, HAIR, INK, 0.6),
+    C(9, 27, 4.5, HELMET, HELMET_EDGE, 0.8)])
+
+# In his bar, holding the pig-masked bartender by the collar and shaking him (the bartender's back toward
+# the top of the frame, his mask ahead of the biker).
+PIGSKIN = "#f4b4c0"
+APRON = "#e8e4d8"
+
+
+def bartender(cx, cy, **k):
+    return [E(cx, cy, 6, 9, APRON, INK, **k), C(cx + 1, cy, 5, PIGSKIN, INK, 0.8, **k),
+            E(cx + 4.5, cy, 2, 2.6, "#e88898", INK, 0.6, **k)]
+
+
+sprites["sprMCShakePig"] = sprite(4, 48, [
+    *bartender(34, 24, swing=[1.5, 0]),
+    torso(21, 24),
+    arm(22, 18, 30, 20, swing=[1.5, 0]),
+    arm(22, 30, 30, 28, swing=[1.5, 0]),
+    *helmet(22, 24)])
+
+# The push: arms thrust out (frames 0 to 4) and the bartender gone from his hands from frame 5.
+sprites["sprMCPushPig"] = sprite(10, 48, [
+    *bartender(34, 24, frames=[0, 4], move=[1.2, 0]),
+    torso(21, 24, rotate=0, turn=-1.5, pivot=[21, 24]),
+    arm(22, 18, 30, 20, move=[0.8, 0], frames=[0, 5]),
+    arm(22, 30, 30, 28, move=[0.8, 0], frames=[0, 5]),
+    arm(22, 18, 28, 19, frames=[6, 9]),
+    arm(22, 30, 28, 29, frames=[6, 9]),
+    *helmet(22, 24)])
 
 with open("data/sprites/cleaver_boss.json", "w") as f:
     f.write("{\n")

@@ -93,6 +93,8 @@ Step playFrame(Run& run, long f) {
     }
     p.letGoPresses(frame);
     if (homeStep(run, f) || hospitalStep(run, f) || lastStoreStep(run, f)) return Step::Played;
+    if (arcadeStep(run, f)) return Step::Played;
+    if (const std::optional<Step> biker = bikerStep(run, f)) return *biker;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
     if (chiefStep(run, f)) return Step::Played;
@@ -259,7 +261,7 @@ int play(const Options& o, long seed, std::string& timeline) {
                     status = 0;
                     break;
                 }
-                const bool floor = w.room() != rmTutorial && w.first<objPlayerMouse>() && hostilesLeft();
+                const bool floor = w.room() != rmTutorial && (w.first<objPlayerMouse>() || fightingBiker()) && hostilesLeft();
                 if (floor && !run.floorIn(run.here)) {
                     if (o.ways > 0) branchFloor(run, f, o, save);
                     run.floors.push_back({run.here, f, -1, 0, run.variant});

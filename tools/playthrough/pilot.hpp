@@ -413,6 +413,7 @@ struct Run {
 
 // One step along the route to a point, aiming at it; standing still once within `close` of it.
 void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
+
 // Whether a weapon index is a firearm.
 bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
@@ -444,6 +445,8 @@ bool bossStep(Run& run, long f);
 bool rescueStep(Run& run, long f);
 // The house on North West 14th St once it is done: the crowbar from the yard, then the sewer grate (sewer.cpp).
 bool grateStep(Run& run, long f);
+// A hidden mask lying in the room, walked onto and taken with the action press: false when there is none.
+bool takeHiddenMask(Run& run, const Instance& me, long f);
 // The sewer below it: the hidden mask, the man who lives there, the ladder back up.
 bool sewerStep(Run& run, objPlayerMouseHouse& me, long f);
 // The hotel (hotel.cpp): the waiters and the fat men, whom only bullets fell, the cabins between the floors,
@@ -467,6 +470,10 @@ bool upTheStairs(Run& run, long f);
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
 bool homeStep(Run& run, long f);
+// Whether the second character stands in the room in his fighting form: a level floor's player.
+bool fightingBiker();
+// The second storyline's flat, garage and noodle shop once clear, and the bike at a level's end (arcade.cpp).
+bool arcadeStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
 // The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
@@ -478,5 +485,7 @@ bool clubStep(Run& run, long f);
 // The mansion (mansion.cpp): the master's hall, from the walk-in through his panthers, his bodyguard and his
 // guns to the phone, his gun and the lift; then the roof.
 bool mansionStep(Run& run, long f);
+// The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
+std::optional<Step> bikerStep(Run& run, long f);
 
 }  // namespace pilot

@@ -49,6 +49,16 @@ bool grateStep(Run& run, long f) {
     return true;
 }
 
+bool takeHiddenMask(Run& run, const Instance& me, long f) {
+    objSecretMask* mask = world().first<objSecretMask>();
+    if (!mask) return false;
+    walkTo(run, me, at(*mask), f, 3);
+    const bool press = dist(me, at(*mask)) < 8 && f - run.lastAttack >= 6;
+    if (press) run.lastAttack = f;
+    run.p.pickup(static_cast<std::uint64_t>(f), press);
+    return true;
+}
+
 bool sewerStep(Run& run, objPlayerMouseHouse& me, long f) {
     World& w = world();
     objLadder* ladder = w.first<objLadder>();
@@ -56,14 +66,7 @@ bool sewerStep(Run& run, objPlayerMouseHouse& me, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
     objCrocodileMan* man = w.first<objCrocodileMan>();
-    if (objSecretMask* mask = w.first<objSecretMask>()) {
-        // The mask is taken with the action press, standing on it.
-        walkTo(run, me, at(*mask), f, 3);
-        const bool press = dist(me, at(*mask)) < 8 && f - run.lastAttack >= 6;
-        if (press) run.lastAttack = f;
-        p.pickup(frame, press);
-        return true;
-    }
+    if (takeHiddenMask(run, me, f)) return true;
     p.pickup(frame, false);
     if (man && man->smirked == 0) {
         walkTo(run, me, at(*man), f, 24);
