@@ -113,7 +113,6 @@ const RoomSetup kSetups[] = {
     {.room = "rmPizzeria3", .done = 0},
     {.room = "rmHouse4Middle", .done = 0, .roomFlags = 4},
     {.room = "rmVideoStore3", .done = 0},
-    {.room = "rmHouse4Left", .done = 0, .roomFlags = 2},
     {.room = "rmOfficeEntrance", .done = 0, .roomFlags = 3},
     {.room = "rmBar3", .done = 0},
     // The later chapters.

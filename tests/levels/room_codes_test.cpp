@@ -46,7 +46,7 @@ TEST_F(RoomCodes, EachRoomSetsItsFlagsAndLeavesTheRest) {
         {rmSequence1Downstairs, 7, 7, 7, 7, 7, 7, 7, 7, 7, false, "a car room runs no code"},
         {rmHouse3Downstairs, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "a house of three floors clears three flags"},
         {rmHouse4Middle, 0, 0, 0, 0, 0, 7, 7, 7, 7, false, "a house of four rooms clears four"},
-        {rmHouse4Left, 0, 0, 0, 7, 7, 7, 7, 7, 7, false, "its left wing clears two of them"},
+        {rmHouse4Left, 7, 7, 7, 7, 7, 7, 7, 7, 7, false, "its wing leaves the hub's flag, cleared first, alone"},
         {rmOfficeEntrance, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "the office block, three floors"},
         {rmBuildingFloor1, 0, 0, 0, 0, 0, 7, 7, 7, 7, false, "the building, four floor flags"},
         {rmPoliceHQFloor1, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "the headquarters, three floors"},

@@ -3,6 +3,7 @@
 // the top floor, once the chief and his men are down, the keys from the guard room open the cell, the
 // prisoner is met and beaten down, the man on the floor is walked onto once he has talked, and the files
 // he gives up are taken before the lift goes back down to the car.
+#include "bosses/assassin.hpp"
 #include "bosses/chief.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -17,7 +18,6 @@ namespace pilot {
 
 namespace {
 
-const LateType kAssassinGround("objAssassinGround");
 
 // A press of the action input once in reach, no more often than every six frames.
 void pressWhen(Run& run, long f, bool there) {
@@ -60,7 +60,7 @@ bool topFloor(Run& run, objPlayerMouse& me, long f) {
         pressWhen(run, f, dist(me, at(*files)) < 10);
         return true;
     }
-    if (Instance* down = kAssassinGround.get().valid() ? world().nth(kAssassinGround.get(), 0) : nullptr) {
+    if (Instance* down = world().first<objAssassinGround>()) {
         walkTo(run, me, at(*down), f, 2);
         return true;
     }
@@ -91,8 +91,17 @@ bool topFloor(Run& run, objPlayerMouse& me, long f) {
         walkTo(run, me, {prisoner->x, prisoner->y + 24}, f, 4);
         return true;
     }
-    walkTo(run, me, at(*prisoner), f, 12);
-    p.attack(frame, dist(me, at(*prisoner)) < 16 && f % 8 < 2);
+    // The blow lands 12 px ahead: from too close it passes him, so a step back first, facing him.
+    const Point him = at(*prisoner);
+    const double d = dist(me, him);
+    if (d < 6) {
+        const Point back = d < 1 ? Point{me.x, me.y + 16} : awayFrom(me, him, 16);
+        p.walk(frame, back.x - me.x, back.y - me.y);
+    } else {
+        walkTo(run, me, him, f, 12);
+    }
+    p.aim(frame, me, him);
+    p.attack(frame, d >= 6 && d < 16 && f % 8 < 2);
     return true;
 }
 
@@ -107,6 +116,19 @@ bool chiefStep(Run& run, long f) {
     }
     if (r != rmPoliceHQFloor1 && r != rmPoliceHQFloor2 && r != rmPoliceHQFloor3) return false;
     objPlayerMouse* me = w.first<objPlayerMouse>();
+    // Off the lift the chief's talk is moments away and holds the player still: a shot fired before it
+    // brings his men on a man who cannot move, so the talk is waited for where the lift stops, unless a
+    // man is already in sight.
+    const auto seen = [&] {
+        for (objEnemy* e : w.all<objEnemy>())
+            if (!e->is<objChief>() && dist(*me, at(*e)) < 200 && clearLine(*me, at(*e))) return true;
+        return false;
+    };
+    if (const objChief* chief = w.first<objChief>(); me && chief && chief->state == 0 && !seen()) {
+        run.p.walk(static_cast<std::uint64_t>(f), 0, 0);
+        run.p.attack(static_cast<std::uint64_t>(f), false);
+        return true;
+    }
     if (!me || hostilesLeft()) return false;
     noteCleared(run, f);
     run.p.attack(static_cast<std::uint64_t>(f), false);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bosses/chief.hpp"
 #include "combat/combat.hpp"
 #include "engine/assets.hpp"
 #include "enemies/enemies.hpp"
@@ -69,9 +70,10 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     // The package in hand is swung like a club, and no weapon can be taken up while it is carried.
     const bool bag = me.sprite_index == sprPWalkBag || me.sprite_index == sprPAttackBag;
     const bool armed = bag || (weapon >= 0 && !empty);
-    // Only bullets hurt a fat man: without a loaded gun he is left alone while there are others.
+    // Only bullets hurt a fat man, and the chief's bursts cut down a man who walks up to him with a club:
+    // without a loaded gun they are left alone while there are others.
     const bool canShoot = armed && gun;
-    auto wanted = [&](const Instance& e) { return canShoot || !e.is<objEnemyFat>(); };
+    auto wanted = [&](const Instance& e) { return canShoot || (!e.is<objEnemyFat>() && !e.is<objChief>()); };
     const std::initializer_list<ObjectType> hostiles = {obj<objEnemy>(), obj<objKnockedOut>(), obj<objEHideM16>()};
     // A hostile in sight comes first; else the nearest, wherever it is.
     Instance* target = nullptr;
@@ -148,7 +150,10 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const Instance* fat = nearest(me, {obj<objEnemyFat>()});
     const bool fatAfterMe = fat && fat->sprite_index != sprEFatDie && static_cast<const objEnemy*>(fat)->alert >= 1 &&
                             dist(me, at(*fat)) < 200;
-    const bool gunFor = !canShoot && target && (target->is<objEnemyFat>() || fatAfterMe);
+    // While the chief fights, his office and the way to it lie in his line: a loaded gun is taken first.
+    const objChief* chief = w.first<objChief>();
+    const bool chiefFights = chief && chief->state == 2;
+    const bool gunFor = !canShoot && target && (target->is<objEnemyFat>() || chiefFights || fatAfterMe);
     Instance* pickup = target && !bag && (!armed || gunFor) ? weaponFor(me, gunFor) : nullptr;
     // Fists for a man or a dog at arm's length, when no weapon is nearer.
     const bool fists = target && !armed && weapon < 0 && inSight && targetDist < 40 &&
@@ -159,7 +164,9 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     // no gun sees (round the corner or the door it came by) and let them come one at a time.
     // A lone gunman who has not seen the player yet is crept up on: backing off from him would never end.
     std::optional<Point> cover;
-    const bool unawareGunman = target && gunman(*target) && static_cast<const objEnemy*>(target)->alert == 0;
+    // The chief's alert is his sight of the player (0 when he sees him): he is never unaware.
+    const bool unawareGunman = target && gunman(*target) && !target->is<objChief>() &&
+                               static_cast<const objEnemy*>(target)->alert == 0;
     if (guns >= 2 || (guns == 1 && !(armed && gun) && !(knocked && targetDist < 40)))
         if (!(guns == 1 && target && gunman(*target) && (targetDist < (gun ? 40 : 64) || unawareGunman) && armed))
             cover = trail.cover(me);
@@ -191,7 +198,8 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     const bool lineOfFire = target && canShoot && (inSight || sightLine(me, at(*target)));
     Point step = flee ? *flee : cover ? router.next(me, *cover, frame) : router.next(me, goal, frame);
     // With a gun and a hostile in its line, stand and shoot rather than walk into its fire.
-    if (!cover && !flee && lineOfFire && targetDist < 110 && !knocked) step = at(me);
+    // The chief never comes on: he is shot from wherever he is first in line.
+    if (!cover && !flee && lineOfFire && (targetDist < 110 || target->is<objChief>()) && !knocked) step = at(me);
     if (wait && !flee) step = at(me);
     // A swing lands a step ahead: a man right underfoot is stepped back from first.
     if (!cover && !flee && target && armed && !gun && !knocked && targetDist < 8) step = awayFrom(me, at(*target), 16);
@@ -211,9 +219,11 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     p.walk(frame, step.x - me.x, step.y - me.y);
     p.aim(frame, me, target ? at(*target) : goal);
     // An empty gun is thrown at a man close by, or away when none is in sight; an empty hand takes
-    // the weapon it stands on.
+    // the weapon it stands on, or, held short of it for a while (one that slid under a table's edge),
+    // the one within its reach of 32 px.
     const bool throwIt = target && empty && (!inSight || targetDist < 90);
-    const bool take = (pickup && dist(me, at(*pickup)) < 10) || throwIt;
+    const bool heldShort = walking && f - run.stuckSince > 60;
+    const bool take = (pickup && dist(me, at(*pickup)) < (heldShort ? 24 : 10)) || throwIt;
     p.pickup(frame, take && !p.pickingUp());
     // A man knocked down is finished where he lies.
     const bool finish = knocked && targetDist < 10 && f - lastFinish >= 6;
