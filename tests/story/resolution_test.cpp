@@ -52,7 +52,7 @@ TEST_F(Resolution, TheHackReadsThePuzzleAndTheJanitorsRoomOpensTheEndingAgain) {
         double ending;
         const char* firstLine;
     };
-    for (const Case c : {Case{0, 0, "THE LINE ENDS HERE"}, Case{1, 1, "THE PASSWORD WORKS"}}) {
+    for (const Case c : {Case{0, 0, "THE LINE ENDS HERE. TWO OLD"}, Case{1, 1, "THE PASSWORD WORKS. THE WHOLE"}}) {
         resetGameState();
         make();
         global.xbox = 0;
@@ -108,7 +108,7 @@ TEST_F(Resolution, TheQuestionsOnThePadEndTheJobAndThenBothJanitorsDie) {
     // Turns 0 and 1: the first questions; from turn 2 on the second, the highlight carried over.
     int pages = 0, turns = 0;
     double lastTurn = -1;
-    for (int press = 0; press < 60 && one<objFinalDialogue>(); ++press) {
+    for (int press = 0; press < 60 && d->stop == 0; ++press) {
         if (d->question == 1 && d->currentquestion != lastTurn) {
             lastTurn = d->currentquestion;
             ++turns;
@@ -122,6 +122,7 @@ TEST_F(Resolution, TheQuestionsOnThePadEndTheJobAndThenBothJanitorsDie) {
         }
         tap(PadButton::A);
     }
+    steps(20);
     ASSERT_EQ(count<objDialoguePanel>(), 0) << "withdrawn";
     EXPECT_EQ(turns, 5);
     EXPECT_EQ(pages, 3 + 3 + 4 + 3 + 2);
