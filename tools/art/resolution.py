@@ -184,3 +184,21 @@ with open("data/sprites/resolution.json", "w") as f:
     f.write("{\n")
     f.write(",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in data.items()))
     f.write("\n}\n")
+
+# The dawn over the road out of town, one piece the width of the ending's road: a pale sky fading down to
+# the haze over the bay, the town's roofs and a water tower small against it.
+sky = [{"rect": [0, 0, 480, 72], "fill": "#f4f0e8"}]
+for i in range(12):
+    sky.append({"rect": [0, 30 + 3 * i, 480, 3], "fill": "#ffffff", "alpha": 0.05 * i})
+roofs = [(0, 58, 40), (36, 54, 30), (64, 60, 50), (110, 50, 26), (134, 56, 44), (176, 46, 20), (194, 58, 60),
+         (250, 52, 34), (282, 57, 48), (328, 49, 22), (348, 55, 52), (398, 59, 40), (436, 53, 44)]
+for x, top, w in roofs:
+    sky.append({"rect": [x, top, w, 72 - top], "fill": "#8a8894"})
+sky += [{"rect": [306, 34, 2, 23], "fill": "#8a8894"}, {"rect": [318, 34, 2, 23], "fill": "#8a8894"},
+        {"ellipse": [313, 32, 10, 6], "fill": "#8a8894"}]
+data = json.load(open("data/sprites/resolution.json"))
+data["sprEndingSky"] = {"frames": 1, "w": 480, "h": 72, "ox": 0, "oy": 0, "look": sky}
+with open("data/sprites/resolution.json", "w") as f:
+    f.write("{\n")
+    f.write(",\n".join(f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in data.items()))
+    f.write("\n}\n")
