@@ -198,6 +198,16 @@ void scrCleaverCutBlood(double x, double y, double p) {
     }
 }
 
+bool scrSitDownToHack(const Instance& at, ObjectType kind, double left, double right, double hx, double hy) {
+    for (Instance* p : world().all(kind)) {
+        if (!(p->x > left && p->x < right) || !at.place_meeting(at.x, at.y - 8, p)) continue;
+        p->instance_destroy();
+        world().create<objPlayerBikerHack>(hx, hy);
+        return true;
+    }
+    return false;
+}
+
 // -- noticing
 
 void objJanitorNotice::create() {
@@ -285,17 +295,7 @@ void objJanitorComputer::roomStart() {
 }
 
 bool objJanitorComputer::tryUse() {
-    if (active != 1) return false;
-    // The biker at its front: its mask raised 8 px meets him.
-    objPlayer* p = nullptr;
-    for (objPlayer* q : world().all<objPlayer>())
-        if (q->x > x - 12 && q->x < x + 12 && place_meeting(x, y - 8, q)) {
-            p = q;
-            break;
-        }
-    if (!p) return false;
-    p->instance_destroy();
-    world().create<objPlayerBikerHack>(x, y - 21);
+    if (active != 1 || !scrSitDownToHack(*this, obj<objPlayer>(), x - 12, x + 12, x, y - 21)) return false;
     alarm[0] = 120;
     active = 0;
     return true;

@@ -42,6 +42,9 @@ private:
 
 // The blood of a cleaver cut from the side p (the direction from the biker to the one cut).
 void scrCleaverCutBlood(double x, double y, double p);
+// The first player of `kind` standing at the front of `at` (its mask raised 8 px meets him, his x strictly
+// between left and right) sits down to hack at (hx, hy); true when one did.
+bool scrSitDownToHack(const vm::Instance& at, vm::ObjectType kind, double left, double right, double hx, double hy);
 
 // Cleaning when the biker comes in; he notices him from 220 px, says his line with the biker held, and sends
 // the other one running.

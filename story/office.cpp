@@ -163,15 +163,10 @@ void objCeoTable::create() {
 
 bool objCeoTable::tryUse() {
     if (active == 0 || instance_exists(obj<objCEO>())) return false;
-    for (objPlayerBikerHouse* p : world().all<objPlayerBikerHouse>()) {
-        if (!place_meeting(x, y - 8, p) || !(p->x > x + 6 && p->x < x + 18)) continue;
-        p->instance_destroy();
-        world().create<objPlayerBikerHack>(x + 12, y - 26);
-        alarm[0] = 120;
-        active = 0;
-        return true;
-    }
-    return false;
+    if (!scrSitDownToHack(*this, obj<objPlayerBikerHouse>(), x + 6, x + 18, x + 12, y - 26)) return false;
+    alarm[0] = 120;
+    active = 0;
+    return true;
 }
 
 void scrXboxCeoTable(objCeoTable& self) {
