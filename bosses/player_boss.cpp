@@ -106,8 +106,20 @@ bool objPlayerBoss::cutByCleaver() {
     return false;
 }
 
+namespace {
+// While the biker sits at the desk the view eases to the man coming for him.
+void easeViewTo(const Instance& b) {
+    View& v = world().views()[0];
+    v.x += (b.x - (v.x + v.w / 2)) * 0.1;
+    v.y += (b.y - (v.y + v.h / 2)) * 0.1;
+    const double cx = room_width() / 2, cy = room_height() / 2;
+    v.angle = -0.00625 * point_distance(cx, cy, b.x, b.y) * geo::dsin(2 * point_direction(cx, cy, b.x, b.y));
+}
+}  // namespace
+
 void objPlayerBoss::step() {
     if (global.xbox == 1) scrXboxRestartDead();
+    if (instance_exists(obj<objPlayerBikerHack>()) && !boxOpen()) easeViewTo(*this);
     legindex = double(speed) > 0 ? legindex + double(speed) / 4 : 0;
     if (state == 0) {
         const objPlayerBikerHack* hack = world().first<objPlayerBikerHack>();

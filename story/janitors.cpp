@@ -7,6 +7,7 @@
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/lights.hpp"
+#include "levels/doors.hpp"
 #include "player/biker.hpp"
 #include "story/final_dialogue.hpp"
 
@@ -33,6 +34,12 @@ VM_REGISTER(objJanitorComputer)
 VM_REGISTER(objJanitor)
 VM_REGISTER(objJanitorGolvikDie)
 VM_REGISTER(objBikerKillTavrin)
+
+// A door he runs into swings open for him.
+[[maybe_unused]] const bool kFleeThroughDoors =
+    (register_collision(objDoorV::type(), objJanitorFlee::type(),
+                        [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchJanitor(o); }),
+     true);
 
 namespace {
 
