@@ -4,22 +4,22 @@
 
 #include <algorithm>
 
+#include "bosses/encounter.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
-#include "core/lights.hpp"
-#include "levels/doors.hpp"
-#include "player/biker.hpp"
-#include "story/final_dialogue.hpp"
-
-#include "bosses/encounter.hpp"
 #include "core/globals.hpp"
+#include "core/lights.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
+#include "engine/collision.hpp"
 #include "engine/draw.hpp"
 #include "engine/geometry.hpp"
 #include "engine/world.hpp"
+#include "levels/doors.hpp"
+#include "player/biker.hpp"
 #include "player/player.hpp"
 #include "player/scripted_actions.hpp"
+#include "story/final_dialogue.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
