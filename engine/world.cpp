@@ -339,7 +339,9 @@ void World::drawPhase() {
         for (int v = 0; v < kViews && whole; ++v) {
             if (!views_[v].visible) continue;
             backend_->beginView(*this, v);
+            currentView_ = v;
             whole = each([](Instance& i) { i.draw(); }, v);
+            currentView_ = -1;
             backend_->endView(*this, v);
         }
     } else if (whole) {

@@ -153,6 +153,8 @@ public:
     RoomId defineRoom(const std::string& name, const std::string& text);
     // Views of the room in play, and whether views are on.
     std::array<View, kViews>& views() { return views_; }
+    // The view being drawn, -1 outside the views' draw phase or when views are off.
+    int view_current() const { return currentView_; }
     bool& views_enabled() { return viewsEnabled_; }
     // A rule that adjusts the views of every room built afresh from its layout (a rule for small displays);
     // an empty function clears it.
@@ -241,6 +243,7 @@ private:
     std::vector<double> hiddenTileDepths_;
     void drawTiles(std::size_t& next, double aboveDepth, int view);
     std::array<View, kViews> views_{};
+    int currentView_ = -1;
     bool viewsEnabled_ = false;
     std::vector<signed char> persistentOverride_;  // -1 as in the layout, 0 or 1 set by the game
     std::unordered_map<int, Stash> stashes_;

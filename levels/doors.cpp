@@ -29,7 +29,6 @@ VM_REGISTER(objDoorH_solid)
 
 namespace {
 
-const LateType kJanitorFlee("objJanitorFlee");
 
 constexpr double kMaxAngle = 135;
 constexpr double kFast = 3.5;     // above this a door slams and takes no fresh push
@@ -123,9 +122,6 @@ void registerLateContacts() {
     done = true;
     register_collision(objDoorV::type(), objSwat::type(),
                        [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchSwat(o); });
-    if (const ObjectType janitor = kJanitorFlee.get(); janitor.info)
-        register_collision(objDoorV::type(), *janitor.info,
-                           [](Instance& d, Instance& o) { static_cast<objDoorV&>(d).touchJanitor(o); });
 }
 
 [[maybe_unused]] const bool kDoorContacts =

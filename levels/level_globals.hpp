@@ -24,6 +24,8 @@ struct LevelGlobals {
     std::string song;         // the song the interlude starts on the way back from a shop; empty for none
     // Where and how the player lay when the hospital dream ended.
     double playerx = 0, playery = 0, playerangle = 0;
+    // How the biker's story ends: 1 when his hack found the letters put together. Kept in no file.
+    double ending = 0;
     VM_GLOBALS(LevelGlobals, done, sequence, phone, package, locked, done1, done2, done3, done4, opensound,
-               alarmsound, level, pretitle, title, interlude, song, playerx, playery, playerangle)
+               alarmsound, level, pretitle, title, interlude, song, playerx, playery, playerangle, ending)
 };

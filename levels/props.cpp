@@ -254,19 +254,17 @@ struct objCocaineBox : objProp {
 };
 VM_REGISTER(objCocaineBox)
 
+}  // namespace
 
-
-struct objDriveSmoke : objProp {
-    VM_CLASS(objDriveSmoke, objProp)
-    void create() override {
-        sprite_index = sprDriveSmoke;
-        image_blend = make_colour_hsv(25, 100, 150);
-        image_angle = random(360);
-        image_speed = 0.25;
-    }
-    void animationEnd() override { instance_destroy(); }
-};
+void objDriveSmoke::create() {
+    sprite_index = sprDriveSmoke;
+    image_blend = make_colour_hsv(25, 100, 150);
+    image_angle = random(360);
+    image_speed = 0.25;
+}
 VM_REGISTER(objDriveSmoke)
+
+namespace {
 
 struct objGymLocker : objFurniture {
     VM_CLASS(objGymLocker, objFurniture)

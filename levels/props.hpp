@@ -56,6 +56,11 @@ struct objFurniture : objProp {
 };
 
 // Declared here for the objects that create or look for them.
+struct objDriveSmoke : objProp {  // a tinted puff behind a bike, gone after one play
+    VM_CLASS(objDriveSmoke, objProp)
+    void create() override;
+    void animationEnd() override { instance_destroy(); }
+};
 struct objFlies : objProp {  // the tutorial's flies: nothing to see
     VM_CLASS(objFlies, objProp)
     void create() override;

@@ -49,11 +49,11 @@ struct objPlayerBikerHouse : objPlayerBiker {
     void hitByBullet(objEBullet&) {}  // bullets fly through him
 };
 
-// Seated at a computer while a hack runs; it holds the player's place and eases the view to the boss.
+// Seated at a computer while a hack runs; it holds the player's place (whoever comes for him brings the
+// view to himself).
 struct objPlayerBikerHack : objPlayer {
     VM_CLASS(objPlayerBikerHack, objPlayer)
     void create() override;
-    void step() override;
 };
 
 // The swing, when the cleaver is ready.

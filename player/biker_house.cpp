@@ -23,7 +23,6 @@ VM_REGISTER(objPlayerBikerHack)
 
 namespace {
 
-const LateType kPlayerBoss("objPlayerBoss");
 
 // Either trigger past half way, on the frame it rises: the masks ahead, else the swing, which the pad path
 // does not have here.
@@ -104,12 +103,3 @@ void objPlayerBikerHack::create() {
     image_speed = 0.25;
 }
 
-void objPlayerBikerHack::step() {
-    if (instance_exists(obj<objPhoneConversation>())) return;
-    View& v = world().views()[0];
-    for (Instance* b : world().all(kPlayerBoss.get())) {
-        v.x += (b->x - (v.x + v.w / 2)) * 0.1;
-        v.y += (b->y - (v.y + v.h / 2)) * 0.1;
-        v.angle = pl::viewTilt(b->x, b->y);
-    }
-}

@@ -28,6 +28,7 @@
 #include "player/player_services.hpp"
 #include "progression/mask_menu.hpp"
 #include "story/ambush.hpp"
+#include "story/final_dialogue.hpp"
 #include "story/hospital.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
@@ -47,8 +48,6 @@ constexpr int kDateFont = 7;
 constexpr int kPageFont = kConvPageFont;
 constexpr double kBandRest = 15, kBandOpen = 45, kPanelOpen = 180;
 
-const LateType kFinalDialogue("objFinalDialogue");
-const LateType kFinalDialogue2("objFinalDialogue2");
 
 std::string interfaceText(int i) {
     return i >= 0 && static_cast<std::size_t>(i) < global.localiz.size() ? global.localiz[static_cast<std::size_t>(i)]
@@ -382,7 +381,7 @@ void objEffectorHouse::draw() {
     const objPlayerMouseHouse* sp = world().first<objPlayerMouseHouse>();
     const bool aim = instance_exists(obj<objPlayer>()) && (!sp || sp->aimon != 0) && pausepicture == 0;
     if (aim) drawActionIcon(global.mousex, global.mousey);
-    if (aim && !box && !instance_exists(kFinalDialogue.get()) && !instance_exists(kFinalDialogue2.get()))
+    if (aim && !box && !instance_exists(obj<objDialoguePanel>()))
         drawCursor(global.mousex, global.mousey, c_cursor, bm_cursor);
     drawHintArrows();
     d3d_set_projection_ortho(0, 0, v.w, v.h, 0);
