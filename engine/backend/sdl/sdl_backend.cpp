@@ -11,10 +11,11 @@ namespace vm {
 
 SdlBackend::SdlBackend(const SdlOptions& o) {
 #if defined(__GLIBC__)
-    // A software renderer keeps its textures and targets in our heap. Blocks that large are mapped on their
-    // own, so a texture freed at a room change goes back to the system instead of staying in the heap
-    // (glibc otherwise raises this bar after the first large free, and the heap only grows).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A software renderer keeps its textures and targets in our heap. Blocks of a floor layer's size are
+    // mapped on their own, so a layer freed at a room change goes back to the system instead of staying in
+    // the heap (glibc otherwise raises this bar after the first large free, and the heap only grows). The
+    // bar stands above a screen's pixels, which the renderer takes and gives back every frame.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
     if (!o.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderDriver.c_str());
     // Naming a driver turns SDL's own batching off unless it is asked for.
