@@ -17,10 +17,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include "core/compiled_assets.hpp"
@@ -38,6 +41,8 @@ struct Options {
     std::string room, chapter, timeline, input = "keyboard", driver = "opengl";
     long seed = 1, frames = 0;
     bool headless = false, audio = true;
+    std::string shots;     // a folder for the window's pictures at the frames of `shoot`
+    std::set<long> shoot;  // (a run that takes pictures is not one to time)
 };
 
 double residentMb() {
@@ -85,6 +90,22 @@ std::string heldText(vm::SdlBackend& sdl) {
     return line;
 }
 
+// The window as shown, GUI layer included, as a PPM (to compare byte for byte) and a PNG (to look at).
+void savePicture(vm::SdlBackend& sdl, const std::string& folder, long frame) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t>& rgb = sdl.sdlRenderer().windowPicture(w, h);
+    if (rgb.empty()) return;
+    const std::string base = (std::filesystem::path(folder) / ("frame-" + std::to_string(frame))).string();
+    std::ofstream ppm(base + ".ppm", std::ios::binary);
+    ppm << "P6\n" << w << " " << h << "\n255\n";
+    ppm.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), w, h, 24, w * 3,
+                                                            SDL_PIXELFORMAT_RGB24)) {
+        IMG_SavePNG(s, (base + ".png").c_str());
+        SDL_FreeSurface(s);
+    }
+}
+
 // Plays the road and times every step. Returns false when the run cannot start.
 bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
     vm::Timeline timeline;
@@ -120,6 +141,8 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
     bool leftFirst = false;
     for (long f = 1; f <= last && !w.ended(); ++f) {
         timeline.apply(static_cast<std::uint64_t>(f), w.input());
+        const bool shot = sdl && o.shoot.count(f);
+        if (shot) sdl->sdlRenderer().keepWindowPicture();
         const std::string room(vm::assets().name(w.room()));
         const auto t0 = std::chrono::steady_clock::now();
         w.step();
@@ -128,6 +151,7 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
         if (t.ms.empty()) t.order = road.rooms.size();
         t.ms.push_back(ms);
         if (ms > road.worst) road.worst = ms, road.worstRoom = room, road.worstFrame = f;
+        if (shot) savePicture(*sdl, o.shots, f);
         if (vm::assets().name(w.room()) != room) {
             road.worstChange = std::max(road.worstChange, ms);
             if (!leftFirst) {
@@ -145,7 +169,7 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
 
 void usage() {
     std::fprintf(stderr, "usage: bench_frames --timeline FILE [--room NAME] [--chapter KEY] [--seed N] [--frames N] "
-                         "[--input keyboard|pad] [--audio 0|1] [--driver NAME] [--headless 1]\n");
+                         "[--input keyboard|pad] [--audio 0|1] [--driver NAME] [--headless 1] [--shots DIR --shoot F1,F2]\n");
     std::exit(2);
 }
 
@@ -165,6 +189,11 @@ int main(int argc, char** argv) {
         else if (a == "--audio") o.audio = v == "1";
         else if (a == "--driver") o.driver = v;
         else if (a == "--headless") o.headless = v == "1";
+        else if (a == "--shots") o.shots = v;
+        else if (a == "--shoot") {
+            std::stringstream list(v);
+            for (std::string item; std::getline(list, item, ',');) o.shoot.insert(std::atol(item.c_str()));
+        }
         else usage();
     }
     const auto save = std::filesystem::temp_directory_path() / ("velmora-bench-frames-" + std::to_string(::getpid()));
@@ -195,7 +224,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<double>> headless;
     std::vector<double> headlessRoad;
     std::string headlessWorstRoom;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    if (!o.shots.empty()) std::filesystem::create_directories(o.shots);
+    if (FILE* p = o.shots.empty() ? ::popen(cmd.c_str(), "r") : nullptr) {
         char line[512];
         while (std::fgets(line, sizeof line, p)) {
             std::istringstream in(line);

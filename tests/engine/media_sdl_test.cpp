@@ -328,6 +328,31 @@ TEST_F(MediaSdl, ASurfaceShowsWhatWasLastPutInItWhereverItLies) {
     EXPECT_GT(lit, 20) << "the letter is there";
 }
 
+// A room change frees its layers and makes them again in one frame; what the freed ones held never shows
+// through the new ones, which start clear.
+TEST_F(MediaSdl, ASurfaceMadeWhereOneWasFreedStartsClear) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaRemade", "size 80 40\nbackground 0x808080\nat 0 0 objMediaScene\n"));
+    g_draw = [&] {
+        const int old = surface_create(30, 30);
+        ASSERT_TRUE(surface_set_target(old));
+        draw_clear(c_red);
+        surface_reset_target();
+        surface_free(old);
+        const int made = surface_create(30, 30);
+        ASSERT_TRUE(surface_set_target(made));
+        draw_set_colour(c_white);
+        draw_set_alpha(0.5);
+        draw_rectangle(0, 0, 30, 30, false);  // half over whatever the surface starts with
+        draw_set_alpha(1);
+        surface_reset_target();
+        draw_surface(made, 5, 5);
+        surface_free(made);
+    };
+    world_->step();
+    EXPECT_RGB(shoot(), 20, 20, 192, 192, 192);
+}
+
 TEST_F(MediaSdl, TileAreasRepeatClipAndTakeTheirPlaceAmongTheInstancesByDepth) {
     makeWorld();
     SpriteInfo tile;

@@ -1,12 +1,22 @@
 #include "engine/backend/sdl/sdl_backend.hpp"
 
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/log.hpp"
 
 namespace vm {
 
 SdlBackend::SdlBackend(const SdlOptions& o) {
+#if defined(__GLIBC__)
+    // A software renderer keeps its textures and targets in our heap. Blocks of a floor layer's size are
+    // mapped on their own, so a layer freed at a room change goes back to the system instead of staying in
+    // the heap (glibc otherwise raises this bar after the first large free, and the heap only grows). The
+    // bar stands above a screen's pixels, which the renderer takes and gives back every frame.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
     if (!o.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderDriver.c_str());
     // Naming a driver turns SDL's own batching off unless it is asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -45,6 +55,9 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::preload(const SaveArea* keep) {
     renderer_->preload(keep);
     audio_->preload();
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the painted frames are in their textures now
+#endif
 }
 
 bool SdlBackend::openUrl(const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; }

@@ -92,6 +92,7 @@ SdlRenderer::~SdlRenderer() {
     finishKeeping();
     dropCaches();
     for (auto& [id, t] : surfaceTex_) SDL_DestroyTexture(t);
+    dropSpares();
     if (screenTex_) SDL_DestroyTexture(screenTex_);
 }
 
@@ -418,6 +419,7 @@ void SdlRenderer::endFrame(World&) {
     SDL_RenderPresent(r_);
     place_.open = false;
     composed_ = false;
+    dropSpares();
 }
 
 void SdlRenderer::dropFrame(World&) {
@@ -425,6 +427,7 @@ void SdlRenderer::dropFrame(World&) {
     SDL_SetRenderTarget(r_, nullptr);
     place_.open = false;
     composed_ = false;
+    dropSpares();
 }
 
 // ---- drawing
@@ -602,7 +605,8 @@ bool SdlRenderer::makeSurface(int id, int w, int h) {
                     std::to_string(maxTexture_) + ")");
         return false;
     }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = takeSpare(w, h);
+    if (!t) t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) {
         log_warning(std::string("surface_create: ") + SDL_GetError());
         return false;
@@ -622,19 +626,37 @@ void SdlRenderer::dropSurface(int id) {
     auto it = surfaceTex_.find(id);
     if (it == surfaceTex_.end()) return;
     flush();
-    SDL_DestroyTexture(it->second);
+    spare_.push_back(it->second);
     surfaceTex_.erase(it);
     ink_.erase(id);
+}
+
+SDL_Texture* SdlRenderer::takeSpare(int w, int h) {
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h) continue;
+        SDL_Texture* t = *it;
+        spare_.erase(it);
+        return t;
+    }
+    return nullptr;
+}
+
+void SdlRenderer::dropSpares() {
+    for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
+    spare_.clear();
 }
 
 void SdlRenderer::targetsReset() {
     flush();
     loseSurfaces();
+    dropSpares();
 }
 
 void SdlRenderer::deviceReset() {
     flush();
     loseSurfaces();
+    dropSpares();
     dropCaches();
     if (screenTex_) SDL_DestroyTexture(screenTex_);
     screenTex_ = nullptr;

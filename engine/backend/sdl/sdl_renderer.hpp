@@ -137,6 +137,10 @@ private:
     void composeWindow();
     void updateMapping(World* w);
     void dropCaches();
+    // A surface freed and one of the same size made in the same frame (a room change remaking its layers)
+    // share one texture: making one costs as much as clearing it. Spares last until the frame ends.
+    SDL_Texture* takeSpare(int w, int h);
+    void dropSpares();
     SDL_BlendMode blendFor(int mode) const;
     void push(SDL_Texture* tex, const SDL_Vertex* v, int n);
 
@@ -162,6 +166,7 @@ private:
     std::vector<SpriteTex> sprites_;
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
     std::unordered_map<int, Ink> ink_;
+    std::vector<SDL_Texture*> spare_;  // freed surfaces' textures this frame
     std::unordered_map<std::string, TextTex> text_;
     std::list<std::string> textUse_;  // most recent first
     std::thread keeper_;       // writes the painted frames to the save area
