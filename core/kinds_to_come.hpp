@@ -9,7 +9,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objBodyguard",
     "objBodyguardCrawl",
     "objBoss",
-    "objBoss3Kneel",
     "objBoss4",
     "objBossPhone",
     "objBossgun",
@@ -17,8 +16,6 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objChief",
     "objClubOwner",
     "objCorvaneCurtain",
-    "objDeadBurning",
-    "objDeadTable",
     "objFinalDialogue",
     "objFinalDialogue2",
     "objFocus",
@@ -34,6 +31,5 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objPrisoner",
     "objSacrifice",
     "objTruck",
-    "objVan",
     "objVexaPillar",
 };

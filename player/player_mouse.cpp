@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "levels/mission.hpp"
 #include "enemies/kinds.hpp"
@@ -37,7 +38,6 @@ namespace {
 
 const LateType kMiscEnemy("objMiscEnemy");
 const LateType kBoss("objBoss");
-const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16;
 
@@ -60,7 +60,7 @@ bool fatManWaits() {
 
 void stageClear(objPlayerMouse& self) {
     if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || room() == rmPhoneHomUpstairs ||
-        instance_exists(kVan.get()))
+        instance_exists(obj<objVan>()))
         self.clear = 1;
     int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
                    instance_number(obj<objEBullet>());

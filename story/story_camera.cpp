@@ -2,6 +2,7 @@
 // player is held in a talk, and frames the ringing phone while the player waits for it.
 #include <cmath>
 
+#include "bosses/van.hpp"
 #include "bosses/cleaver_boss.hpp"
 #include "bosses/first_boss.hpp"
 #include "core/core.hpp"
@@ -53,8 +54,6 @@ const Speaker kSpeakers[] = {
     {LateType("objOldman"), always, false},
     {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
-    {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
-    {LateType("objBoss3Kneel"), always, false},
     {LateType("objSacrifice"), always, false},
     {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
     {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
@@ -80,6 +79,9 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+    for (const objBoss3Kneel* b : world().all<objBoss3Kneel>()) storyFrame(b->x, b->y, 88, false);
+    if (global.talked == 2)
+        for (const objDeadTable* t : world().all<objDeadTable>()) storyFrame(t->x, t->y, 88, false);
     if (room() == rmStore3) {
         for (Instance* c : world().all(obj<objBoss2Corpse>()))
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);

@@ -462,5 +462,7 @@ bool hospitalStep(Run& run, long f);
 // The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
 // once the man is let go one more word with the clerk.
 bool lastStoreStep(Run& run, long f);
+// The van's fight in the office lobby, while none of its men is about.
+bool vanStep(Run& run, long f);
 
 }  // namespace pilot
