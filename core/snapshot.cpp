@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -317,14 +319,38 @@ bool snapshot_excludes_global(const std::string& name) {
 }
 
 namespace {
-bool writeGlobals(const std::string& slot) {
+std::string globalsText() {
     std::vector<std::pair<std::string, Value>> values;
     for (const auto& e : globals().list())
         if (!snapshot_excludes_global(e.field->name)) values.emplace_back(e.field->name, e.field->get(e.base));
     if (!g_saveId.empty()) values.emplace_back(kSaveKey, g_saveId);
-    if (save_area().writeText(globalsFile(slot), snapshot::writeObject(std::move(values)))) return true;
+    return snapshot::writeObject(std::move(values));
+}
+
+bool writeGlobals(const std::string& slot) {
+    if (save_area().writeText(globalsFile(slot), globalsText())) return true;
     log_warning("snapshot: " + save_area().lastError());
     return false;
+}
+
+// The files of one save, written by the save area's writer so that the game never waits for the disk. A
+// file that fails loses the slot at once; once every file has landed, the latest save clears the loss.
+struct SaveWrites {
+    std::string slot, id;
+    int pending = 0;
+    bool whole = true;
+};
+
+std::function<void(bool)> oneOf(const std::shared_ptr<SaveWrites>& save) {
+    ++save->pending;
+    return [save](bool landed) {
+        if (!landed) {
+            log_warning("snapshot: " + save_area().lastError());
+            save->whole = false;
+            loseSlot(save->slot);
+        }
+        if (--save->pending == 0 && save->whole && save->id == g_saveId) std::erase(g_lostSlots, save->slot);
+    };
 }
 }  // namespace
 
@@ -350,12 +376,14 @@ void custom_game_save(const std::string& slot) {
     World& w = world();
     const View& v = w.views()[0];
     g_saveId = newSaveId();
-    bool whole = save_area().writeLines(slot, {number_text(w.room().index), number_text(v.x), number_text(v.y), g_saveId});
-    if (!whole) log_warning("snapshot: " + save_area().lastError());
+    auto save = std::make_shared<SaveWrites>(SaveWrites{slot, g_saveId});
+    // Held until the last file is queued, so that a write told early cannot clear the loss for the rest.
+    const auto held = oneOf(save);
+    save_area().writeLinesLater(slot, {number_text(w.room().index), number_text(v.x), number_text(v.y), g_saveId},
+                                oneOf(save));
     global.after_game_load = 0;
     global.loaded = 0;
-    whole = writeGlobals(slot) && whole;
-    if (!whole) loseSlot(slot);
+    save_area().writeTextLater(globalsFile(slot), globalsText(), oneOf(save));
 
     call_later(2, [] {
         global.after_game_load = 0;
@@ -365,7 +393,7 @@ void custom_game_save(const std::string& slot) {
     // for this slot they would only overwrite the checkpoint's, taken at the same level start, which
     // would then be refused as an interrupted save.
     if (slot == kRestartSlot) {
-        if (whole) std::erase(g_lostSlots, slot);
+        held(true);
         return;
     }
     // The instances are recorded four frames from now. Should the room change or the player die in those
@@ -376,17 +404,19 @@ void custom_game_save(const std::string& slot) {
     auto early = std::make_shared<snapshot::Capture>(recordedInstances());
     // The mark of this save, even when another save began within the four frames: that one's files then
     // disagree with these until its own instances land.
-    call_later(4, [roomAtCall, playerAtCall, early, id = g_saveId, slot, whole] {
+    call_later(4, [roomAtCall, playerAtCall, early, save, held] {
         bool keepEarly = world().room() != roomAtCall || (playerAtCall && !any("objPlayer"));
-        if (!writeInstances(keepEarly ? early->text(id) : snapshot::writeRecords(recordedInstances(), id)))
-            loseSlot(slot);
-        else if (whole && id == g_saveId)
-            std::erase(g_lostSlots, slot);  // the latest save landed whole
+        save_area().writeTextLater(kInstancesFile,
+                                   keepEarly ? early->text(save->id) : snapshot::writeRecords(recordedInstances(), save->id),
+                                   oneOf(save));
+        held(true);
     });
 }
 
 bool custom_game_load(const std::string& slot) {
     World& w = world();
+    // The last save's files are on the disk, and whether they all landed is known.
+    save_area().finishWrites();
     if (slotLost(slot)) {
         log_warning("snapshot " + slot + ": the last save could not be written; the older one is not loaded");
         return false;

@@ -18,9 +18,6 @@ namespace enemies {
 // The player, or null while none exists.
 objPlayer* player();
 
-// Kinds owned by the other enemy kinds, the levels and the bosses, resolved by name once they exist.
-inline const LateType kChief("objChief");
-
 // The sight walk of scrLook; a dog's own look also stops at an intact glass panel, as blocked.
 int sightWalk(vm::Instance& self, double tx, double ty, double step, bool intactGlassBlocks);
 // The wall walk of the wall followers: straight along an axis to a wall, then along it on the `diradd` side.

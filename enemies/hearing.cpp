@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bosses/chief.hpp"
 #include "core/globals.hpp"
 #include "enemies/common.hpp"
 #include "engine/collision.hpp"
@@ -41,7 +42,7 @@ void scrHearPlayer() {
     for (objEnemy* e : world().all<objEnemy>()) {
         const bool idle = e->is<objEnemyIdle>();
         if (idle && hotel) wake(*e);
-        if (idle || e->is<objEnemyStationary>() || e->isKind(enemies::kChief.get())) continue;
+        if (idle || e->is<objEnemyStationary>() || e->is<objChief>()) continue;
         if (e->alert != 0 || point_distance(e->x, e->y, px, py) > range) continue;
         if (e->sprite_index == sprEWalkUnarmed || e->sprite_index == sprEGiveUp) continue;
         double sx = 0, sy = 0;

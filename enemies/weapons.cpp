@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/chief.hpp"
 #include "bosses/cleaver_boss.hpp"
 #include "bosses/first_boss.hpp"
 #include "combat/combat.hpp"
@@ -189,7 +190,7 @@ bool scrCantGetHit(Instance& enemy, Instance& asker) {
         }
         return true;
     }
-    for (ObjectType t : {obj<objDogPatrol>(), obj<objEnemyFat>(), enemies::kChief.get(), obj<objInspector>(),
+    for (ObjectType t : {obj<objDogPatrol>(), obj<objEnemyFat>(), obj<objChief>(), obj<objInspector>(),
                          obj<objEGiveUp>()})
         if (enemy.isExactly(t)) return true;
     return false;

@@ -1,7 +1,12 @@
 #include "engine/save_area.hpp"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cstring>
 #include <sstream>
 #include <system_error>
@@ -82,6 +87,7 @@ std::optional<fs::path> SaveArea::pathOf(std::string_view name, std::string& err
 }
 
 bool SaveArea::exists(std::string_view name) const {
+    waitForWrites();
     std::string err;
     auto p = pathOf(name, err);
     std::error_code ec;
@@ -89,6 +95,7 @@ bool SaveArea::exists(std::string_view name) const {
 }
 
 bool SaveArea::remove(std::string_view name) {
+    waitForWrites();
     auto p = pathOf(name, lastError_);
     if (!p) return false;
     std::error_code ec;
@@ -103,6 +110,7 @@ bool SaveArea::touch(std::string_view name) {
 }
 
 Read<std::string> SaveArea::readText(std::string_view name, std::size_t maxBytes) const {
+    waitForWrites();
     Read<std::string> r;
     auto p = pathOf(name, r.error);
     if (!p) return r;
@@ -133,36 +141,167 @@ Read<nlohmann::json> SaveArea::readJson(std::string_view name, std::size_t maxBy
     return parse_outside_json(*text, std::string(name));
 }
 
-bool SaveArea::writeText(std::string_view name, std::string_view text) {
-    auto p = pathOf(name, lastError_);
-    if (!p) return false;
+namespace {
+
+// Writes a file whole: a fresh temporary file, synced, renamed over the old one, the folder synced. Empty
+// when it landed, else what went wrong; `interrupted` when a test stopped it before the rename.
+std::string landFile(const fs::path& root, const fs::path& path, std::string_view name, std::string_view text,
+                     bool& interrupted) {
+    interrupted = false;
     // O_EXCL under mkstemps: the temporary is a new file, never a planted link or a folder in the way.
-    std::string tmp = (root_ / (std::string(name) + ".XXXXXX")).string() + std::string(kTempSuffix);
+    std::string tmp = (root / (std::string(name) + ".XXXXXX")).string() + std::string(kTempSuffix);
     const int fd = ::mkstemps(tmp.data(), static_cast<int>(kTempSuffix.size()));
-    if (fd < 0) return writeFailed(std::string(name) + ": cannot write (" + std::strerror(errno) + ")");
+    if (fd < 0) return std::string(name) + ": cannot write (" + std::strerror(errno) + ")";
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         const int why = written ? errno : writeErrno;
         ::unlink(tmp.c_str());
-        return writeFailed(std::string(name) + ": write failed (" + std::strerror(why) + ")");
+        return std::string(name) + ": write failed (" + std::strerror(why) + ")";
     }
-    if (failBeforeRenameForTest) {
-        lastError_ = std::string(name) + ": interrupted";
-        return false;
+    if (SaveArea::failBeforeRenameForTest) {
+        interrupted = true;
+        return std::string(name) + ": interrupted";
     }
-    if (::rename(tmp.c_str(), p->c_str()) != 0) {
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int why = errno;
         ::unlink(tmp.c_str());
-        return writeFailed(std::string(name) + ": " + std::strerror(why));
+        return std::string(name) + ": " + std::strerror(why);
     }
     // The rename itself is only durable once the folder is.
-    if (const int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return {};
+}
+
+}  // namespace
+
+// One thread per area, taking the queued writes in order; the outcomes wait for the owner's thread.
+struct SaveArea::Writer {
+    struct Job {
+        fs::path path;
+        std::string name, text;
+        std::function<void(bool)> done;
+    };
+    struct Outcome {
+        std::string error;  // empty: landed
+        bool interrupted = false;
+        std::function<void(bool)> done;
+    };
+    explicit Writer(fs::path root) : root(std::move(root)), pid(::getpid()), thread([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+        for (const Outcome& o : outcomes)
+            if (!o.error.empty() && !o.interrupted) log_warning("save area: " + o.error);
+    }
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping, and every write has landed
+            Job job = std::move(jobs.front());
+            lock.unlock();
+            Outcome o;
+            o.error = landFile(root, job.path, job.name, job.text, o.interrupted);
+            o.done = std::move(job.done);
+            lock.lock();
+            jobs.pop_front();
+            outcomes.push_back(std::move(o));
+            if (jobs.empty()) idle.notify_all();
+        }
+    }
+    void wait() {
+        std::unique_lock lock(m);
+        idle.wait(lock, [this] { return jobs.empty(); });
+    }
+    std::deque<Outcome> take() {
+        std::lock_guard lock(m);
+        return std::exchange(outcomes, {});
+    }
+
+    const fs::path root;
+    const pid_t pid;  // a forked child has no writer thread: it makes one of its own
+    std::mutex m;
+    std::condition_variable wake, idle;
+    std::deque<Job> jobs;  // the front one is being written
+    std::deque<Outcome> outcomes;
+    bool stop = false;
+    std::thread thread;  // last: it starts once the rest is made
+};
+
+SaveArea::~SaveArea() {
+    if (writer_ && writer_->pid != ::getpid()) (void)writer_.release();  // a forked child's: see writeTextLater
+}
+SaveArea::SaveArea(SaveArea&&) noexcept = default;
+
+void SaveArea::waitForWrites() const {
+    if (writer_ && writer_->pid == ::getpid()) writer_->wait();
+}
+
+void SaveArea::writeTextLater(std::string_view name, std::string text, std::function<void(bool)> done) {
+    auto p = pathOf(name, lastError_);
+    if (!p) {
+        writeFailed(lastError_);
+        if (done) done(false);
+        return;
+    }
+    if (writer_ && writer_->pid != ::getpid()) {
+        // Forked with the writer idle (a fork waits for it first): the parent's thread is not here to join,
+        // so its state is let go.
+        (void)writer_.release();
+    }
+    if (!writer_) writer_ = std::make_unique<Writer>(root_);
+    {
+        std::lock_guard lock(writer_->m);
+        writer_->jobs.push_back({*p, std::string(name), std::move(text), std::move(done)});
+    }
+    writer_->wake.notify_one();
+}
+
+void SaveArea::writeLinesLater(std::string_view name, const std::vector<std::string>& lines,
+                               std::function<void(bool)> done) {
+    std::string text;
+    for (const auto& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    writeTextLater(name, std::move(text), std::move(done));
+}
+
+void SaveArea::pollWrites() {
+    if (!writer_ || writer_->pid != ::getpid()) return;
+    for (Writer::Outcome& o : writer_->take()) {
+        if (o.interrupted) lastError_ = o.error;
+        else if (!o.error.empty()) writeFailed(o.error);
+        if (o.done) o.done(o.error.empty());
+    }
+}
+
+void SaveArea::finishWrites() {
+    waitForWrites();
+    pollWrites();
+}
+
+bool SaveArea::writeText(std::string_view name, std::string_view text) {
+    waitForWrites();
+    auto p = pathOf(name, lastError_);
+    if (!p) return false;
+    bool interrupted = false;
+    std::string error = landFile(root_, *p, name, text, interrupted);
+    if (error.empty()) return true;
+    if (interrupted) {
+        lastError_ = std::move(error);
+        return false;
+    }
+    return writeFailed(std::move(error));
 }
 
 bool SaveArea::writeLines(std::string_view name, const std::vector<std::string>& lines) {

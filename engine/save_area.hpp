@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@ class SaveArea {
 public:
     // Creates the folder and clears temporary files left by writes that never finished.
     explicit SaveArea(std::filesystem::path root);
+    // Waits for the queued writes: a game that quits right after a save keeps it.
+    ~SaveArea();
+    SaveArea(SaveArea&&) noexcept;
+    SaveArea& operator=(SaveArea&&) = delete;
     const std::filesystem::path& root() const { return root_; }
 
     // A name may not hold a path separator, "..", a NUL or be empty.
@@ -40,6 +46,18 @@ public:
     bool writeLines(std::string_view name, const std::vector<std::string>& lines);
     bool writeJson(std::string_view name, const nlohmann::json& j);
 
+    // The same whole write, handed to the area's writer thread so that the caller never waits for the disk.
+    // Queued writes land in order; every other call on the area (reads included) waits for them first. The
+    // outcome is told on the caller's thread by pollWrites or finishWrites: a failure to the failure handlers
+    // and lastError(), then to `done`.
+    void writeTextLater(std::string_view name, std::string text, std::function<void(bool landed)> done = {});
+    void writeLinesLater(std::string_view name, const std::vector<std::string>& lines,
+                         std::function<void(bool landed)> done = {});
+    // Tells the outcome of the queued writes that have finished; cheap when there are none.
+    void pollWrites();
+    // Waits for every queued write and tells its outcome.
+    void finishWrites();
+
     // The last write or delete error, for callers that report it.
     const std::string& lastError() const { return lastError_; }
 
@@ -47,10 +65,13 @@ public:
     static inline bool failBeforeRenameForTest = false;
 
 private:
+    struct Writer;
     bool writeFailed(std::string error);
+    void waitForWrites() const;
     std::optional<std::filesystem::path> pathOf(std::string_view name, std::string& error) const;
     std::filesystem::path root_;
     std::string lastError_;
+    std::unique_ptr<Writer> writer_;  // made with the first queued write
 };
 
 }  // namespace vm

@@ -219,6 +219,7 @@ void World::start(std::optional<RoomId> first) {
 
 void World::step() {
     if (ended_) return;
+    save_.pollWrites();  // the saves written since the last frame: a failure is told on this thread
     if (!started_) start();
     carryOutChange();
     if (ended_) return;

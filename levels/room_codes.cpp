@@ -49,10 +49,13 @@ namespace {
 
 // A man carried down the stairs stands in the street himself: the one the street places for its first
 // visit, when nobody is carried in, gives way.
+bool playerCarriedIn() {
+    for (objPlayer* p : world().all<objPlayer>())
+        if (p->persistent) return true;
+    return false;
+}
 void keepCarriedPlayer() {
-    bool carried = false;
-    for (objPlayer* p : world().all<objPlayer>()) carried = carried || p->persistent;
-    if (!carried) return;
+    if (!playerCarriedIn()) return;
     for (objPlayer* p : world().all<objPlayer>())
         if (!p->persistent) p->instance_destroy();
 }
@@ -73,7 +76,7 @@ struct RoomSetup {
     bool chapterKey = false;          // global.sequence is this room
     bool clearLastGrade = false;
     bool instantControllerOnly = false;
-    bool placesFirstVisitPlayer = false;  // the street below a flat, entered first with nobody carried in
+    bool placesFirstVisitPlayer = false;  // a player placed for a start with nobody carried in
 };
 
 // The tutorial, the level rooms, shops and bars in the order of the chapters, then the test rooms. Rooms
@@ -110,7 +113,6 @@ const RoomSetup kSetups[] = {
     {.room = "rmPizzeria3", .done = 0},
     {.room = "rmHouse4Middle", .done = 0, .roomFlags = 4},
     {.room = "rmVideoStore3", .done = 0},
-    {.room = "rmHouse4Left", .done = 0, .roomFlags = 2},
     {.room = "rmOfficeEntrance", .done = 0, .roomFlags = 3},
     {.room = "rmBar3", .done = 0},
     // The later chapters.
@@ -122,7 +124,7 @@ const RoomSetup kSetups[] = {
     {.room = "rmPoliceHQFloor1", .done = 0, .roomFlags = 3},
     {.room = "rmPoliceHQFloor3", .locked = true},
     {.room = "rmBossClubFloor1", .done = 0},
-    {.room = "rmBossClubFloor3", .instantControllerOnly = true},
+    {.room = "rmBossClubFloor3", .instantControllerOnly = true, .placesFirstVisitPlayer = true},
     {.room = "rmMansionEntrance", .done = 0},
     {.room = "rmMansionMainHall", .skipWhileReplaying = true, .done = 0},
     {.room = "rmMansionBalcony", .skipWhileReplaying = true, .done = 0},
@@ -142,7 +144,9 @@ const RoomSetup kSetups[] = {
 
 void run(const RoomSetup& s) {
     if (s.skipWhileReplaying && global.resetstory == 1) return;
-    if (s.done >= 0) global.done = s.done;
+    // The street below a flat clears the chapter's task for its first visit only: a man carried back down
+    // from the flat keeps what he did up there, or the car below would never take him on.
+    if (s.done >= 0 && !(s.placesFirstVisitPlayer && playerCarriedIn())) global.done = s.done;
     double* flags[] = {&global.done1, &global.done2, &global.done3, &global.done4};
     for (int i = 0; i < s.roomFlags; ++i) *flags[i] = 0;
     if (s.clearStoryFlags) global.phone = global.package = 0;

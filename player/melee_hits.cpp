@@ -3,6 +3,7 @@
 // pays the blow's score.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "bosses/first_boss.hpp"
@@ -57,7 +58,8 @@ void arm(objEnemy& e) {
 
 // The blow reaches `e` only when a line from it back to where the player stood meets no wall, door or
 // horizontal soft wall.
-bool blocked(objEnemy& e, const objPlayerMouse& p) {
+template <class P>
+bool blocked(objEnemy& e, const P& p) {
     const SpriteId own = e.mask_index;
     e.mask_index = sprWeaponMask;
     const bool hit = scrCollisionLineExt(e, e.x, e.y, p.lastx, p.lasty, 4, obj<objSolid>(), obj<objDoorV>(),
@@ -68,7 +70,8 @@ bool blocked(objEnemy& e, const objPlayerMouse& p) {
 
 bool glassSounding() { return audio_is_playing(sndGlass1) || audio_is_playing(sndGlass2); }
 
-void shatter(Instance& panel, const objPlayerMouse& p, bool horizontal, double shake) {
+template <class P>
+void shatter(Instance& panel, const P& p, bool horizontal, double shake) {
     SteamIncStat("Windows", 1);
     const double k = horizontal ? (p.lasty < panel.y + 2 ? -1 : 1) : (p.lastx < panel.x + 2 ? -1 : 1);
     for (int i = 0; i < 24; ++i) {
@@ -83,13 +86,15 @@ void shatter(Instance& panel, const objPlayerMouse& p, bool horizontal, double s
     if (!glassSounding()) pl::playEither(sndGlass1, sndGlass2);
 }
 
-void glass(objPlayerMouse& p, double shake) {
+template <class P>
+void glass(P& p, double shake) {
     for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelH>())) shatter(*g, p, true, shake);
     for (Instance* g : p.instance_place_list(p.x, p.y, obj<objGlassPanelV>())) shatter(*g, p, false, shake);
 }
 
 // The enemies the swing reaches from 24 px ahead, or from 12 px ahead once they stand 12 px further on.
-std::vector<objEnemy*> inReach(const objPlayerMouse& p) {
+template <class P>
+std::vector<objEnemy*> inReach(const P& p) {
     const double nx = p.lastx + lengthdir_x(12, p.dir), ny = p.lasty + lengthdir_y(12, p.dir);
     std::vector<Instance*> met = p.instance_place_list(p.x, p.y, obj<objEnemy>());
     for (Instance* e : p.instance_place_list(nx, ny, obj<objEnemy>()))
@@ -138,7 +143,8 @@ void severedPart(const objDeadBody& c, double e) {
 }
 
 // The corpse by victim and weapon, with its sounds, gore, hat and severed part.
-void dress(objDeadBody& c, objEnemy& e, objPlayerMouse& p, Weapon w, double e_dir) {
+template <class P>
+void dress(objDeadBody& c, objEnemy& e, P& p, Weapon w, double e_dir) {
     const double gx = e.x, gy = e.y, away = e_dir - 180;
     if (e.isKind(obj<objDogPatrol>())) {
         SteamIncStat("Dogs", 1);
@@ -214,7 +220,8 @@ bool unarmedForDrop(const objEnemy& e) {
     return unarmedForScore(e) || e.sprite_index == sprEGiveUp || e.isKind(obj<objDogPatrol>());
 }
 
-void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
+template <class P>
+void kill(objEnemy& e, P& p, Weapon w) {
     global.shake = 7;
     arm(e);
     scoreKill(e);
@@ -225,6 +232,11 @@ void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
     c->direction = e_dir;
     c->speed = 1.5 + random(1);
     c->image_angle = e_dir;
+    if constexpr (std::is_same_v<P, objPigButcher>) {
+        // After K the next lethal blow leaves the special corpse.
+        if (global.pigkill == 1) c->sprite_index = sprPellamDead;
+        global.pigkill = 0;
+    }
     // A blunt victim may crawl on, when the crawler fits where the corpse fell.
     if (c->sprite_index == sprEBackBlunt && irandom(10) == 0)
         if (Instance* crawler = world().create(obj<objECrawl>(), c->x, c->y)) {
@@ -233,7 +245,7 @@ void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
             if (!crawler->place_free(crawler->x, crawler->y)) crawler->instance_destroy();
             else c->instance_destroy();
         }
-    if (c->alive() && c->sprite_index == sprEBackBlunt && irandom(23) == 0) {
+    if (!std::is_same_v<P, objPigButcher> && c->alive() && c->sprite_index == sprEBackBlunt && irandom(23) == 0) {
         c->sprite_index = sprEBackCracked;
         c->image_index = 0;
     }
@@ -245,7 +257,8 @@ void kill(objEnemy& e, objPlayerMouse& p, Weapon w) {
     e.instance_destroy();
 }
 
-void knockDown(objEnemy& e, objPlayerMouse& p) {
+template <class P>
+void knockDown(objEnemy& e, P& p) {
     pl::play(sndDoorHit);
     global.shake = 3;
     const double e_dir = point_direction(p.lastx, p.lasty, e.x, e.y);
@@ -272,7 +285,8 @@ void knockDown(objEnemy& e, objPlayerMouse& p) {
 }
 
 // The probe: 12 px ahead for the glass, 24 px ahead for the enemies; the caller puts the player back.
-std::vector<objEnemy*> probe(objPlayerMouse& p, double glassShake) {
+template <class P>
+std::vector<objEnemy*> probe(P& p, double glassShake) {
     p.lastx = p.x;
     p.lasty = p.y;
     const double sx = lengthdir_x(12, p.dir), sy = lengthdir_y(12, p.dir);
@@ -284,7 +298,8 @@ std::vector<objEnemy*> probe(objPlayerMouse& p, double glassShake) {
     return inReach(p);
 }
 
-void putBack(objPlayerMouse& p) {
+template <class P>
+void putBack(P& p) {
     p.x = p.lastx;
     p.y = p.lasty;
 }
@@ -309,6 +324,33 @@ bool pl::meleeHits(objPlayerMouse& p) {
             if (blocked(*e, p)) {
                 // A blow into a wall ends the whole step there.
                 scrMoveSolidOff();
+                putBack(p);
+                return false;
+            }
+            knockDown(*e, p);
+        }
+        putBack(p);
+    }
+    return true;
+}
+
+bool pl::pigButcherHits(objPigButcher& p) {
+    if (const Weapon w = lethalClass(p.sprite_index); w != Weapon::None) {
+        for (objEnemy* e : probe(p, 4)) {
+            if (!e->alive()) continue;
+            // A man behind a wall, a door or a soft wall, or a fat man, ends the blow there.
+            if (e->isKind(obj<objEnemyFat>()) || blocked(*e, p)) {
+                putBack(p);
+                return false;
+            }
+            kill(*e, p, w);
+        }
+        putBack(p);
+    }
+    if (knocksDown(p.sprite_index)) {
+        for (objEnemy* e : probe(p, 2)) {
+            if (!e->alive() || e->isKind(obj<objDogPatrol>()) || e->isKind(obj<objEnemyFat>())) continue;
+            if (blocked(*e, p)) {
                 putBack(p);
                 return false;
             }

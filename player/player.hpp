@@ -67,6 +67,34 @@ struct objPlayerMouse : objPlayer {
     void hitByBullet(objEBullet& bullet);
 };
 
+// ---- the pig butcher
+// A heavy-set player kind that only a room layout places, played on the pointer and keyboard alone: the
+// shared attacks, pick-up and throw, with its own hit tests, the fat man's legs, and two development keys (K
+// hands it the cleaver and marks the next kill, Shift+C clears the room of enemies). Its finishers and the
+// window climb end with a combat player in its place.
+struct objPigButcher : objPlayer {
+    VM_CLASS(objPigButcher, objPlayer)
+    std::vector<double> throwadd = std::vector<double>(9, 0.0);
+    vm::SpriteId last_sprite, masksprite;
+    double clear = 0, aimfar = 0, aim = 0;
+    double movex = 0, movey = 0, move = 0, addx = 0, addy = 0;
+    double xview = 0, yview = 0, lastx = 0, lasty = 0;
+    VM_FIELDS(throwadd, last_sprite, masksprite, clear, aimfar, aim, movex, movey, move, addx, addy, xview, yview,
+              lastx, lasty)
+    void create() override;
+    void step() override;
+    void alarmEvent(int n) override;
+    void globalMouseReleased(int button) override;
+    void globalMousePressed(int button) override;
+    void globalMouseHeld(int button) override;
+    void keyPressed(int key) override;
+    void animationEnd() override;
+    void roomEnd() override;
+    void roomStart() override;
+    void draw() override;
+    void hitByBullet(objEBullet& bullet);
+};
+
 // ---- the human shield
 // The combat player walking behind a knocked-down enemy held up as a shield, firing past him. Bullets from in
 // front are the hostage's; the state ends when the player lets go, the hostage dies or the player does.

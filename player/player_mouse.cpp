@@ -23,6 +23,7 @@
 #include "player/lock_on.hpp"
 #include "player/player.hpp"
 #include "player/player_parts.hpp"
+#include "player/player_kind.hpp"
 #include "levels/car.hpp"
 #include "player/scripted_actions.hpp"
 #include "player/player_services.hpp"
@@ -42,22 +43,6 @@ const LateType kBoss("objBoss");
 constexpr int kKeyShift = 16;
 
 
-bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
-    for (Instance* i : world().all(kind))
-        for (std::string_view s : sprites)
-            if (pl::isSprite(i->sprite_index, s)) return true;
-    return false;
-}
-
-// A seated fat man of the two hotel rooms still holds the room.
-bool fatManWaits() {
-    if (room() == rmHotelEntrance)
-        return shows(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
-               shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
-    if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
-    return false;
-}
-
 void stageClear(objPlayerMouse& self) {
     if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || room() == rmPhoneHomUpstairs ||
         instance_exists(obj<objVan>()))
@@ -70,7 +55,7 @@ void stageClear(objPlayerMouse& self) {
         self.clear = 0;
         return;
     }
-    if (fatManWaits() || self.clear != 0 || global.done != 0) return;
+    if (pl::fatManWaits() || self.clear != 0 || global.done != 0) return;
     self.clear = 1;
     world().create<objCheckpoint>(self.x, self.y)->text = "STAGE CLEAR";
 }
@@ -86,9 +71,31 @@ void camera(objPlayerMouse& self) {
     self.yview = v.y;
 }
 
+}  // namespace
+
+namespace {
+
+bool shows(ObjectType kind, std::initializer_list<std::string_view> sprites) {
+    for (Instance* i : world().all(kind))
+        for (std::string_view s : sprites)
+            if (pl::isSprite(i->sprite_index, s)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A seated fat man of the two hotel rooms still holds the room.
+bool pl::fatManWaits() {
+    if (room() == rmHotelEntrance)
+        return shows(obj<objFatmanEating>(), {"sprFatmanEating", "sprFatmanEatingGiveUp"}) ||
+               shows(obj<objFatmanTelephone>(), {"sprFatmanTelephone", "sprFatmanTelephoneGiveUp"});
+    if (room() == rmHotelSuite) return shows(obj<objFatmanShit>(), {"sprFatmanShit", "sprFatmanShitGiveUp"});
+    return false;
+}
+
 // The pointer's lock: a second press lets go; the first takes the hostile under the cursor, a later kind
 // over an earlier one.
-void pointerLock(objPlayerMouse& self) {
+void pl::pointerLock(objPlayer& self) {
     if (instance_exists(global.enemy)) {
         global.enemy = kNoTarget;
         return;
@@ -105,8 +112,6 @@ void pointerLock(objPlayerMouse& self) {
     self.image_xscale = sx;
     self.image_yscale = sy;
 }
-
-}  // namespace
 
 VM_ON_COLLISION(objPlayerMouse, objEBullet, &objPlayerMouse::hitByBullet)
 
@@ -172,39 +177,12 @@ void objPlayerMouse::step() {
     if (place_meeting(x, y, obj<objKnockedOut>())) icon = 1;
     for (objEffector* e : world().all<objEffector>()) e->action = icon;
     camera(*this);
-    if (persistent) {
-        bool fading = false;
-        for (objEffector* e : world().all<objEffector>()) fading = fading || e->fade == 1;
-        if (fading) {
-            if (place_free(x + addx, y)) x += addx;
-            if (place_free(x, y + addy)) y += addy;
-            if (image_speed == 0) image_index += 0.15;
-            legindex += 0.4;
-            return;
-        }
-    }
+    if (pl::carriedWalk(*this)) return;
     scrPlayerMoveKeyboard(*this);
     pl::meleeHits(*this);
 }
 
-void objPlayerMouse::hitByBullet(objEBullet& bullet) {
-    global.shake = 10;
-    if (bullet.place_meeting(bullet.x, bullet.y, obj<objSolid>())) {
-        // A bullet that went into a wall before it reached the player does not hit.
-        bullet.move_outside_solid(double(bullet.direction) + 180, 2 * double(bullet.speed));
-        if (!bullet.place_meeting(bullet.x, bullet.y, this)) return;
-    }
-    const double h = bullet.direction;
-    energie -= 1;
-    const std::vector<Instance*> hits = bulletsInBody(*this, obj<objEBullet>(), false);
-    for (Instance* b : hits) b->instance_destroy();
-    const int bullets = static_cast<int>(hits.size());
-    pl::bloodBurst(x, y, h, 2 * bullets, pl::count(1 + random(bullets)), bullets, true);
-    if (bullets > 1 || random(2) < 1 || energie < 0) {
-        pl::shotCorpse(x, y, h, bullets);
-        instance_destroy();
-    }
-}
+void objPlayerMouse::hitByBullet(objEBullet& bullet) { pl::bulletHit(*this, bullet); }
 
 void objPlayerMouse::globalMouseReleased(int button) {
     if (global.xbox == 1 || button != static_cast<int>(MouseButton::Right)) return;
@@ -222,7 +200,7 @@ void objPlayerMouse::globalMouseHeld(int button) {
 }
 
 void objPlayerMouse::globalMousePressed(int button) {
-    if (button == static_cast<int>(MouseButton::Middle)) pointerLock(*this);
+    if (button == static_cast<int>(MouseButton::Middle)) pl::pointerLock(*this);
 }
 
 void objPlayerMouse::keyPressed(int key) {
@@ -239,72 +217,8 @@ void objPlayerMouse::alarmEvent(int n) {
     instance_destroy();
 }
 
-void objPlayerMouse::roomEnd() {
-    if (!persistent || move != 1) return;
-    move = 0;
-    x += movex;
-    y += movey;
-    xview += movex;
-    yview += movey;
-}
+void objPlayerMouse::roomEnd() { pl::carriedShift(*this); }
 
-void objPlayerMouse::roomStart() {
-    clear = instance_exists(obj<objEnemy>()) && room() != rmTutorial ? 0 : 1;
-    if (global.paused == 1) return;
-    if (!instance_exists(obj<objEffector>())) world().create<objEffector>(x, y);
-    if (!instance_exists(obj<objBackgroundColor>())) world().create<objBackgroundColor>(x, y);
-    if (!instance_exists(obj<objSurfacer>())) world().create<objSurfacer>(x, y);
-    View& v = world().views()[0];
-    if (persistent) {
-        v.x = xview;
-        v.y = yview;
-        alarm[0] = 36;
-    } else {
-        const double tx = x + (room_width() / 2 - x) * 0.2, ty = y + (room_height() / 2 - y) * 0.2;
-        v.x = tx - v.w / 2;
-        v.y = ty - v.h / 2;
-        v.angle = pl::viewTilt(x, y);
-    }
-    for (objEffector* e : world().all<objEffector>()) {
-        e->vlastx = v.x;
-        e->vlasty = v.y;
-    }
-}
+void objPlayerMouse::roomStart() { pl::roomStartView(*this); }
 
-void objPlayerMouse::draw() {
-    if (persistent) return;
-    if (sprite_index != last_sprite) {
-        scrUpdateMaskPos(*this, sprite_index);
-        last_sprite = sprite_index;
-    }
-    const SpriteId legs = myspeed == 2.25 ? sprLegsStairs : sprLegs;
-    draw_set_blend_mode(bm_add);
-    const double grey = 30 + 2 * light;
-    draw_circle_colour(x, y, 48 + random(6) + light, make_colour_rgb(grey, grey, grey), c_black, false);
-    draw_set_blend_mode(bm_normal);
-    draw_sprite_ext(legs, legindex, x + 1, y + 1, 1, 1, legdir, c_black, 0.5);
-    draw_sprite_ext(sprite_index, image_index, x + 1, y + 1, image_xscale, image_yscale * left, dir, c_black, 0.5);
-    draw_sprite_ext(legs, legindex, x, y, 1, 1, legdir, image_blend, image_alpha);
-    if (global.xbox == 1) dir = scrXboxPlayerLook(*this);
-    else dir = point_direction(x, y, global.mousex, global.mousey);
-    if (sprite_index == sprPLeaveBag)
-        if (Instance* d = world().first<objDumpster>())
-            dir = point_direction(x, y, d->x + 20, d->y + 12);
-    draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale * left, dir, image_blend, image_alpha);
-    if (reload > 0) reload -= 1;
-    if (light > 3) light -= 3;
-    if (sprite_index == sprPWalkThrow) {
-        left = 1;
-        const int frame = static_cast<int>(std::floor(image_index));
-        const std::size_t k = static_cast<std::size_t>(std::max(0, frame));
-        const double along = throwadd.empty() ? 0 : throwadd[k % throwadd.size()];
-        const double tx = x + lengthdir_x(along, dir) + lengthdir_x(7, dir - 90);
-        const double ty = y + lengthdir_y(along, dir) + lengthdir_y(7, dir - 90);
-        const double turn = dir + 20 * geo::dcos(45 * frame);
-        draw_sprite_ext(sprThrowWeapons, throwindex, tx + 1, ty + 1, 1, 1, turn, c_black, 0.5);
-        draw_sprite_ext(sprThrowWeapons, throwindex, tx, ty, 1, 1, turn, image_blend, image_alpha);
-    }
-    if (sprite_index == sprPMaskSlip && masksprite.valid())
-        draw_sprite_ext(masksprite, image_index, x, y, 1, left, dir, image_blend, image_alpha);
-    if (maskon == 1) scrDrawMask(*this, false);
-}
+void objPlayerMouse::draw() { pl::drawBody(*this, sprLegs, global.xbox == 1, maskon == 1); }

@@ -12,6 +12,7 @@
 
 struct objPlayer;
 struct objPlayerMouse;
+struct objPigButcher;
 
 namespace pl {
 
@@ -49,7 +50,15 @@ double viewTilt(double px, double py);
 // offset from the display's centre (times `far`) on the pointer path.
 void lookFarPoint(const vm::Instance& self, double far, double& tx, double& ty);
 
+// A seated fat man of the two hotel rooms still holds the room: no "STAGE CLEAR" yet.
+bool fatManWaits();
+// The pointer's lock-on: a second press lets go; the first takes the hostile under the cursor.
+void pointerLock(objPlayer& self);
+
 // The melee hit tests at the end of the combat player's step; false when a blocked blow ends the step.
 bool meleeHits(objPlayerMouse& self);
+// The pig butcher's: a wall, a door, a soft wall or a fat man in the way ends a lethal blow, and after K its
+// next kill leaves the special corpse.
+bool pigButcherHits(objPigButcher& self);
 
 }  // namespace pl

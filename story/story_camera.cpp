@@ -2,9 +2,11 @@
 // player is held in a talk, and frames the ringing phone while the player waits for it.
 #include <cmath>
 
-#include "bosses/van.hpp"
+#include "bosses/chief.hpp"
 #include "bosses/cleaver_boss.hpp"
+#include "bosses/club_owner.hpp"
 #include "bosses/first_boss.hpp"
+#include "bosses/van.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
@@ -15,6 +17,7 @@
 #include "story/ambush.hpp"
 #include "story/dreams.hpp"
 #include "story/girlfriend.hpp"
+#include "story/prisoner.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
 #include "text/conversation.hpp"
@@ -50,13 +53,10 @@ struct Speaker {
 };
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
-    {LateType("objClubOwner"), always, true},
     {LateType("objOldman"), always, false},
     {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objSacrifice"), always, false},
-    {LateType("objChief"), [](const Instance&) { return global.locked == 1; }, false},
-    {LateType("objPrisoner"), [](const Instance&) { return global.locked == 0; }, false},
 };
 
 bool corpseTalking() {
@@ -76,6 +76,7 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         for (objTutorialHobo* h : world().all<objTutorialHobo>()) storyFrame(h->x, h->y, 88, false);
     for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
     for (objAssassinSitUzi* a : world().all<objAssassinSitUzi>()) storyFrame(a->x, a->y, 88, false);
+    for (const objClubOwner* o : world().all<objClubOwner>()) storyFrame(o->x, o->y, 88, true);
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
@@ -88,6 +89,11 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         if (!corpseTalking()) storyFrame(self.x, self.y, 88, false);
     }
     for (objHobo* h : world().all<objHobo>()) storyFrame(h->x, h->y, 88, false);
+    // On the headquarters' top floor: the chief while the cells are locked, the prisoner once they are open.
+    if (global.locked == 1)
+        for (const objChief* c : world().all<objChief>()) storyFrame(c->x, c->y, 88, false);
+    if (global.locked == 0)
+        for (const objPrisoner* q : world().all<objPrisoner>()) storyFrame(q->x, q->y, 88, false);
     for (Instance* c : world().all(obj<objBoss2Crawl>())) storyFrame(c->x, c->y, 88, false);
     for (const objGirlfriend* g : world().all<objGirlfriend>())
         if (g->active == 1) storyFrame(g->x, g->y, 88, false);

@@ -95,7 +95,8 @@ void scrXboxPlayerMouseHouse(objPlayerMouseHouse& self) {
 
 void objPlayerMouseHouse::create() {
     if (global.xbox == 1) scrInitXboxButtons(*this);
-    sprite_index = sprPWalkUnarmed;
+    // A look the room places him in (the gown on the way home from the hospital) is kept.
+    if (!sprite_index.valid()) sprite_index = sprPWalkUnarmed;
     mask_index = sprMask;
     image_speed = 0;
     active = room() == rmSequence13Downstairs ? 0 : 1;

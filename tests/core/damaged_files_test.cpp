@@ -175,9 +175,11 @@ TEST_F(DamagedFiles, ACheckpointThatCannotBeWrittenLeavesNoneToReloadAndThePlaye
         FullDisk full;
         later = fight("rmLater");  // its start's checkpoint fails
         steps(5);
+        save().finishWrites();
         EXPECT_EQ(count<objSaveNotice>(), 1);
         custom_game_save(kCheckpointSlot);
         steps(5);
+        save().finishWrites();  // the disk is full until the writer is done
         EXPECT_EQ(count<objSaveNotice>(), 1) << "told once";
     }
     test::LogCapture log;
@@ -203,6 +205,28 @@ TEST_F(DamagedFiles, ACheckpointThatCannotBeWrittenLeavesNoneToReloadAndThePlaye
     custom_game_save(kCheckpointSlot);
     steps(5);
     EXPECT_TRUE(custom_game_load(kCheckpointSlot));
+}
+
+// A game that quits right after a checkpoint keeps it whole: the files the writer had still to write land
+// before the run is gone, each marked with the same save.
+TEST_F(DamagedFiles, ACheckpointTakenJustBeforeTheGameQuitsIsKeptWhole) {
+    fight("rmEarlier");
+    steps(5);  // the room start's checkpoint: its instances are recorded in its fourth frame
+    ASSERT_EQ(count<objPlayerMouse>(), 1);
+    world_.reset();
+    SaveArea after(dir_.path() / "save");
+    const auto slot = after.readLines(kCheckpointSlot);
+    ASSERT_TRUE(slot) << slot.error;
+    ASSERT_EQ(slot->size(), 4u);
+    const std::string id = slot->at(3);
+    ASSERT_FALSE(id.empty());
+    const auto globals = after.readJson("globals1.json");
+    ASSERT_TRUE(globals) << globals.error;
+    EXPECT_EQ(globals->value("__save", std::string()), id);
+    const auto instances = after.readText("instances1.json");
+    ASSERT_TRUE(instances) << instances.error;
+    EXPECT_NE(instances->find(id), std::string::npos) << "the instances of the same save";
+    EXPECT_NE(instances->find("objPlayerMouse"), std::string::npos);
 }
 
 }  // namespace

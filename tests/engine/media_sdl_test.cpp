@@ -272,6 +272,62 @@ at 40 30 objMediaSprite sprite_index=sprMediaTile image_xscale=2 image_alpha=0.5
     EXPECT_RGB(s, 57, 32, 0, 0, 0);
 }
 
+// A surface shows whatever was last put in it, however it got there: a corner drawn after a clear one, a
+// coloured clear, a clear after drawing, an opaque rectangle over all of it, text. Drawn scaled and turned,
+// over a grey that must stay where the surface holds nothing.
+TEST_F(MediaSdl, ASurfaceShowsWhatWasLastPutInItWhereverItLies) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaInk", "size 240 100\nbackground 0x808080\nat 0 0 objMediaScene\n"));
+    int surf[5];
+    for (int& s : surf) s = surface_create(20, 20);
+    const FontId font = assets().fontByNumber(19);
+    g_draw = [&] {
+        ASSERT_TRUE(surface_set_target(surf[0]));
+        draw_clear_alpha(c_black, 0);
+        draw_set_colour(c_red);
+        draw_rectangle(15, 15, 19, 19, false);  // only the corner
+        surface_reset_target();
+        surface_set_target(surf[1]);
+        draw_clear_alpha(c_lime, 1);
+        surface_reset_target();
+        surface_set_target(surf[2]);
+        draw_rectangle(0, 0, 19, 19, false);
+        draw_clear_alpha(c_black, 0);
+        surface_reset_target();
+        surface_set_target(surf[3]);
+        draw_clear_alpha(c_black, 0);
+        draw_set_colour(c_blue);
+        draw_rectangle(-5, -5, 30, 30, false);
+        surface_reset_target();
+        surface_set_target(surf[4]);
+        draw_clear_alpha(c_black, 0);
+        draw_set_font(font);
+        draw_set_colour(c_white);
+        draw_text(0, 0, "W");
+        surface_reset_target();
+        draw_surface_ext(surf[0], 10, 10, 2, 2, 0, c_white, 1);
+        draw_surface_ext(surf[1], 100, 10, 2, 2, 90, c_white, 1);  // turned: from (100, 10) up and right
+        draw_surface(surf[2], 120, 10);
+        draw_surface_ext(surf[3], 160, 60, 1, 1, 180, c_white, 1);
+        draw_surface_ext(surf[4], 180, 60, 2, 2, 0, c_white, 1);
+    };
+    world_->step();
+    const test::Shot s = shoot();
+    const struct {
+        int x, y, r, g, b;
+    } seen[] = {
+        {45, 45, 255, 0, 0},      {15, 15, 128, 128, 128}, {38, 38, 128, 128, 128},  // the corner, and no more
+        {101, 9, 0, 255, 0},      {138, 1, 0, 255, 0},                               // the coloured clear, turned
+        {125, 15, 128, 128, 128},                                                    // cleared after drawing
+        {159, 59, 0, 0, 255},     {141, 41, 0, 0, 255},                              // covered whole
+    };
+    for (const auto& p : seen) EXPECT_RGB(s, p.x, p.y, p.r, p.g, p.b);
+    int lit = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 180; x < 220; ++x) lit += s.at(x, y).r > 200;
+    EXPECT_GT(lit, 20) << "the letter is there";
+}
+
 TEST_F(MediaSdl, TileAreasRepeatClipAndTakeTheirPlaceAmongTheInstancesByDepth) {
     makeWorld();
     SpriteInfo tile;

@@ -6,6 +6,7 @@
 #include "levels/doors.hpp"
 #include "levels/room_codes.hpp"
 #include "levels/walls.hpp"
+#include "story/story.hpp"
 #include "tests/support/test_world.hpp"
 #include "velmora_assets.hpp"
 
@@ -45,7 +46,7 @@ TEST_F(RoomCodes, EachRoomSetsItsFlagsAndLeavesTheRest) {
         {rmSequence1Downstairs, 7, 7, 7, 7, 7, 7, 7, 7, 7, false, "a car room runs no code"},
         {rmHouse3Downstairs, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "a house of three floors clears three flags"},
         {rmHouse4Middle, 0, 0, 0, 0, 0, 7, 7, 7, 7, false, "a house of four rooms clears four"},
-        {rmHouse4Left, 0, 0, 0, 7, 7, 7, 7, 7, 7, false, "its left wing clears two of them"},
+        {rmHouse4Left, 7, 7, 7, 7, 7, 7, 7, 7, 7, false, "its wing leaves the hub's flag, cleared first, alone"},
         {rmOfficeEntrance, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "the office block, three floors"},
         {rmBuildingFloor1, 0, 0, 0, 0, 0, 7, 7, 7, 7, false, "the building, four floor flags"},
         {rmPoliceHQFloor1, 0, 0, 0, 0, 7, 7, 7, 7, 7, false, "the headquarters, three floors"},
@@ -163,6 +164,26 @@ TEST_F(RoomCodes, WalkingBackIntoAKeptRoomRunsItsCodeNoMore) {
     EXPECT_EQ(w().room(), rmHouse4Middle);
     EXPECT_EQ(global.done1, 1);
     EXPECT_EQ(global.done3, 1);
+}
+
+TEST_F(RoomCodes, TheStreetAfterTheHospitalClearsTheTaskOnItsFirstVisitOnly) {
+    global.done = 1;
+    enter(rmSequence13Downstairs, "size 320 240\nat 100 100 objPlayerMouseHouse\n");
+    steps(1);
+    EXPECT_EQ(global.done, 0) << "entered first, from the hospital, with nobody carried in";
+    w().defineRoom("rmSequence13", "size 320 240\n");
+    w().room_goto(rmSequence13);
+    steps(2);
+    ASSERT_EQ(w().room(), rmSequence13);
+    // Dressed upstairs, he is carried back down.
+    auto* p = w().create<objPlayerMouseHouse>(60, 60);
+    p->persistent = true;
+    global.done = 1;
+    w().room_goto(rmSequence13Downstairs);
+    steps(2);
+    ASSERT_EQ(w().room(), rmSequence13Downstairs);
+    EXPECT_EQ(global.done, 1) << "the car below takes him on";
+    EXPECT_EQ(count<objPlayerMouseHouse>(), 1) << "the street's own man gives way";
 }
 
 }  // namespace

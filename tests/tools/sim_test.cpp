@@ -148,6 +148,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {8, "ninth_chapter", "keyboard", "rmDream3", "", "rmHouse3Downstairs", "rmSequence10", 1, 1400, 6900, 8560},
         // The raid upstairs ends the level; its stairs lead back down past the van to the car.
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
+        // The house's ground floor is its hub: each wing and the bedrooms are walked back to it.
+        {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
+        // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
+        {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
     };
     for (const Chapter& c : chapters) {
@@ -312,6 +316,61 @@ TEST(Sim, TheTwelfthChapterGoesFromTheAmbushThroughTheHospitalToTheNextChapter) 
     ASSERT_GT(opened.size(), 13u);
     EXPECT_EQ(opened[13], '1') << "saves.dat keeps the next chapter open: " << opened;
     std::filesystem::remove_all(save);
+}
+
+// The chapter after the hospital as the machine player recorded it so far, from the street below the flat:
+// in the gown up to the flat, the clothes out of the basket and the jacket on, back down to the wrecked car,
+// the title card, the headquarters' first two floors fought clear and left by their lift, and the top floor:
+// the chief's talk and his fight, his men down, the keys from the guard room, the cell opened and the
+// prisoner met and laid on the floor. The files wait for the talk of the man on the floor.
+TEST(Sim, TheThirteenthChapterGoesFromTheStreetUpTheHeadquartersToThePrisonersCell) {
+    int rc = 0;
+    std::string out = run(std::string("--room rmSequence13Downstairs --chapter rmSequence13 --seed 2 --frames 8300 "
+                                      "--every 10 --timeline ") +
+                              VELMORA_TESTS_DIR + "/tools/data/thirteenth_chapter.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    std::vector<std::string> rooms;
+    bool gown = false, dressed = false, chiefTalked = false, prisonerMet = false, chiefBody = false;
+    int menLeft = -1;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out;
+    for (const nlohmann::json& f : frames) {
+        const std::string room = f["room"];
+        if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
+        int men = 0;
+        for (const auto& i : f["instances"]) {
+            const std::string kind = i["object"];
+            if (kind == "objPlayerMouseHouse" && room == "rmSequence13Downstairs" && rooms.size() == 1)
+                gown = gown || i["sprite_index"] == "sprPWalkHospital";
+            if (room == "rmSequence13" && f["globals"]["done"] == 1) dressed = true;
+            if (kind == "objChief" && i["state"] == 2) chiefTalked = true;
+            if (kind == "objPrisoner" && i["state"] == 2) prisonerMet = true;
+            chiefBody = chiefBody || i["sprite_index"] == "sprChiefDead";
+            men += kind.rfind("objPolice", 0) == 0 && kind != "objPoliceHat";
+        }
+        if (room == "rmPoliceHQFloor2") menLeft = men;
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"rmSequence13Downstairs", "rmSequence13", "rmSequence13Downstairs",
+                                                "rmChapter", "rmPoliceHQFloor1", "rmPoliceHQFloor2",
+                                                "rmPoliceHQFloor3"}));
+    EXPECT_TRUE(gown) << "he comes home in the hospital gown";
+    EXPECT_TRUE(dressed) << "the jacket on, the flat's task is done";
+    EXPECT_EQ(menLeft, 0) << "the second floor was fought clear before the lift went up";
+    EXPECT_TRUE(chiefTalked) << "the chief talked and fought";
+    EXPECT_TRUE(prisonerMet) << "the prisoner talked in his cell";
+    const nlohmann::json& end = frames.back();
+    EXPECT_EQ(end["globals"]["locked"], 0) << "the keys were taken";
+    bool chief = false, prisoner = false, doorShut = true;
+    for (const auto& i : end["instances"]) {
+        chief = chief || i["object"] == "objChief";
+        prisoner = prisoner || i["object"] == "objPrisoner";
+        if (i["object"] == "objCellDoor") doorShut = i["solid"] == 1;
+    }
+    EXPECT_FALSE(chief);
+    EXPECT_TRUE(chiefBody) << "the chief bled to death in his office";
+    EXPECT_FALSE(doorShut) << "the cell door was opened";
+    EXPECT_FALSE(prisoner) << "the prisoner was laid on the floor";
 }
 
 // The eighth chapter's road up the apartment building and down again, replayed: each floor's way back

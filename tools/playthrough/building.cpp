@@ -37,12 +37,7 @@ bool buildingStep(Run& run, long f) {
     const RoomId below = r == rmBuildingFloor4 ? rmBuildingFloor3 : r == rmBuildingFloor3 ? rmBuildingFloor2
                          : r == rmBuildingFloor2 ? rmBuildingFloor1 : RoomId{};
     if (!below.valid()) return false;
-    for (objTeleporter* t : world().all<objTeleporter>())
-        if (t->nextroom == below) {
-            walkOnto(run, *me, middle(*t), {t->addx, t->addy}, f);
-            return true;
-        }
-    return false;
+    return stairsTo(run, *me, below, f);
 }
 
 }  // namespace pilot

@@ -10,27 +10,13 @@ namespace pilot {
 
 namespace {
 
+// The street below the flat: the lobby's side door, past which the passage to the stairs lies off the grid.
+constexpr Point kLobbyDoor{24, 288};
+
 void walkTo(Run& run, objPlayerMouseHouse& me, Point goal, std::uint64_t frame) {
     const Point step = run.router.next(me, goal, frame);
     run.p.walk(frame, step.x - me.x, step.y - me.y);
     run.p.aim(frame, me, goal);
-}
-
-// The street below the flat: through the lobby to its side door, then straight on along the passage to the
-// stairs, which lie off the room's grid.
-constexpr Point kLobbyDoor{24, 288};
-
-bool street(Run& run, long f) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    objPlayerMouseHouse* me = world().first<objPlayerMouseHouse>();
-    if (!me) return false;
-    if (me->x > kLobbyDoor.x + 8) {
-        walkTo(run, *me, kLobbyDoor, frame);
-        return true;
-    }
-    run.p.walk(frame, -10, kLobbyDoor.y - me->y);
-    run.p.aim(frame, *me, {me->x - 64, kLobbyDoor.y});
-    return true;
 }
 
 // Where the dream's walk ends: the corridor beyond the living room's far door.
@@ -73,9 +59,24 @@ bool lastDream(Run& run, long f) {
 
 }  // namespace
 
+
+bool upTheStairs(Run& run, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    objPlayerMouseHouse* me = world().first<objPlayerMouseHouse>();
+    if (!me) return false;
+    if (me->x > kLobbyDoor.x + 8) {
+        walkTo(run, *me, kLobbyDoor, frame);
+        return true;
+    }
+    run.p.walk(frame, -10, kLobbyDoor.y - me->y);
+    run.p.aim(frame, *me, {me->x - 64, kLobbyDoor.y});
+    return true;
+}
+
+
 bool homeStep(Run& run, long f) {
     const RoomId r = world().room();
-    if (r == rmSequence12bDownstairs) return street(run, f);
+    if (r == rmSequence12bDownstairs) return upTheStairs(run, f);
     if (r == rmSequence12b) return ambush(run, f);
     if (r == rmSequence12c) return lastDream(run, f);
     return false;

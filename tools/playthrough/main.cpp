@@ -95,6 +95,7 @@ Step playFrame(Run& run, long f) {
     if (homeStep(run, f) || hospitalStep(run, f) || lastStoreStep(run, f)) return Step::Played;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;
+    if (chiefStep(run, f)) return Step::Played;
     if (auto* house = w.first<objPlayerMouseHouse>(); !me && house) {
         if (!sewerStep(run, *house, f)) storyStep(run, *house, f);
         return Step::Played;
@@ -172,6 +173,7 @@ void branchFloor(Run& run, long f, const Options& o, const std::filesystem::path
     namespace fs = std::filesystem;
     const fs::path kept = save.string() + "-at-" + std::to_string(f);
     std::error_code ec;
+    save_area().finishWrites();  // the copy and the children see every save made so far
     fs::copy(save, kept, fs::copy_options::recursive, ec);
     const std::string name(assets().name(run.here));
     for (long k = 0; k < o.ways; ++k) {

@@ -95,6 +95,14 @@ bool noteCleared(Run& run, long f) {
     return true;
 }
 
+void walkTo(Run& run, const Instance& me, Point goal, long f, double close) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    const Point step = run.router.next(me, goal, frame);
+    const bool there = dist(me, goal) < close;
+    run.p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
+    run.p.aim(frame, me, goal);
+}
+
 std::optional<Exit> chooseExit(const std::set<int>& cleared) {
     objTransitioner* fallback = nullptr;
     for (objTransitioner* t : world().all<objTransitioner>()) {
@@ -122,6 +130,15 @@ void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f) {
     if (dist(me, to) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
     run.p.walk(frame, step.x - me.x, step.y - me.y);
     run.p.aim(frame, me, to);
+}
+
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f) {
+    for (objTeleporter* t : world().all<objTeleporter>())
+        if (t->nextroom == room) {
+            walkOnto(run, me, middle(*t), {t->addx, t->addy}, f);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace pilot

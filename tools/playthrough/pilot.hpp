@@ -411,6 +411,8 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
+// One step along the route to a point, aiming at it; standing still once within `close` of it.
+void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
 // Whether a weapon index is a firearm.
 bool isGun(int weapon);
 // The nearest weapon on the floor worth taking: not a gun without rounds; only a loaded gun when one is
@@ -420,6 +422,8 @@ Instance* weaponFor(const Instance& me, bool loadedGun);
 void walkOnto(Run& run, objPlayerMouse& me, Point to, Point push, long f);
 // Notes the room the run is in as fought clear, once: true the first time.
 bool noteCleared(Run& run, long f);
+// Onto the stairs (a shifted exit) that lead to `room`; false when this room has none.
+bool stairsTo(Run& run, objPlayerMouse& me, RoomId room, long f);
 
 // What a frame's handler made of it.
 enum class Step { Played, Done, Failed };
@@ -453,6 +457,12 @@ bool buildingStep(Run& run, long f);
 bool raidStep(Run& run, long f);
 // The cleaver boss's fight upstairs in his house, from the club in the bag to his finish (cleaver.cpp).
 bool cleaverStep(Run& run, long f);
+// The chapter after the hospital (chief.cpp): dressed at home, the headquarters' lifts, the keys, the cell
+// and its prisoner, the files.
+bool chiefStep(Run& run, long f);
+// The street below a flat: through the lobby to its side door, then straight on along the passage to the
+// stairs up, which lie off the room's grid.
+bool upTheStairs(Run& run, long f);
 // The ledge walk, played while the player walks the ledge outside the suite's window.
 bool ledgeStep(Run& run, long f);
 // The ambush at home and the last dream (home.cpp): true when one of them played this frame.
@@ -462,6 +472,9 @@ bool hospitalStep(Run& run, long f);
 // The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
 // once the man is let go one more word with the clerk.
 bool lastStoreStep(Run& run, long f);
+// The club (club.cpp): up its floors, the owner's talk on the top floor and his execution, then back down
+// to the car.
+bool clubStep(Run& run, long f);
 // The van's fight in the office lobby, while none of its men is about.
 bool vanStep(Run& run, long f);
 

@@ -24,14 +24,6 @@ objWeapon* floorCrowbar(const Instance& me) {
     return best;
 }
 
-void walkTo(Run& run, const Instance& me, Point goal, long f, double close) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    const Point step = run.router.next(me, goal, frame);
-    const bool there = dist(me, goal) < close;
-    run.p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
-    run.p.aim(frame, me, goal);
-}
-
 }  // namespace
 
 bool grateStep(Run& run, long f) {

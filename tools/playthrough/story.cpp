@@ -24,6 +24,17 @@ ShopClerk* clerkToTalkTo(Point& spot) {
     return nullptr;
 }
 
+// A visitor in a shop or bar who has not talked yet, and the spot on his talk side (the video store's on
+// his right, the others below him).
+objAssassinBar* visitorToTalkTo(Point& spot) {
+    for (objAssassinBar* v : world().all<objAssassinBar>()) {
+        if (v->talked != 0) continue;
+        spot = v->is<objAssassinVHS>() ? Point{v->x + 32, v->y} : Point{v->x, v->y + 32};
+        return v;
+    }
+    return nullptr;
+}
+
 // What a clerk has handed over and is still there to take.
 Instance* itemToTake() {
     for (ObjectType k : {obj<objSixpack>(), obj<objChipsBag>(), obj<objPizzaTake>(), obj<objVHSTake>(), obj<objDrink>()})
@@ -63,7 +74,8 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     // In a shop: the clerk's talk from his side, then what he hands over.
     Point spot;
     ShopClerk* clerk = thing ? nullptr : clerkToTalkTo(spot);
-    if (!thing && !clerk) thing = itemToTake();
+    objAssassinBar* visitor = thing || clerk ? nullptr : visitorToTalkTo(spot);
+    if (!thing && !clerk && !visitor) thing = itemToTake();
     // The bartender pours once the talk is over: the drink is waited for.
     bool pouring = false;
     for (objUlvarBar* c : world().all<objUlvarBar>()) pouring = pouring || (c->talked == 1 && c->served < 2);
@@ -72,7 +84,7 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     if (pouring && !thing) {
         p.walk(frame, 0, 0);
         return;
-    } else if (clerk) {
+    } else if (clerk || visitor) {
         goal = spot;
     } else if (thing) {
         goal = at(*thing);
@@ -89,9 +101,11 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     }
     Point step = run.router.next(me, goal, frame);
     if (dist(me, goal) < 8 && (push.x != 0 || push.y != 0)) step = {me.x + push.x * 32, me.y + push.y * 32};
-    const bool there = clerk ? clerk->sideTest(me) && dist(me, goal) < 6 : thing && storyReach(me, *thing);
+    const bool there = clerk     ? clerk->sideTest(me) && dist(me, goal) < 6
+                       : visitor ? visitor->sideTest(me) && dist(me, goal) < 6
+                                 : thing && storyReach(me, *thing);
     p.walk(frame, there ? 0 : step.x - me.x, there ? 0 : step.y - me.y);
-    p.aim(frame, me, clerk ? at(*clerk) : goal);
+    p.aim(frame, me, clerk ? at(*clerk) : visitor ? at(*visitor) : goal);
     const bool press = there && static_cast<long>(frame) - lastPress >= 6;
     if (press) lastPress = static_cast<long>(frame);
     p.pickup(frame, press);

@@ -136,6 +136,116 @@ void SdlRenderer::push(SDL_Texture* tex, const SDL_Vertex* v, int n) {
         batchLinear_ = linear;
     }
     batch_.insert(batch_.end(), v, v + n);
+    addInk(v, std::size_t(n));
+}
+
+SdlRenderer::Ink* SdlRenderer::targetInk() {
+    if (targets_.empty()) return nullptr;
+    auto it = ink_.find(targets_.back());
+    return it == ink_.end() ? nullptr : &it->second;
+}
+
+void SdlRenderer::addInk(const SDL_Vertex* v, std::size_t n) {
+    Ink* ink = targetInk();
+    if (!ink || n == 0) return;
+    const int id = targets_.back();
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (std::size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel of margin: whatever the rasteriser rounds to stays inside.
+    const Ink drawn{std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1),
+                    std::min(surfaceWidth(id), int(std::ceil(x1)) + 1), std::min(surfaceHeight(id), int(std::ceil(y1)) + 1)};
+    if (drawn.empty()) return;
+    if (ink->empty()) *ink = drawn;
+    else *ink = {std::min(ink->x0, drawn.x0), std::min(ink->y0, drawn.y0), std::max(ink->x1, drawn.x1), std::max(ink->y1, drawn.y1)};
+}
+
+bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
+    if (n != 6 || state.blend != bm_normal) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (v[i].color.a != 255 || v[i].color.r != v[0].color.r || v[i].color.g != v[0].color.g ||
+            v[i].color.b != v[0].color.b)
+            return false;
+    // Two triangles making one upright rectangle: every corner on the box, the areas adding up to it.
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (std::size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    double area = 0;
+    for (std::size_t i = 0; i < n; i += 3) {
+        for (std::size_t k = i; k < i + 3; ++k)
+            if ((v[k].position.x != x0 && v[k].position.x != x1) || (v[k].position.y != y0 && v[k].position.y != y1))
+                return false;
+        const SDL_FPoint a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        area += std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    if (std::fabs(area - double(x1 - x0) * (y1 - y0)) > 1e-3 * std::max(1.0, area)) return false;
+    // The target, and whatever clip lies on it, inside the rectangle.
+    int tw = 0, th = 0;
+    if (!targets_.empty()) {
+        tw = surfaceWidth(targets_.back());
+        th = surfaceHeight(targets_.back());
+    } else if (place_.target) {
+        tw = screenTexSize_.w;
+        th = screenTexSize_.h;
+    } else {
+        return false;  // the window: the GUI layer draws within the box
+    }
+    if (!targets_.empty() || !place_.clip) {
+        if (x0 > 0 || y0 > 0 || x1 < tw || y1 < th) return false;
+    } else {
+        const SDL_Rect& c = *place_.clip;
+        if (c.x > 0 || c.y > 0 || c.x + c.w < tw || c.y + c.h < th) return false;
+        if (x0 > 0 || y0 > 0 || x1 < tw || y1 < th) return false;
+    }
+    flush();
+    SDL_SetRenderDrawColor(r_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
+    SDL_RenderClear(r_);
+    if (Ink* ink = targetInk()) *ink = {0, 0, tw, th};
+    return true;
+}
+
+bool SdlRenderer::drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    if (ink.x0 <= 0 && ink.y0 <= 0 && ink.x1 >= tw && ink.y1 >= th) return false;
+    if (ink.empty()) return true;
+    // Where the inked texels land: each triangle maps texels to the target by an affine map.
+    double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+    for (int i = 0; i + 2 < n; i += 3) {
+        const double u0 = v[i].tex_coord.x * tw, v0 = v[i].tex_coord.y * th;
+        const double du1 = v[i + 1].tex_coord.x * tw - u0, dv1 = v[i + 1].tex_coord.y * th - v0;
+        const double du2 = v[i + 2].tex_coord.x * tw - u0, dv2 = v[i + 2].tex_coord.y * th - v0;
+        const double det = du1 * dv2 - du2 * dv1;
+        if (std::fabs(det) < 1e-9) return false;  // a texture squeezed to a line: drawn as it is
+        const double px = v[i].position.x, py = v[i].position.y;
+        const double dx1 = v[i + 1].position.x - px, dy1 = v[i + 1].position.y - py;
+        const double dx2 = v[i + 2].position.x - px, dy2 = v[i + 2].position.y - py;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double cu = ((corner & 1) ? ink.x1 : ink.x0) - u0, cv = ((corner & 2) ? ink.y1 : ink.y0) - v0;
+            const double s = (cu * dv2 - du2 * cv) / det, r = (du1 * cv - cu * dv1) / det;
+            const double x = px + s * dx1 + r * dx2, y = py + s * dy1 + r * dy2;
+            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+    }
+    // Two pixels of margin: a filtered edge texel reaches one pixel out.
+    SDL_Rect cut{int(std::floor(bx0)) - 2, int(std::floor(by0)) - 2, 0, 0};
+    cut.w = int(std::ceil(bx1)) + 2 - cut.x;
+    cut.h = int(std::ceil(by1)) + 2 - cut.y;
+    const std::optional<SDL_Rect> clip = targets_.empty() ? place_.clip : std::nullopt;
+    SDL_Rect within = cut;
+    if (clip && !SDL_IntersectRect(&cut, &*clip, &within)) return true;
+    if (within.w <= 0 || within.h <= 0) return true;
+    flush();
+    SDL_RenderSetClipRect(r_, &within);
+    push(t, v, n);
+    flush();
+    SDL_RenderSetClipRect(r_, clip ? &*clip : nullptr);
+    return true;
 }
 
 void SdlRenderer::flush() {
@@ -333,7 +443,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         tw = st->texW;
         th = st->texH;
         t = st->tex;
-        if (state.fog && !st->pixels.empty()) {
+        if (state.fog && !st->alpha.empty()) {
             t = silhouette(*st);
             fog = true;
         }
@@ -365,8 +475,16 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
                             std::uint8_t(std::lround(((c >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255))};
             out[i].tex_coord = {float((ou + s.u) / tw), float((ov + s.v) / th)};
         }
-        push(t, out, int(chunk));
         k += chunk;
+        // Clear corners draw nothing in any blend mode.
+        if (std::all_of(out, out + chunk, [](const SDL_Vertex& o) { return (o.color.r | o.color.g | o.color.b | o.color.a) == 0; }))
+            continue;
+        if (!t && fillAsClear(out, chunk)) continue;
+        if (tex.kind == TextureRef::Kind::Surface) {
+            auto ink = ink_.find(tex.id);
+            if (ink != ink_.end() && drawWithinInk(t, ink->second, out, int(chunk))) continue;
+        }
+        push(t, out, int(chunk));
     }
 }
 
@@ -436,6 +554,8 @@ void SdlRenderer::textLine(FontId font, std::string_view line, const Vertex* qua
                         std::uint8_t(std::lround(((c >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255))};
         out[i].tex_coord = {float(tri[i].u / tt.w), float(tri[i].v / tt.h)};
     }
+    if (std::all_of(out, out + 6, [](const SDL_Vertex& o) { return o.color.a == 0 && (o.color.r | o.color.g | o.color.b) == 0; }))
+        return;
     push(tt.tex, out, 6);
 }
 
@@ -467,6 +587,11 @@ void SdlRenderer::clear(int colour, double alpha) {
                            std::uint8_t(std::lround(((colour >> 8) & 0xFF) * a)),
                            std::uint8_t(std::lround(((colour >> 16) & 0xFF) * a)), std::uint8_t(std::lround(a * 255)));
     SDL_RenderClear(r_);
+    if (Ink* ink = targetInk()) {
+        const bool clear = std::lround(a * 255) == 0 && std::lround((colour & 0xFF) * a) == 0 &&
+                           std::lround(((colour >> 8) & 0xFF) * a) == 0 && std::lround(((colour >> 16) & 0xFF) * a) == 0;
+        *ink = clear ? Ink{} : Ink{0, 0, surfaceWidth(targets_.back()), surfaceHeight(targets_.back())};
+    }
 }
 
 // ---- surfaces
@@ -487,6 +612,7 @@ bool SdlRenderer::makeSurface(int id, int w, int h) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     surfaceTex_[id] = t;
+    ink_[id] = Ink{};
     surfaces_[id] = {w, h};  // so that restoring the target below sees it
     targetChanged();
     return true;
@@ -498,6 +624,7 @@ void SdlRenderer::dropSurface(int id) {
     flush();
     SDL_DestroyTexture(it->second);
     surfaceTex_.erase(it);
+    ink_.erase(id);
 }
 
 void SdlRenderer::targetsReset() {
@@ -533,13 +660,14 @@ void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& fra
     }
     st.texW = st.cols * st.cellW;
     st.texH = rows * st.cellH;
-    st.pixels.assign(std::size_t(st.texW) * st.texH * 4, 0);
+    // Only the alpha stays on this side: the colours live in the texture.
+    std::vector<std::uint8_t> sheet(std::size_t(st.texW) * st.texH * 4, 0);
     for (int f = 0; f < n; ++f) {
         const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
         for (int y = 0; y < h && y < frames[f].h; ++y)
             for (int x = 0; x < w && x < frames[f].w; ++x) {
                 const std::uint8_t* s = frames[f].at(x, y);
-                std::uint8_t* d = &st.pixels[(std::size_t(oy + y) * st.texW + ox + x) * 4];
+                std::uint8_t* d = &sheet[(std::size_t(oy + y) * st.texW + ox + x) * 4];
                 d[0] = premul(s[0], s[3]);
                 d[1] = premul(s[1], s[3]);
                 d[2] = premul(s[2], s[3]);
@@ -547,14 +675,16 @@ void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& fra
             }
     }
     st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
-    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, st.pixels.data(), st.texW * 4);
+    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, sheet.data(), st.texW * 4);
+    st.alpha.resize(std::size_t(st.texW) * st.texH);
+    for (std::size_t i = 0; i < st.alpha.size(); ++i) st.alpha[i] = sheet[i * 4 + 3];
 }
 
 SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     if (st.silhouette) return st.silhouette;
-    if (st.pixels.empty()) return st.tex;
-    std::vector<std::uint8_t> px(st.pixels.size());
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3] = st.pixels[i + 3];
+    if (st.alpha.empty()) return st.tex;
+    std::vector<std::uint8_t> px(st.alpha.size() * 4);
+    for (std::size_t i = 0; i < st.alpha.size(); ++i) px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = px[i * 4 + 3] = st.alpha[i];
     st.silhouette = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
     if (st.silhouette) SDL_UpdateTexture(st.silhouette, nullptr, px.data(), st.texW * 4);
     return st.silhouette ? st.silhouette : st.tex;
@@ -713,7 +843,7 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = t;
     st.silhouette = nullptr;
-    st.pixels.clear();
+    st.alpha.clear();
     st.cols = 1;
     st.cellW = st.texW = w + 2;
     st.cellH = st.texH = h + 2;
@@ -747,6 +877,21 @@ void SdlRenderer::spriteDeleted(SpriteId s) {
     st = SpriteTex{};
 }
 
+SdlRenderer::Held SdlRenderer::held() const {
+    Held h;
+    for (const SpriteTex& s : sprites_) {
+        if (!s.tex) continue;
+        ++h.sprites;
+        h.spriteTextures += std::size_t(s.texW) * s.texH * 4 * (s.silhouette ? 2 : 1);
+        h.spriteAlpha += s.alpha.size();
+    }
+    for (const auto& [key, t] : text_) h.textTextures += std::size_t(t.w) * t.h * 4;
+    h.texts = int(text_.size());
+    for (const auto& [id, t] : surfaceTex_) h.surfaces += std::size_t(surfaceWidth(id)) * surfaceHeight(id) * 4;
+    h.surfaceCount = int(surfaceTex_.size());
+    return h;
+}
+
 std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
     if (!screenTex_) return Renderer::screenPixels(w, h);
     flush();
@@ -770,25 +915,26 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     SpriteTex* st = sprite(s.index);
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
-    if (frame >= (st->pixels.empty() ? 1 : info->frames)) return {};
+    if (frame >= (st->alpha.empty() ? 1 : info->frames)) return {};
     const int cw = st->cellW - 2, ch = st->cellH - 2;
     const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
-    std::vector<std::uint8_t> rgba;
-    int pitch = st->texW * 4;
-    if (!st->pixels.empty()) {
-        rgba = st->pixels;
-    } else {
-        // Made from a surface: its pixels live only on the GPU.
-        flush();
-        rgba.assign(std::size_t(st->texW) * st->texH * 4, 0);
-        SDL_SetRenderTarget(r_, st->tex);
-        const bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
-        targetChanged();
-        if (!ok) {
-            log_warning(std::string("sprite pixels: ") + SDL_GetError());
-            return {};
-        }
+    const int pitch = st->texW * 4;
+    // The pixels live in the texture: copied as they are into a target, which can be read back.
+    flush();
+    std::vector<std::uint8_t> rgba(std::size_t(st->texW) * st->texH * 4, 0);
+    SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, st->texW, st->texH);
+    bool ok = copy && SDL_SetRenderTarget(r_, copy) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetTextureBlendMode(st->tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(st->tex, SDL_ScaleModeNearest);
+        ok = SDL_RenderCopy(r_, st->tex, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
     }
+    if (!ok) log_warning(std::string("sprite pixels: ") + SDL_GetError());
+    if (copy) SDL_DestroyTexture(copy);
+    targetChanged();
+    if (!ok) return {};
     // Premultiplied pixels are already the colour over black.
     std::vector<std::uint8_t> rgb(std::size_t(cw) * ch * 3);
     for (int y = 0; y < ch; ++y)

@@ -67,6 +67,12 @@ public:
     // The device was reset: every texture is gone.
     void deviceReset();
     const PointerMapping& mapping() const { return mapping_; }
+    // What the renderer holds, in bytes of pixels: what a benchmark watches grow.
+    struct Held {
+        std::size_t spriteTextures = 0, spriteAlpha = 0, textTextures = 0, surfaces = 0;
+        int sprites = 0, texts = 0, surfaceCount = 0;
+    };
+    Held held() const;
     // The window as shown at the end of the next frame, the GUI layer over the screen (RGB rows, top
     // first); empty until a frame has ended since the request, or when it could not be read.
     void keepWindowPicture() { windowWanted_ = true; windowPicture_.clear(); }
@@ -86,7 +92,7 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        std::vector<std::uint8_t> pixels;   // premultiplied, kept to make the silhouette
+        std::vector<std::uint8_t> alpha;    // a byte a texel, kept to make the silhouette
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     };
     struct TextTex {
@@ -103,8 +109,22 @@ private:
         bool open = false;  // false outside the draw phase: screen drawing is dropped
     };
 
+    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
+    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
+    struct Ink {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
     void flush();
     void applyPlace(const Place& p);
+    // The current target's ink, when the target is a surface.
+    Ink* targetInk();
+    void addInk(const SDL_Vertex* v, std::size_t n);
+    // Draws an opaque, untextured rectangle that covers the whole target as a clear; false when it is not one.
+    bool fillAsClear(const SDL_Vertex* v, std::size_t n);
+    // Draws the chunk with the clip cut to the drawn surface's ink, or not at all when none of it is
+    // inked; false when the chunk needs no cut (the ink covers it).
+    bool drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n);
     bool canDraw() const { return !targets_.empty() || place_.open; }
     SpriteTex* sprite(int index);
     // Makes the sprite's texture from its frames (a placeholder when there are none).
@@ -141,6 +161,7 @@ private:
 
     std::vector<SpriteTex> sprites_;
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
+    std::unordered_map<int, Ink> ink_;
     std::unordered_map<std::string, TextTex> text_;
     std::list<std::string> textUse_;  // most recent first
     std::thread keeper_;       // writes the painted frames to the save area
