@@ -50,11 +50,6 @@ constexpr double kWalkInY = 320;   // the player is walked in down to this heigh
 constexpr double kFinish = 14;     // the club finish's reach
 constexpr double kKeyOpening = 0, kKeyCrawling = 1;
 
-void drawShadowed(SpriteId s, double frame, double x, double y, double angle) {
-    draw_sprite_ext(s, frame, x + 1, y + 1, 1, 1, angle, c_black, 0.5);
-    draw_sprite_ext(s, frame, x, y, 1, 1, angle, c_white, 1);
-}
-
 double wrapFrame(double frame, SpriteId s) {
     const double n = sprite_get_number(s);
     return n > 0 ? std::fmod(frame, n) : frame;

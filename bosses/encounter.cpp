@@ -6,6 +6,7 @@
 #include "core/core.hpp"
 #include "core/room_controller.hpp"
 #include "core/snapshot.hpp"
+#include "engine/draw.hpp"
 #include "engine/input.hpp"
 #include "engine/world.hpp"
 #include "player/player.hpp"
@@ -87,6 +88,11 @@ void restart(bool corpse) {
 
 
 }  // namespace encounter
+
+void drawShadowed(SpriteId s, double frame, double x, double y, double angle) {
+    draw_sprite_ext(s, frame, x + 1, y + 1, 1, 1, angle, c_black, 0.5);
+    draw_sprite_ext(s, frame, x, y, 1, 1, angle, c_white, 1);
+}
 
 void scrXboxRestartDead() {
     if (checkbutton(0, getid(5)) < 1 && checkbutton(0, getid(11)) < 1) return;

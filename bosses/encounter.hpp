@@ -45,6 +45,9 @@ void restart(bool corpse = false);
 
 }  // namespace encounter
 
+// A boss's sprite drawn over its shadow (1 px down and right, black at half alpha).
+void drawShadowed(vm::SpriteId s, double frame, double x, double y, double angle);
+
 // Start (pad button 5) or the main button (11) held, a corpse lying and no player: the death reload, every
 // step the buttons are held.
 void scrXboxRestartDead();

@@ -59,11 +59,6 @@ void dropHeldWeapon(const objPlayer& p, int weapon) {
                 1 + random(2));
 }
 
-void drawShadowed(SpriteId s, double frame, double x, double y, double angle) {
-    draw_sprite_ext(s, frame, x + 1, y + 1, 1, 1, angle, c_black, 0.5);
-    draw_sprite_ext(s, frame, x, y, 1, 1, angle, c_white, 1);
-}
-
 }  // namespace
 
 // ---- the spawner

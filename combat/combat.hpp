@@ -291,6 +291,12 @@ struct objDeadBody : vm::Instance {
     void draw() override;
 };
 
+// The burnt corpse of a burning man, lying at his last heading: it lies where he fell and never bleeds.
+struct objDeadBurning : vm::Instance {
+    VM_CLASS(objDeadBurning, vm::Instance)
+    void create() override;
+};
+
 // Placed corpses that never change.
 struct objEmployeeDead : vm::Instance {
     VM_CLASS(objEmployeeDead, vm::Instance)

@@ -16,6 +16,7 @@
 using namespace vm;
 
 VM_REGISTER(objDeadBody)
+VM_REGISTER(objDeadBurning)
 VM_REGISTER(objEmployeeDead)
 VM_REGISTER(objEmployeeDeadWall)
 
@@ -261,6 +262,12 @@ objDeadBody* makeCorpse(double x, double y, SpriteId sprite, double frame, doubl
     c->direction = direction;
     c->speed = speed;
     return c;
+}
+
+void objDeadBurning::create() {
+    sprite_index = sprBurningGuyDead;
+    image_speed = 0;
+    depth = kCorpseDepth;
 }
 
 void objEmployeeDead::create() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "core/core.hpp"
@@ -27,7 +28,6 @@ VM_REGISTER(objPoliceHat)
 
 namespace {
 
-const LateType kVan("objVan");
 
 constexpr int kCyan = 16776960, kWhite = 16777215, kYellow = 65535, kOrange = 4235519, kRed = 255,
               kDarkGrey = 4210752, kBlack = 0;
@@ -124,7 +124,7 @@ void objMolotov::step() {
     dist += double(speed);
     if (place_free(x, y) && double(speed) > 3 && dist <= limit) return;
     // Over the van it flies on; it bursts once it has left it.
-    if (place_meeting(x, y, kVan.get())) return;
+    if (place_meeting(x, y, obj<objVan>())) return;
     x -= double(hspeed);
     y -= double(vspeed);
     world().create<objBottleExplosion>(x, y);

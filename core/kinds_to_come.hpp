@@ -6,11 +6,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kKindsToCome[] = {
-    "objBoss3Kneel",
     "objCellPhone",
     "objCorvaneCurtain",
-    "objDeadBurning",
-    "objDeadTable",
     "objFocus",
     "objMiscEnemy",
     "objOldman",
@@ -18,6 +15,5 @@ inline constexpr std::string_view kKindsToCome[] = {
     "objPoliceTapeRipped",
     "objSacrifice",
     "objTruck",
-    "objVan",
     "objVexaPillar",
 };

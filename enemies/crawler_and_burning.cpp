@@ -22,8 +22,6 @@ namespace {
 
 const LateField kBag("bag");
 
-// Made by the executions and the fire, owned by the combat objects.
-const LateType kDeadBurning("objDeadBurning");
 
 // The crawl cycle pushes on frames strictly inside 0 to 3 and 5 to 9, and above 12.
 bool pushing(double f) { return (f > 0 && f < 3) || (f > 5 && f < 9) || f > 12; }
@@ -103,8 +101,7 @@ void objBurningGuy::create() {
 
 void objBurningGuy::alarmEvent(int n) {
     if (n != 0) return;
-    if (const ObjectType kind = kDeadBurning.get(); kind.valid()) world().create(kind, x, y)->image_angle = direction;
-    else makeCorpse(x, y, sprBurningGuyDead, 0, direction, direction, 0);
+    world().create<objDeadBurning>(x, y)->image_angle = direction;
     instance_destroy();
 }
 

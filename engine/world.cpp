@@ -398,6 +398,14 @@ void World::drawTiles(std::size_t& next, double aboveDepth, int view) {
 void World::tile_layer_hide(double depth) {
     if (tile_layer_visible(depth)) hiddenTileDepths_.push_back(depth);
 }
+bool World::tile_delete_at(double depth, double x, double y) {
+    const auto hit = std::find_if(tiles_.begin(), tiles_.end(), [&](const TileArea& t) {
+        return t.depth == depth && x >= t.x && y >= t.y && x < t.x + t.w && y < t.y + t.h;
+    });
+    if (hit == tiles_.end()) return false;
+    tiles_.erase(hit);
+    return true;
+}
 void World::tile_layer_show(double depth) { std::erase(hiddenTileDepths_, depth); }
 bool World::tile_layer_visible(double depth) const {
     return std::find(hiddenTileDepths_.begin(), hiddenTileDepths_.end(), depth) == hiddenTileDepths_.end();
@@ -530,6 +538,7 @@ void World::leaveRoom(bool keep) {
         s.views = views_;
         s.viewsEnabled = viewsEnabled_;
         s.hiddenTileDepths = hiddenTileDepths_;
+        s.tiles = tiles_;
         stashes_[room_.index] = std::move(s);
     } else {
         stashes_.erase(room_.index);
@@ -554,6 +563,7 @@ void World::enterRoom(RoomId r, bool fresh, bool gameStart) {
         views_ = st->second.views;
         viewsEnabled_ = st->second.viewsEnabled;
         hiddenTileDepths_ = st->second.hiddenTileDepths;
+        tiles_ = std::move(st->second.tiles);
         for (auto& p : st->second.instances) link(std::move(p));
         stashes_.erase(st);
     } else {

@@ -136,6 +136,8 @@ public:
     void tile_layer_hide(double depth);
     void tile_layer_show(double depth);
     bool tile_layer_visible(double depth) const;
+    // Removes the tile area of that depth that holds the point, for the rest of the visit; false when none does.
+    bool tile_delete_at(double depth, double x, double y);
     void room_goto(RoomId r);
     void room_goto_next();
     void room_goto_previous();
@@ -192,6 +194,7 @@ private:
         std::array<View, kViews> views;
         bool viewsEnabled;
         std::vector<double> hiddenTileDepths;
+        std::vector<TileArea> tiles;
     };
 
     template <class F>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bosses/mansion.hpp"
+#include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -38,7 +39,6 @@ VM_ON_COLLISION(objPigButcher, objEBullet, &objPigButcher::hitByBullet)
 namespace {
 
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16, kKeyCtrl = 17, kKeyC = 'C', kKeyK = 'K';
 // The club's key rings pile up while its top floor stays clear; past this many no more fall.
@@ -47,7 +47,7 @@ constexpr int kMostKeyRings = 20;
 bool anyOf(ObjectType t) { return t.valid() && instance_exists(t); }
 
 void stageClear(objPigButcher& self) {
-    if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || anyOf(kVan.get())) self.clear = 1;
+    if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || instance_exists(obj<objVan>())) self.clear = 1;
     const bool hostiles = instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
                           instance_exists(obj<objECrawl>()) || anyOf(kMiscEnemy.get()) || anyOf(obj<objBoss>());
     if (hostiles) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bosses/mansion.hpp"
+#include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "levels/mission.hpp"
 #include "enemies/kinds.hpp"
@@ -38,14 +39,13 @@ namespace {
 
 
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16;
 
 
 void stageClear(objPlayerMouse& self) {
     if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || room() == rmPhoneHomUpstairs ||
-        instance_exists(kVan.get()))
+        instance_exists(obj<objVan>()))
         self.clear = 1;
     int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
                    instance_number(obj<objEBullet>());

@@ -258,3 +258,11 @@ struct objAssassinWait : vm::Instance {
     void create() override;
 };
 void scrXboxAssassinTalkBar(objAssassinBar& self);
+
+// The dead man at a table in the bar: once the visitor has talked and the player walks on past him, he
+// has his two pages, lifting his head while they are open.
+struct objDeadTable : vm::Instance {
+    VM_CLASS(objDeadTable, vm::Instance)
+    void create() override;
+    void step() override;
+};

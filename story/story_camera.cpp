@@ -7,6 +7,7 @@
 #include "bosses/club_owner.hpp"
 #include "bosses/first_boss.hpp"
 #include "bosses/mansion.hpp"
+#include "bosses/van.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "core/lights.hpp"
@@ -51,8 +52,6 @@ struct Speaker {
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
     {LateType("objOldman"), always, false},
-    {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
-    {LateType("objBoss3Kneel"), always, false},
     {LateType("objSacrifice"), always, false},
 };
 
@@ -82,6 +81,9 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
         if (b->state == 2 || b->state == 4 || b->state == 6) storyFrame(b->x, b->y, 88, false);
     for (const objBodyguard* g : world().all<objBodyguard>())
         if (g->state == 2) storyFrame(g->x, g->y, 88, false);
+    for (const objBoss3Kneel* b : world().all<objBoss3Kneel>()) storyFrame(b->x, b->y, 88, false);
+    if (global.talked == 2)
+        for (const objDeadTable* t : world().all<objDeadTable>()) storyFrame(t->x, t->y, 88, false);
     if (room() == rmStore3) {
         for (Instance* c : world().all(obj<objBoss2Corpse>()))
             if (state(*c) == 1) storyFrame(c->x, c->y, 88, false);

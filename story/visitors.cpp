@@ -1,4 +1,6 @@
 // The visitors who stand in the shops on the later visits, in place of the clerk.
+#include <algorithm>
+
 #include "core/core.hpp"
 #include "core/globals.hpp"
 #include "engine/draw.hpp"
@@ -17,6 +19,7 @@ VM_REGISTER(objAssassinBar)
 VM_REGISTER(objAssassinPizza)
 VM_REGISTER(objAssassinVHS)
 VM_REGISTER(objAssassinWait)
+VM_REGISTER(objDeadTable)
 
 namespace {
 
@@ -100,4 +103,25 @@ void objAssassinVHS::draw() {
 void objAssassinWait::create() {
     sprite_index = sprAssassinWait;
     image_speed = 0.15;
+}
+
+void objDeadTable::create() {
+    sprite_index = sprDeadTable;
+    image_speed = 0;
+}
+
+void objDeadTable::step() {
+    objPlayerMouseHouse* p = world().first<objPlayerMouseHouse>();
+    if (global.talked == 1 && p && p->x > x) {
+        global.talked = 2;
+        p->active = 0;
+        scrGetMessageUniversal(1.0, this);
+    }
+    if (global.talked == 2 && conversationOpen()) {
+        image_index = std::min(5.0, double(image_index) + 0.2);
+        return;
+    }
+    image_index = std::max(0.0, double(image_index) - 0.2);
+    if (global.talked == 2)
+        for (objPlayerMouseHouse* h : world().all<objPlayerMouseHouse>()) h->active = 1;
 }

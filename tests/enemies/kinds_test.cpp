@@ -64,7 +64,7 @@ TEST_F(Kinds, EachKindDoesFirstWhatItIsFor) {
          [](Kinds& t) { return t.one<objFatmanEating>()->sprite_index == sprFatmanEatingGiveUp; }},
         // The burning man runs for 200 frames and falls.
         {"objBurningGuy", [](Kinds& t) { t.place<objBurningGuy>(200, 200); }, 200,
-         [](Kinds& t) { return t.count<objBurningGuy>() == 0 && t.corpses(sprBurningGuyDead) == 1; }},
+         [](Kinds& t) { return t.count<objBurningGuy>() == 0 && t.count<objDeadBurning>() == 1; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

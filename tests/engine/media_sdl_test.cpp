@@ -387,6 +387,14 @@ at 20 16 objMediaSprite sprite_index=sprMediaBlock depth=200
     world_->tile_layer_show(50);
     world_->step();
     EXPECT_RGB(shoot(), 2, 32, 255, 0, 0);
+    // Deleting at a point takes only the area of that depth under it.
+    EXPECT_FALSE(world_->tile_delete_at(300, 41, 2));
+    EXPECT_TRUE(world_->tile_delete_at(100, 41, 2));
+    EXPECT_FALSE(world_->tile_delete_at(100, 41, 2));
+    world_->step();
+    const test::Shot after = shoot();
+    EXPECT_RGB(after, 41, 2, 0, 255, 0);
+    EXPECT_RGB(after, 1, 2, 255, 0, 0);
 }
 
 TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {

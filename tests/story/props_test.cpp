@@ -88,6 +88,32 @@ TEST_F(Props, TheBarVisitorTalksFromBelowAndSetsTheRoomsFlag) {
     EXPECT_EQ(count<objPhoneConversation>(), 0);  // it talks once
 }
 
+// The dead man at the table waits for the visitor's talk, then speaks once the player is past him,
+// lifting his head while the box is open and letting the player go once it closes.
+TEST_F(Props, TheDeadManAtTheTableSpeaksOnlyAfterTheVisitorAndOnlyOnceThePlayerIsPast) {
+    in("rmBar3", "at 100 240 objPlayerMouseHouse\nat 150 240 objDeadTable\n");
+    global.talked = 0;
+    player->x = 200;
+    steps(2);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "the visitor has not talked";
+    global.talked = 1;
+    player->x = 140;
+    steps(2);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "not yet past him";
+    player->x = 160;
+    steps(1);
+    ASSERT_EQ(count<objPhoneConversation>(), 1);
+    EXPECT_EQ(global.talked, 2);
+    EXPECT_EQ(player->active, 0);
+    steps(40);
+    EXPECT_EQ(one<objDeadTable>()->image_index, 5);
+    closeBox();
+    steps(30);
+    EXPECT_EQ(one<objDeadTable>()->image_index, 0);
+    EXPECT_EQ(player->active, 1);
+    EXPECT_EQ(count<objPhoneConversation>(), 0) << "he speaks once";
+}
+
 TEST_F(Props, TheAnsweringMachineIsSilencedByItsOwnMessageOnly) {
     in("rmSequence4", "at 100 200 objPlayerMouseHouse\nat 124 200 objAnsweringMachine\n");
     auto* m = one<objAnsweringMachine>();

@@ -107,6 +107,8 @@ Step playFrame(Run& run, long f) {
     if (!me) {
         bool body = false;
         for (objPlayerDead* b : w.all<objPlayerDead>()) body = body || !run.oldBodies.count(b->id);
+        // Burnt by a molotov's fire, the player lies as a burnt body of its own kind.
+        for (objPlayerDeadBurning* b : w.all<objPlayerDeadBurning>()) body = body || !run.oldBodies.count(b->id);
         if (body) {
             // A death: with lives to spend, the restart key reloads the checkpoint, as a player would.
             if (!run.dead) {
@@ -255,6 +257,7 @@ int play(const Options& o, long seed, std::string& timeline) {
                 run.enteredAt = f;
                 run.oldBodies.clear();
                 for (objPlayerDead* b : w.all<objPlayerDead>()) run.oldBodies.insert(b->id);
+                for (objPlayerDeadBurning* b : w.all<objPlayerDeadBurning>()) run.oldBodies.insert(b->id);
                 const std::string name(assets().name(run.here));
                 std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
                 if (o.stops.count(name)) {

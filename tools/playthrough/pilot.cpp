@@ -7,6 +7,7 @@
 #include "engine/assets.hpp"
 #include "levels/car.hpp"
 #include "levels/doors.hpp"
+#include "levels/elevator.hpp"
 #include "levels/transit.hpp"
 #include "levels/walls.hpp"
 #include "enemies/enemies.hpp"
@@ -108,8 +109,16 @@ std::optional<Exit> chooseExit(const std::set<int>& cleared) {
         if (!cleared.count(t->nextroom.index)) return Exit{middle(*t), {t->addx, t->addy}};
         if (!fallback) fallback = t;
     }
+    // An elevator is stood on until it carries the player off.
+    objElevator* lift = nullptr;
+    for (objElevator* e : world().all<objElevator>()) {
+        if (e->valid != 1) continue;
+        if (!cleared.count(e->nextroom.index)) return Exit{at(*e), {0, 0}};
+        if (!lift) lift = e;
+    }
     if (auto* car = world().first<objPlayerCarEnter>()) return Exit{at(*car), {0, 0}};
     if (fallback) return Exit{middle(*fallback), {fallback->addx, fallback->addy}};
+    if (lift) return Exit{at(*lift), {0, 0}};
     return std::nullopt;
 }
 

@@ -487,5 +487,7 @@ bool clubStep(Run& run, long f);
 bool mansionStep(Run& run, long f);
 // The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
 std::optional<Step> bikerStep(Run& run, long f);
+// The van's fight in the office lobby, while none of its men is about.
+bool vanStep(Run& run, long f);
 
 }  // namespace pilot

@@ -16,6 +16,7 @@ bool playScene(Run& run, long f) {
     if (buildingStep(run, f)) return true;
     if (raidStep(run, f)) return true;
     if (clubStep(run, f)) return true;
+    if (vanStep(run, f)) return true;
     return false;
 }
 

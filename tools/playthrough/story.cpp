@@ -3,6 +3,7 @@
 #include "story/girlfriend.hpp"
 #include "story/shop_clerks.hpp"
 #include "story/story.hpp"
+#include "bosses/van.hpp"
 #include "tools/playthrough/pilot.hpp"
 
 namespace pilot {
@@ -52,6 +53,13 @@ void storyStep(Run& run, objPlayerMouseHouse& me, long f) {
     long& lastPress = run.lastAttack;
     if (me.active != 1) {
         p.walk(frame, 0, 0);
+        return;
+    }
+    // The boss on his knees in the office lobby is walked into.
+    if (const objBoss3Kneel* k = world().first<objBoss3Kneel>()) {
+        const Point step = run.router.next(me, at(*k), frame);
+        p.walk(frame, step.x - me.x, step.y - me.y);
+        p.aim(frame, me, at(*k));
         return;
     }
     Instance* thing = nullptr;
