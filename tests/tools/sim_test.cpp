@@ -183,9 +183,9 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
 // is reached with the chapter graded and the next one open, in memory and in "saves.dat" (after the party
 // house, past its boss and the bar, the second part's title; after the building and the boss's house, the
-// third part's, typed whole). The metro's is
-// replayed from its last floor, the alley, as within the chapter its flat starts (--chapter). The second,
-// the fifth and the thirteenth chapters are also played on the pad: booted as with a pad connected, every
+// third part's, typed whole, and the game closed there is picked up by CONTINUE). The metro's is replayed
+// from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
+// (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
 // second is played again in Russian, chosen on the title's language option before the road.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
@@ -224,6 +224,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
         {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
+        {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780, -1, nullptr, nullptr, "ru"},
     };
