@@ -37,6 +37,67 @@ std::vector<nlohmann::json> printedFrames(const std::string& out) {
     return frames;
 }
 
+// The title's language option chosen `times` times over a save area, as a player picks a language: the
+// choice is kept there for the next start. The language the title ended on.
+std::string chooseLanguageOnTheTitle(const std::filesystem::path& save, int times) {
+    std::ostringstream t;
+    t << "1 key:S 1\n2 key:S 0\n6 key:S 1\n7 key:S 0\n11 key:S 1\n12 key:S 0\n";
+    for (int i = 0; i < times; ++i) t << 20 + 10 * i << " key:enter 1\n" << 21 + 10 * i << " key:enter 0\n";
+    const auto path = save / "language.timeline";
+    std::ofstream(path) << t.str();
+    int rc = 0;
+    const std::string out = run("--room rmMenu --frames " + std::to_string(30 + 10 * times) +
+                                    " --only objTitle --save " + save.string() + " --timeline " + path.string(),
+                                &rc, true);
+    std::filesystem::remove(path);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    if (rc != 0 || frames.size() != 1) return "the title never ended: " + out.substr(0, 2000);
+    const nlohmann::json& g = frames[0]["globals"];
+    return g["language"][g["current_lang"].get<int>()];
+}
+
+// A fresh start over a save area, as the game makes after it was closed: from the title CONTINUE opens the
+// chapter select, the selection is moved `right` chapters on, its panel opened and the chapter started. The
+// frames (the chapter select alone) every 5 frames.
+std::vector<nlohmann::json> continueFromTheTitle(const std::filesystem::path& save, int right) {
+    std::ostringstream t;
+    t << "1 key:S 1\n2 key:S 0\n10 key:enter 1\n11 key:enter 0\n";
+    long at = 80;
+    for (int i = 0; i < right; ++i, at += 10) t << at << " key:right 1\n" << at + 1 << " key:right 0\n";
+    t << at + 20 << " key:enter 1\n" << at + 21 << " key:enter 0\n" << at + 50 << " key:enter 1\n" << at + 51
+      << " key:enter 0\n";
+    const auto path = save / "continue.timeline";
+    std::ofstream(path) << t.str();
+    int rc = 0;
+    const std::string out = run("--room rmMenu --frames " + std::to_string(at + 120) +
+                                    " --every 5 --only objLevelSelect --save " + save.string() + " --timeline " +
+                                    path.string(),
+                                &rc, true);
+    EXPECT_EQ(rc, 0) << out.substr(0, 2000);
+    std::filesystem::remove(path);
+    return printedFrames(out);
+}
+
+// What the chapter select showed when its chapter was chosen, and where the choice led: the chapter chosen
+// is `chapter`, open, the chapters in `open` open with the grades in `grades`, and the chapter's card comes.
+void expectPickedUp(const std::vector<nlohmann::json>& frames, int chapter, const std::vector<int>& open,
+                    const nlohmann::json& grades, const char* key) {
+    const nlohmann::json* chosen = nullptr;
+    for (const nlohmann::json& f : frames)
+        if (f["room"] == "rmLevelSelect" && f["instances"].size() == 1 && f["instances"][0]["fade"] == 1)
+            chosen = &f;
+    ASSERT_NE(chosen, nullptr) << "CONTINUE never led to a chapter chosen in the chapter select";
+    const nlohmann::json& select = (*chosen)["instances"][0];
+    EXPECT_EQ(select["select"], chapter);
+    for (int c : open) {
+        EXPECT_EQ(select["locked"][c], 0) << "chapter " << c << " is open";
+        EXPECT_EQ((*chosen)["globals"]["grade"][c], grades[c]) << "chapter " << c << " keeps its grade";
+    }
+    EXPECT_EQ(select["locked"][chapter + 1], 1) << "the chapter after it is still shut";
+    EXPECT_EQ(frames.back()["room"], "rmChapter") << "the chapter's card";
+    EXPECT_EQ(frames.back()["globals"]["sequence"], key);
+}
+
 TEST(Sim, RunsARoomHeadlessAndPrintsTheWorld) {
     int rc = 0;
     std::string out = run("--room rmDevFloor --frames 600 --print 1,600", &rc);
@@ -158,10 +219,11 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
 // is reached with the chapter graded and the next one open, in memory and in "saves.dat" (after the party
 // house, past its boss and the bar, the second part's title; after the building and the boss's house, the
-// third part's, typed whole). The metro's is
-// replayed from its last floor, the alley, as within the chapter its flat starts (--chapter). The second
-// and the thirteenth chapters are also played on the pad: booted as with a pad connected, every input a pad's
-// (sticks, triggers, A, Start: the score's details and the unlock read Start alone).
+// third part's, typed whole, and the game closed there is picked up by CONTINUE). The metro's is replayed
+// from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
+// (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
+// input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
+// second is played again in Russian, chosen on the title's language option before the road.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
@@ -170,6 +232,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         int mask = -1;  // a hidden mask the road takes on the way
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
+        const char* language = nullptr;  // chosen on the title before the road, when not English
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -196,12 +259,15 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // The mansion ends the story with no score screen: its hall in the middle, the roof at the end.
         {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
+        {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
+        {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
         // The second storyline. The noodle shop's road starts on the date card the story start opens, through
         // the bar and the title card, and takes the shop's hidden mask; then the rider's flat, his garage, the
         // arcade's floors.
         {16, "sixteenth_chapter", "keyboard", "rmRewind", "", "rmNoodleShop", "rmMCSequence2", 1, 1400, 5100, 6200, 17},
         {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
+        {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780, -1, nullptr, nullptr, "ru"},
     };
     for (const Chapter& c : chapters) {
         SCOPED_TRACE(c.timeline);
@@ -209,6 +275,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
                           ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + c.timeline);
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
+        if (c.language) ASSERT_EQ(chooseLanguageOnTheTitle(save, 1), c.language);
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
@@ -224,6 +291,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
         EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
         EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
+        {
+            const nlohmann::json& g = printed[2]["globals"];
+            EXPECT_EQ(g["language"][g["current_lang"].get<int>()], c.language ? c.language : "en");
+        }
         if (c.showdown) {
             EXPECT_EQ(printed[1]["room"], c.showdown);
             // The hall is done once its master is dead, his call taken and his gun carried out; the chapter
@@ -244,6 +315,10 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             const nlohmann::json& card = printed[2]["instances"][0];
             EXPECT_EQ(card["current"], 0) << "still on its first line";
             EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
+            // Closed on the part title and started again over the same save area: the chapter select, moved
+            // from the first chapter to the next one, has it open with the last one's grade, and starts it.
+            expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
+                           printed[2]["globals"]["grade"], ("rmSequence" + std::to_string(c.index + 2)).c_str());
         }
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
@@ -684,6 +759,10 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
         EXPECT_TRUE(masked) << level << " is played unmasked";
     }
     EXPECT_TRUE(std::filesystem::exists(save.path() / "mask.nfo")) << "the mask menu never wrote its choice";
+    // The run is cut on the part title and the game closed: started again over the same save area, CONTINUE's
+    // chapter select stands on the second part's first chapter, the first part's chapters open and graded.
+    expectPickedUp(continueFromTheTitle(save.path(), 0), 4, {0, 1, 2, 3, 4}, frames.back()["globals"]["grade"],
+                   "rmSequence5");
 }
 
 }  // namespace

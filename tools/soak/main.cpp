@@ -1,6 +1,8 @@
 // Soak: random input in every room of the order, for a given time, headless. Reports a crash (with the room
 // and frame), a hang (no frame for 15 s) and the memory the process holds after each pass over the rooms.
-// The exit status is 0 only when nothing crashed or hung.
+// At the end it says how many rooms of the order it covered (--list names them). The exit status is 0 only
+// when nothing crashed or hung.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -74,10 +77,11 @@ void randomInput(vm::World& w, std::mt19937_64& rng) {
 
 [[noreturn]] void usage(const std::string& why) {
     std::fprintf(stderr,
-                 "soak: %s\nusage: soak [--seconds N] [--frames N] [--seed N]\n"
+                 "soak: %s\nusage: soak [--seconds N] [--frames N] [--seed N] [--list]\n"
                  "  --seconds N  how long to run (default 120)\n"
                  "  --frames N   frames in each room before the next (default 300)\n"
-                 "  --seed N     the seed of the world and of the input (default 1)\n",
+                 "  --seed N     the seed of the world and of the input (default 1)\n"
+                 "  --list       name the rooms covered at the end\n",
                  why.c_str());
     std::exit(2);
 }
@@ -87,8 +91,14 @@ void randomInput(vm::World& w, std::mt19937_64& rng) {
 int main(int argc, char** argv) {
     long seconds = 120, framesPerRoom = 300;
     unsigned long long seed = 1;
+    bool list = false;
     for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
+        if (a == "--list") {
+            list = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc) usage(a + " needs a value");
         char* end = nullptr;
         const long long v = std::strtoll(argv[i + 1], &end, 10);
@@ -138,10 +148,11 @@ int main(int argc, char** argv) {
     double peakMb = startMb;
     long passes = 0, restarts = 0;
     std::size_t rooms = 0;
+    const std::vector<std::string> order = vm::assets().rooms();
+    std::vector<bool> covered(order.size(), false);
     int status = 0;
     try {
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::string> order = vm::assets().rooms();
             for (std::size_t r = 0; r < order.size() && std::chrono::steady_clock::now() < deadline; ++r) {
                 if (w->ended()) {
                     fresh();
@@ -155,6 +166,7 @@ int main(int argc, char** argv) {
                     w->step();
                     ++g_frames;
                 }
+                covered[r] = true;
                 ++rooms;
             }
             ++passes;
@@ -178,5 +190,11 @@ int main(int argc, char** argv) {
                     "memory %.1f MB at start, %.1f MB peak\n",
                     static_cast<unsigned long long>(g_frames.load()), rooms, passes, restarts, seconds, startMb,
                     peakMb);
+    // A short run can end partway through the order: the rooms it never reached are not covered.
+    const auto count = static_cast<std::size_t>(std::count(covered.begin(), covered.end(), true));
+    std::printf("soak: %zu of %zu rooms of the order covered\n", count, order.size());
+    if (list)
+        for (std::size_t r = 0; r < order.size(); ++r)
+            if (covered[r]) std::printf("  %s\n", order[r].c_str());
     return status;
 }
