@@ -32,8 +32,9 @@ void objSacrifice::create() {
 
 void objSacrifice::step() {
     World& w = world();
-    // He speaks only once nobody is left standing or lying and the clear banner has gone.
-    if (instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
+    // He speaks only once nobody is left standing or lying and the clear banner has gone; the floor must
+    // have been seen clear first, so that his talk never comes before the banner in the frame that clears it.
+    if (global.done != 1 || instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>()) ||
         instance_exists(obj<objLevelComplete>()) || !instance_exists(obj<objPlayer>()))
         return;
     if (state == 0) {

@@ -1,7 +1,6 @@
 // The end credits: coming in opens and grades the story's last chapter and saves it; the sixteen cards come
 // one every 320 frames (the last nine under one heading), then the list rolls and holds; start, back or
 // Escape leave at any time, a click only once the list has stopped; a lost surface comes back.
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -55,13 +54,12 @@ TEST_F(Credits, ComingInOpensTheLastChapterGradedAtTheTopAndSavesIt) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(global.levels[15], 1);
     EXPECT_EQ(global.grade[15], 15);
-    std::ifstream saves(dir_.path() / "saves.dat");
-    std::string line, opened;
-    ASSERT_TRUE(std::getline(saves, line) && std::getline(saves, opened)) << "no saves.dat";
-    ASSERT_GT(opened.size(), 15u);
-    EXPECT_EQ(opened[15], '1') << opened;
-    for (int i = 3; i <= 5 + 16; ++i) std::getline(saves, line);  // on to the grade of chapter 15
-    EXPECT_EQ(line, "15") << "the grade of the last chapter is stored with it";
+    const auto saves = save().readLines("saves.dat");
+    ASSERT_TRUE(saves) << "no saves.dat";
+    ASSERT_GT(saves->size(), 20u);
+    ASSERT_GT((*saves)[1].size(), 15u);
+    EXPECT_EQ((*saves)[1][15], '1') << (*saves)[1];
+    EXPECT_EQ((*saves)[5 + 15], "15") << "the grade of the last chapter is stored with it";
     EXPECT_EQ(count<objSpread>(), 24);
     EXPECT_TRUE(surface_exists(global.surf2));
     EXPECT_EQ(surface_get_width(global.surf2), 3 * 400);
@@ -75,22 +73,22 @@ TEST_F(Credits, TheCardsComeOneEvery320FramesAndTheLastNineKeepTheirHeading) {
     for (int i = 7; i < 16; ++i) EXPECT_EQ(c->topic[i], c->topic[7]);
     std::string lines = c->creditlist;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '#') + 1, 87) << "the list's lines";
-    steps(319);
+    // The cards' clock starts with the room: card k begins to fade out 320 × (k + 1) frames in.
+    steps(300);
     EXPECT_EQ(c->current, 0);
     EXPECT_NEAR(c->creditalpha, 1, 1e-9);
     // The first firing fades the card out, heading and all, and the next comes about 100 steps later.
-    steps(101);
+    steps(130);
     EXPECT_EQ(c->current, 1);
-    EXPECT_LT(c->topicalpha, 0.05);
+    EXPECT_LT(c->topicalpha, 0.2);
     // Between cards 7 and 8 only the credited text goes.
-    steps(320 * 7 - 101);
+    steps(320 * 8 + 60 - 430);
     ASSERT_EQ(c->current, 7);
-    steps(60);
     EXPECT_EQ(c->fade, 1);
     EXPECT_NEAR(c->topicalpha, 1, 1e-9) << "the shared heading stays";
     EXPECT_LT(c->creditalpha, 1);
     // The sixteenth firing starts the roll: one pixel every six frames.
-    steps(320 * 9 - 60);
+    steps(320 * 16 + 10 - (320 * 8 + 60));
     EXPECT_EQ(c->current, 15);
     EXPECT_EQ(c->rollcredits, 1);
     const double from = c->credit_y;

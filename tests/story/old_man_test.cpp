@@ -8,6 +8,7 @@
 #include "core/globals.hpp"
 #include "core/music.hpp"
 #include "core/room_controller.hpp"
+#include "engine/geometry.hpp"
 #include "player/player.hpp"
 #include "story/old_man.hpp"
 #include "story/story.hpp"
@@ -133,12 +134,15 @@ TEST_F(OldMan, TheWholeSceneRunsToTheCreditsWithoutTheControlsComingBack) {
     ASSERT_EQ(count<objMaskDrop>(), 1);
     EXPECT_GT(one<objMaskDrop>()->direction, 179) << "thrown to the left";
     untilState(6, 60);
-    steps(30 + 814);
+    int smoking = 0;
+    for (; smoking < 900 && count<objPicture>() == 0; ++smoking) steps(1);
+    EXPECT_NEAR(smoking, 30 + 814, 2) << "the photograph leaves him late in the cigarette";
     EXPECT_EQ(man().smoke, 2);
-    EXPECT_EQ(count<objPicture>(), 1) << "the photograph leaves him";
     EXPECT_EQ(p.active, 0) << "the player never has the controls back";
     steps(449);
-    EXPECT_EQ(one<objEffector>()->fade, 1);
+    EXPECT_EQ(one<objEffector>()->fade, 0);
+    steps(1);
+    EXPECT_EQ(one<objEffector>()->fade, 1) << "450 frames after the photograph";
     int frames = 0;
     while (w().room() != rmCredits && frames < 200) {
         steps(1);

@@ -16,23 +16,24 @@ namespace {
 
 using namespace vm;
 
+// The stage behind a wall from the player, so that its last guard cannot see him.
 const char* kStage = R"(size 320 240
 legend # objWallHeavyH merge
 map
 ####################
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
-#..................#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
+#..........#.......#
 ####################
 end
 at 0 0 objEffector amount=180
@@ -66,7 +67,8 @@ TEST_F(Sacrifice, ThreeTalksOnceTheFloorIsClearThenTheControlsComeBack) {
     steps(30);
     EXPECT_EQ(him().state, 0) << "a man is still standing";
     one<objEnemy>()->instance_destroy();
-    steps(2);
+    // The banner waits for his last bullet to land.
+    for (int f = 0; f < 120 && !one<objLevelComplete>(); ++f) steps(1);
     ASSERT_NE(one<objLevelComplete>(), nullptr) << "the floor is clear";
     EXPECT_EQ(him().state, 0) << "not while the banner stands";
     for (int f = 0; f < 120 && him().state == 0; ++f) steps(1);
@@ -91,7 +93,7 @@ TEST_F(Sacrifice, ThreeTalksOnceTheFloorIsClearThenTheControlsComeBack) {
     EXPECT_EQ(count<objFocus>(), 0);
     EXPECT_EQ(count<objEffectorHouse>(), 0);
     ASSERT_EQ(count<objEffector>(), 1);
-    EXPECT_EQ(one<objEffector>()->blackx, 15);
+    EXPECT_EQ(one<objEffector>()->blackx, 15 - 3) << "the bars carry on from the talk and withdraw";
     steps(60);
     EXPECT_EQ(one<objPhoneConversation>(), nullptr) << "no talk again";
 }

@@ -1,8 +1,10 @@
 // The title's CHAPTERS and the chapter select, walked by the keys as a player does.
 #include "tools/playthrough/bonus.hpp"
 
+#include "core/globals.hpp"
 #include "core/startup.hpp"
 #include "progression/level_select.hpp"
+#include "story/sacrifice.hpp"
 
 namespace pilot {
 
@@ -44,6 +46,15 @@ bool chapterSelectStep(Run& run, long f) {
     }
     p.walk(frame, 0, 0);
     p.attack(frame, f % 30 == 0);
+    return true;
+}
+
+bool sacrificeWait(Run& run, long f) {
+    const objSacrifice* man = world().first<objSacrifice>();
+    if (!man || man->state > 0 || global.done != 1 || !world().first<objPlayerMouse>()) return false;
+    const auto frame = static_cast<std::uint64_t>(f);
+    run.p.walk(frame, 0, 0);
+    run.p.attack(frame, false);
     return true;
 }
 

@@ -10,5 +10,7 @@ namespace pilot {
 void pickChapter(int chapter);
 // On the title or the chapter select while a chapter is to be picked: true when this frame was played.
 bool chapterSelectStep(Run& run, long f);
+// On a cleared floor with the tied man still to talk: the player waits for him instead of leaving.
+bool sacrificeWait(Run& run, long f);
 
 }  // namespace pilot

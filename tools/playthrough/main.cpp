@@ -82,7 +82,7 @@ Step playFrame(Run& run, long f) {
             return Step::Played;
         }
     }
-    if (chapterSelectStep(run, f)) return Step::Played;
+    if (chapterSelectStep(run, f) || sacrificeWait(run, f)) return Step::Played;
     // A conversation is paged through, a menu confirmed, a screen clicked on.
     if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {
         p.walk(frame, 0, 0);
