@@ -267,7 +267,8 @@ int play(const Options& o, long seed, std::string& timeline) {
                 for (objPlayerDead* b : w.all<objPlayerDead>()) run.oldBodies.insert(b->id);
                 const std::string name(assets().name(run.here));
                 std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
-                if (o.stops.count(name)) {
+                // The room a run starts in is no stop: a road may lead back to it (the title, after a restart).
+                if (f > 1 && o.stops.count(name)) {
                     status = 0;
                     break;
                 }
