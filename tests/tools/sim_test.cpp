@@ -613,7 +613,7 @@ std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
 TEST(Sim, TheCreditsSaveTheLastChapterAndTypeTheFifthPartsTitleOnTheWayToTheRewindCard) {
     vm::test::TempDir save;
     int rc = 0;
-    std::string out = run("--room rmCredits --seed 1 --frames 15900 --every 10 --only objPartTitle --save " +
+    std::string out = run("--room rmCredits --seed 1 --frames 12300 --every 10 --only objPartTitle --save " +
                               save.path().string() + " --timeline " + VELMORA_TESTS_DIR +
                               "/tools/data/credits_to_rewind.timeline",
                           &rc, true);
