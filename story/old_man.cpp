@@ -265,6 +265,12 @@ void objPicture::create() {
 void objPicture::step() {
     direction += 2 * geo::dcos(dir);
     dir += 2;
+    // The view eases toward the photograph and rocks by where it lies from the room's centre.
+    View& v = world().views()[0];
+    const double cx = room_width() / 2, cy = room_height() / 2;
+    v.x += (x - (v.x + v.w / 2)) / 5;
+    v.y += (y - (v.y + v.h / 2)) / 5;
+    v.angle = -0.00625 * point_distance(cx, cy, x, y) * geo::dsin(2 * point_direction(cx, cy, x, y));
 }
 
 void objPicture::animationEnd() { sprite_index = choose({sprPhotoFlip1, sprPhotoFlip2, sprPhotoFlip3}); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bosses/assassin.hpp"
 #include "bosses/encounter.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
@@ -26,7 +27,6 @@ VM_ON_COLLISION(objPrisoner, objBullet, &objPrisoner::hitByBullet)
 
 namespace {
 
-const LateType kAssassinGround("objAssassinGround");
 constexpr double kKeyTalk = 1;
 constexpr double kPace = 0.5;
 
@@ -129,7 +129,7 @@ void objPrisoner::hitByBullet(objBullet& bullet) {
 }
 
 void objPrisoner::goDown(double dir, bool shot) {
-    if (Instance* g = instance_create(x, y, kAssassinGround.get())) {
+    if (Instance* g = instance_create(x, y, obj<objAssassinGround>())) {
         g->image_angle = dir;
         g->direction = dir;
         g->speed = 1;

@@ -16,7 +16,9 @@
 #include "story/ambush.hpp"
 #include "story/dreams.hpp"
 #include "story/girlfriend.hpp"
+#include "story/old_man.hpp"
 #include "story/prisoner.hpp"
+#include "story/sacrifice.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
 #include "text/conversation.hpp"
@@ -29,11 +31,9 @@ namespace {
 
 const LateField kState("state");
 
-const LateType kFocus("objFocus");
 const LateType kBoss4("objBoss4");
 const LateType kBossPhone("objBossPhone");
 const LateType kBodyguard("objBodyguard");
-const LateType kPicture("objPicture");
 
 bool anyLit() {
     for (objLight* l : world().all<objLight>())
@@ -52,12 +52,10 @@ struct Speaker {
 };
 bool always(const Instance&) { return true; }
 const Speaker kSpeakers[] = {
-    {LateType("objOldman"), always, false},
     {LateType("objBoss4"), [](const Instance& i) { return state(i) == 2 || state(i) == 4 || state(i) == 6; }, false},
     {LateType("objBodyguard"), [](const Instance& i) { return state(i) == 2; }, false},
     {LateType("objDeadTable"), [](const Instance&) { return global.talked == 2; }, false},
     {LateType("objBoss3Kneel"), always, false},
-    {LateType("objSacrifice"), always, false},
 };
 
 bool corpseTalking() {
@@ -78,6 +76,8 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
     for (objAssassinSitUzi* a : world().all<objAssassinSitUzi>()) storyFrame(a->x, a->y, 88, false);
     for (const objClubOwner* o : world().all<objClubOwner>()) storyFrame(o->x, o->y, 88, true);
+    for (const objOldman* o : world().all<objOldman>()) storyFrame(o->x, o->y, 88, false);
+    for (const objSacrifice* s : world().all<objSacrifice>()) storyFrame(s->x, s->y, 88, false);
     for (const Speaker& s : kSpeakers)
         for (Instance* i : world().all(s.kind.get()))
             if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
@@ -124,13 +124,13 @@ void scrStoryCamera(objPlayerMouseHouse& self) {
         v.angle = tiltFor(point_distance(cx, cy, self.x, self.y), point_direction(cx, cy, self.x, self.y));
         return;
     }
-    if (self.active == 0 && (box || instance_exists(kFocus.get()))) {
+    if (self.active == 0 && (box || instance_exists(obj<objFocus>()))) {
         frameSpeakers(self);
         return;
     }
     const bool props = instance_exists(obj<objPhone>()) || instance_exists(kBoss4.get()) ||
                        instance_exists(kBossPhone.get()) || instance_exists(obj<objTrain>());
-    if (self.active == 1 || !props || (instance_exists(kBodyguard.get()) && !instance_exists(kPicture.get()))) {
+    if (self.active == 1 || !props || (instance_exists(kBodyguard.get()) && !instance_exists(obj<objPicture>()))) {
         storyFrame(self.x, self.y, box ? 88 : 0, false);
         return;
     }

@@ -139,7 +139,15 @@ TEST_F(OldMan, TheWholeSceneRunsToTheCreditsWithoutTheControlsComingBack) {
     EXPECT_NEAR(smoking, 30 + 814, 2) << "the photograph leaves him late in the cigarette";
     EXPECT_EQ(man().smoke, 2);
     EXPECT_EQ(p.active, 0) << "the player never has the controls back";
-    steps(449);
+    const auto gap = [this] {
+        const View& v = w().views()[0];
+        const objPicture& photo = *one<objPicture>();
+        return point_distance(v.x + v.w / 2, v.y + v.h / 2, photo.x, photo.y);
+    };
+    const double before = gap();
+    steps(30);
+    EXPECT_LT(gap(), before) << "the view follows the photograph";
+    steps(419);
     EXPECT_EQ(one<objEffector>()->fade, 0);
     steps(1);
     EXPECT_EQ(one<objEffector>()->fade, 1) << "450 frames after the photograph";

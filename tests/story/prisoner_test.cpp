@@ -2,6 +2,7 @@
 // bullets that do nothing before the talk is over, and the blow or the shot that lays him down.
 #include <cmath>
 
+#include "bosses/assassin.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/game_state.hpp"
@@ -51,7 +52,6 @@ at 560 256 objPlayerMouse
 at 576 96 objPrisoner
 )";
 
-const LateType kGround("objAssassinGround");
 
 class Prisoner : public test::TestWorld {
 protected:
@@ -80,11 +80,10 @@ protected:
         for (int i = 0; i < 40 && prisoner()->state < 2; ++i) steps(1);
         ASSERT_EQ(prisoner()->state, 2);
     }
-    // What took his place on the floor, when the lying man's kind is built.
+    // What took his place on the floor.
     void expectDown(double dir, bool shot) {
         EXPECT_FALSE(prisoner());
-        if (!kGround.get().valid()) return;
-        Instance* g = w().nth(kGround.get(), 0);
+        Instance* g = w().nth(obj<objAssassinGround>(), 0);
         ASSERT_TRUE(g);
         EXPECT_NEAR(double(g->direction), dir, 1e-6);
         EXPECT_NEAR(double(g->image_angle), dir, 1e-6);

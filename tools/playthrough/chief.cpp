@@ -3,6 +3,7 @@
 // the top floor, once the chief and his men are down, the keys from the guard room open the cell, the
 // prisoner is met and beaten down, the man on the floor is walked onto once he has talked, and the files
 // he gives up are taken before the lift goes back down to the car.
+#include "bosses/assassin.hpp"
 #include "bosses/chief.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -17,7 +18,6 @@ namespace pilot {
 
 namespace {
 
-const LateType kAssassinGround("objAssassinGround");
 
 // A press of the action input once in reach, no more often than every six frames.
 void pressWhen(Run& run, long f, bool there) {
@@ -60,7 +60,7 @@ bool topFloor(Run& run, objPlayerMouse& me, long f) {
         pressWhen(run, f, dist(me, at(*files)) < 10);
         return true;
     }
-    if (Instance* down = kAssassinGround.get().valid() ? world().nth(kAssassinGround.get(), 0) : nullptr) {
+    if (Instance* down = world().nth(obj<objAssassinGround>(), 0)) {
         walkTo(run, me, at(*down), f, 2);
         return true;
     }
