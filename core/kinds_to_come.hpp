@@ -7,13 +7,6 @@
 
 inline constexpr std::string_view kKindsToCome[] = {
     "objCellPhone",
-    "objCorvaneCurtain",
-    "objFocus",
     "objMiscEnemy",
-    "objOldman",
-    "objPicture",
     "objPoliceTapeRipped",
-    "objSacrifice",
-    "objTruck",
-    "objVexaPillar",
 };

@@ -44,7 +44,6 @@ namespace {
 
 namespace {
 
-const LateType kPicture("objPicture");
 const LateType kMiscEnemy("objMiscEnemy");
 
 // The controller draws in front of everything else.
@@ -57,20 +56,6 @@ constexpr std::string_view kStudioPage = "https://velmora.example/studio";
 constexpr std::string_view kGamePage = "https://velmora.example/";
 
 ControlsGlobals& controls() { return global; }
-
-// The view eases toward each final photograph and rocks by where it lies from the room's centre.
-void photographCamera() {
-    World& w = world();
-    View& v = w.views()[0];
-    const double cx = w.room_width() / 2, cy = w.room_height() / 2;
-    for (Instance* p : w.all(kPicture.get())) {
-        v.x += (p->x - (v.x + v.w / 2)) / 5;
-        v.y += (p->y - (v.y + v.h / 2)) / 5;
-        const double d = point_distance(cx, cy, p->x, p->y);
-        const double theta = point_direction(cx, cy, p->x, p->y);
-        v.angle = -0.00625 * d * geo::dsin(2 * theta);
-    }
-}
 
 void developmentKeys() {
     if (keyboard_check_pressed(vk::f1)) custom_game_save(kCheckpointSlot);
@@ -135,7 +120,6 @@ void obj_mobilecontroller::step() {
     ControlsGlobals& g = controls();
     if (global.after_game_load != 0) global.after_game_load = 0;
     g.immortal = 0;
-    photographCamera();
     developmentKeys();
     if (room() == rmTutorial && instance_exists(obj<objPlayerDead>()) && checkbutton(0, getid(5)) >= 1) {
         for (objEffector* e : world().all<objEffector>()) e->fade = 1;

@@ -13,23 +13,18 @@ using namespace vm;
 namespace {
 // The kinds whose cells routes go round. Broken glass and the kinds not named (sewer walls among them)
 // leave their cells free.
-const LateType kLateBlockers[] = {
-    LateType("objVexaPillar"), LateType("objTruck"), LateType("objCorvaneCurtain"),
-};
 std::vector<ObjectType> blockers() {
-    std::vector<ObjectType> out = {obj<objWallBrickH>(), obj<objWallBrickV>(), obj<objWallHeavyH>(),
-                                   obj<objWallHeavyV>(), obj<objWallSoftH>(),  obj<objWallSoftV>(), obj<objWallHospitalH>(), obj<objWallHospitalV>(),
-                                   obj<objGlassPanelH>(), obj<objGlassPanelV>(), obj<objWindowV>(), obj<objWindowH>(),
-                                   obj<objFurniture>()};
-    for (const LateType& t : kLateBlockers) out.push_back(t.get());
-    return out;
+    return {obj<objWallBrickH>(),    obj<objWallBrickV>(),    obj<objWallHeavyH>(),     obj<objWallHeavyV>(),
+            obj<objWallSoftH>(),     obj<objWallSoftV>(),     obj<objWallHospitalH>(),  obj<objWallHospitalV>(),
+            obj<objGlassPanelH>(),   obj<objGlassPanelV>(),   obj<objWindowV>(),        obj<objWindowH>(),
+            obj<objFurniture>(),     obj<objVexaPillar>(),    obj<objTruck>(),          obj<objCorvaneCurtain>()};
 }
 }  // namespace
 
 void scrInitPathFinding() {
     global.grid = MpGrid::forRoom(16);
     for (ObjectType k : blockers())
-        if (k.valid()) global.grid.add_instances(k, true);
+        global.grid.add_instances(k, true);
     // A door locked now blocks its cells until the next build, whatever happens to its lock meanwhile.
     for (objDoorV* d : world().all<objDoorV>())
         if (d->solid) global.grid.add_instance(*d, true);

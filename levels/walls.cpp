@@ -13,6 +13,9 @@ VM_REGISTER(objWallHospitalH)
 VM_REGISTER(objWallHospitalV)
 VM_REGISTER(objWindowH)
 VM_REGISTER(objShootThrough)
+VM_REGISTER(objCorvaneCurtain)
+VM_REGISTER(objVexaPillar)
+VM_REGISTER(objTruck)
 VM_REGISTER(objWallSoftH)
 VM_REGISTER(objWallSoftV)
 VM_REGISTER(objGlassPanelH)
@@ -39,6 +42,10 @@ void objWallHospitalV::create() { wall(*this, sprWallHospitalV, true); }
 void objWindowH::create() { wall(*this, sprWindowH, true); }
 void objWallSoftH::create() { wall(*this, sprWallSoftH, false); }
 void objWallSoftV::create() { wall(*this, sprWallSoftV, false); }
+// A look placed by the room stays (a pillar of another shape, a second lorry).
+void objVexaPillar::create() { wall(*this, sprite_index.valid() ? sprite_index : sprVexaPillar, true); }
+void objTruck::create() { wall(*this, sprite_index.valid() ? sprite_index : sprTruck, true); }
+void objCorvaneCurtain::create() { wall(*this, sprite_index.valid() ? sprite_index : sprCorvaneCurtain, false); }
 void objGlassPanelH::create() { wall(*this, sprGlassPanelH, false); }
 void objGlassPanelV::create() { wall(*this, sprGlassPanelV, false); }
 void objGlassPanelHBroken::create() { wall(*this, sprGlassPanelHBroken, false); }

@@ -42,8 +42,24 @@ struct objWindowH : objSolid {
     void create() override;
 };
 
+// The show hall's columns and the lorry parked in its yard: solid to walk and shoot at, and routes go round.
+struct objVexaPillar : objSolid {
+    VM_CLASS(objVexaPillar, objSolid)
+    void create() override;
+};
+struct objTruck : objSolid {
+    VM_CLASS(objTruck, objSolid)
+    void create() override;
+};
+
 struct objShootThrough : vm::Instance {
     VM_CLASS(objShootThrough, vm::Instance)
+};
+// A heavy stage curtain of the boat bar: nobody walks through it and routes go round it, but bullets and
+// sight pass the cloth.
+struct objCorvaneCurtain : objShootThrough {
+    VM_CLASS(objCorvaneCurtain, objShootThrough)
+    void create() override;
 };
 struct objWallSoftH : objShootThrough {
     VM_CLASS(objWallSoftH, objShootThrough)

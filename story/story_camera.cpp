@@ -18,7 +18,9 @@
 #include "story/ambush.hpp"
 #include "story/dreams.hpp"
 #include "story/girlfriend.hpp"
+#include "story/old_man.hpp"
 #include "story/prisoner.hpp"
+#include "story/sacrifice.hpp"
 #include "story/story.hpp"
 #include "story/tutorial.hpp"
 #include "text/conversation.hpp"
@@ -31,9 +33,6 @@ namespace {
 
 const LateField kState("state");
 
-const LateType kFocus("objFocus");
-const LateType kPicture("objPicture");
-
 bool anyLit() {
     for (objLight* l : world().all<objLight>())
         if (l->targetstrength == 1) return true;
@@ -41,19 +40,6 @@ bool anyLit() {
 }
 
 double state(const Instance& i) { return kState.get(i, 0); }
-
-// A row of the speaker table: a figure of a kind built elsewhere, when it qualifies, and whether it is
-// framed 32 px higher.
-struct Speaker {
-    LateType kind;
-    bool (*when)(const Instance&);
-    bool raised;
-};
-bool always(const Instance&) { return true; }
-const Speaker kSpeakers[] = {
-    {LateType("objOldman"), always, false},
-    {LateType("objSacrifice"), always, false},
-};
 
 bool corpseTalking() {
     for (Instance* c : world().all(obj<objBoss2Corpse>()))
@@ -73,9 +59,8 @@ void frameSpeakers(const objPlayerMouseHouse& self) {
     for (objDreamPlayer* d : world().all<objDreamPlayer>()) storyFrame(d->x, d->y, 88, false);
     for (objAssassinSitUzi* a : world().all<objAssassinSitUzi>()) storyFrame(a->x, a->y, 88, false);
     for (const objClubOwner* o : world().all<objClubOwner>()) storyFrame(o->x, o->y, 88, true);
-    for (const Speaker& s : kSpeakers)
-        for (Instance* i : world().all(s.kind.get()))
-            if (s.when(*i)) storyFrame(i->x, i->y, 88, s.raised);
+    for (const objOldman* o : world().all<objOldman>()) storyFrame(o->x, o->y, 88, false);
+    for (const objSacrifice* s : world().all<objSacrifice>()) storyFrame(s->x, s->y, 88, false);
     // The mansion's master in his three talks, and a bodyguard in his.
     for (const objBoss4* b : world().all<objBoss4>())
         if (b->state == 2 || b->state == 4 || b->state == 6) storyFrame(b->x, b->y, 88, false);
@@ -127,13 +112,13 @@ void scrStoryCamera(objPlayerMouseHouse& self) {
         v.angle = tiltFor(point_distance(cx, cy, self.x, self.y), point_direction(cx, cy, self.x, self.y));
         return;
     }
-    if (self.active == 0 && (box || instance_exists(kFocus.get()))) {
+    if (self.active == 0 && (box || instance_exists(obj<objFocus>()))) {
         frameSpeakers(self);
         return;
     }
     const bool props = instance_exists(obj<objPhone>()) || instance_exists(obj<objBoss4>()) ||
                        instance_exists(obj<objBossPhone>()) || instance_exists(obj<objTrain>());
-    if (self.active == 1 || !props || (instance_exists(obj<objBodyguard>()) && !instance_exists(kPicture.get()))) {
+    if (self.active == 1 || !props || (instance_exists(obj<objBodyguard>()) && !instance_exists(obj<objPicture>()))) {
         storyFrame(self.x, self.y, box ? 88 : 0, false);
         return;
     }

@@ -116,8 +116,8 @@ TEST_F(Conversations, UnderTheFrenchMaskTheFrenchTableAnswers) {
     } cases[] = {
         // Whatever the interface language, with the French zoom and the English speaker's still frame.
         {"rmDream2", 4.0, 1, 11, sprDreamPeople, 0, 1.5, "LA FILLE QUE TU AS RAMENÉE."},
-        {"rmCorvaneer", 0.0, 0, 2, sprCobbetFace, 0, 1.5, "COBBET, REGARDE-LE. C'EST UN"},
-        {"rmCorvaneer", 2.0, 0, 2, sprCobbetFace, 0, 1.5, "COBBET, REGARDE-LE. C'EST UN"},
+        {"rmCorvaneer", 0.0, 0, 2, sprCobbetFace, 0, 1.5, "WEXLOR EST À TOI, L'APPELANT."},
+        {"rmCorvaneer", 2.0, 0, 2, sprCobbetFace, 0, 1.5, "WEXLOR EST À TOI, L'APPELANT."},
         {"rmPoliceHQFloor3", 2.0, 0, 9, sprAssassinFace, 1, 1.5, "D'ACCORD. D'ACCORD."},
         {"rmMansionBalcony", 0.0, 0, 8, sprOldmanFace, 0, 1.5, "ASSIEDS-TOI UN MOMENT AVEC MOI."},
         {"rmSequence10", kKeyAnsweringMachine, 1, 5, sprPhone, 0, 1, "BONJOUR ! ICI GOLDEN TRAY,"},

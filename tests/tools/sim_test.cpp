@@ -765,4 +765,94 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
                    "rmSequence5");
 }
 
+// The rooms a run went through, in order, from the printed frames.
+std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
+    std::vector<std::string> rooms;
+    for (const nlohmann::json& f : frames)
+        if (rooms.empty() || rooms.back() != f["room"]) rooms.push_back(f["room"]);
+    return rooms;
+}
+
+// The credits as the machine player sat through them: the cards, the roll to its end, a click, the fifth
+// part's title typed whole, and the rewind card's room. The road starts in the credits, entered as the
+// balcony's last fade enters them, because the mansion's floors before them are another road's (the
+// balcony's scene is tested on its own); it still boots as a player's game boots.
+TEST(Sim, TheCreditsSaveTheLastChapterAndTypeTheFifthPartsTitleOnTheWayToTheRewindCard) {
+    vm::test::TempDir save;
+    int rc = 0;
+    std::string out = run("--room rmCredits --seed 1 --frames 12300 --every 10 --only objPartTitle --save " +
+                              save.path().string() + " --timeline " + VELMORA_TESTS_DIR +
+                              "/tools/data/credits_to_rewind.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out;
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out;
+    EXPECT_EQ(roomsOf(frames), (std::vector<std::string>{"rmCredits", "rmPart", "rmRewind"}));
+    double typed = -1;
+    for (const nlohmann::json& f : frames) {
+        if (f["room"] == "rmCredits") {
+            EXPECT_EQ(f["globals"]["levels"][15], 1) << "the last chapter is open from the credits' start";
+            EXPECT_EQ(f["globals"]["grade"][15], 15) << "graded at the top";
+        }
+        if (f["room"] != "rmPart" || f["instances"].size() != 1) continue;
+        EXPECT_EQ(f["globals"]["parttitle"][0], "PART FIVE.");
+        const auto& title = f["instances"][0];
+        if (title["current"] == 0) typed = std::max(typed, title["letter"].get<double>());
+    }
+    EXPECT_GE(typed, std::string("PART FIVE.").size()) << "typed whole";
+    EXPECT_EQ(frames.back()["globals"]["xbox"], 0) << "played on the keyboard";
+    std::ifstream saves(save.path() / "saves.dat");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(saves, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 20u) << "no saves.dat";
+    ASSERT_GT(lines[1].size(), 15u);
+    EXPECT_EQ(lines[1][15], '1') << "saves.dat keeps the last chapter open: " << lines[1];
+    EXPECT_EQ(lines[5 + 15], "15") << "and its grade";
+}
+
+// Each bonus chapter as the machine player played it from a real start: booted with a progress file that
+// has reached the mansion, the title's CHAPTERS, the chapter select walked right to the bonus chapter, its
+// title card, the floor fought clear (in the boat bar the tied man's three talks first), and the car, which
+// shows no score screen but restarts the run at the title with the progress file as it was.
+TEST(Sim, EachBonusChapterIsPickedOnTheChapterSelectAndItsCarRestartsTheRun) {
+    struct Bonus {
+        const char *timeline, *room;
+        int seed, frames;
+        bool talks;
+    };
+    for (const Bonus& b : {Bonus{"corvaneer", "rmCorvaneer", 2, 6600, true}, Bonus{"vexashow", "rmVexashow", 3, 15400, false}}) {
+        SCOPED_TRACE(b.room);
+        vm::test::TempDir save;
+        const std::string data = std::string(VELMORA_TESTS_DIR) + "/tools/data/";
+        std::filesystem::copy_file(data + "mansion_reached.saves.dat", save.path() / "saves.dat");
+        int rc = 0;
+        std::string out = run("--room rmMenu --seed " + std::to_string(b.seed) + " --frames " + std::to_string(b.frames) +
+                                  " --every 10 --only objSacrifice --save " + save.path().string() + " --timeline " + data +
+                                  b.timeline + ".timeline",
+                              &rc, true);
+        ASSERT_EQ(rc, 0) << out;
+        const std::vector<nlohmann::json> frames = printedFrames(out);
+        ASSERT_FALSE(frames.empty()) << out;
+        EXPECT_EQ(roomsOf(frames),
+                  (std::vector<std::string>{"rmMenu", "rmLevelSelect", "rmChapter", b.room, "rmMenu"}));
+        bool done = false, talked = false;
+        for (const nlohmann::json& f : frames) {
+            if (f["room"] != b.room) continue;
+            done = done || f["globals"]["done"] == 1;
+            for (const auto& i : f["instances"]) talked = talked || i["state"] == 4;
+        }
+        EXPECT_TRUE(done) << "the floor was cleared";
+        EXPECT_EQ(talked, b.talks) << "the tied man's talks";
+        const nlohmann::json& end = frames.back();
+        EXPECT_EQ(end["globals"]["xbox"], 0) << "played on the keyboard";
+        EXPECT_EQ(end["globals"]["levels"][15], 1) << "the progress read again after the restart";
+        EXPECT_EQ(end["globals"]["levels"][20], 0) << "the bonus chapters are open in memory only, until the select";
+        EXPECT_EQ(end["globals"]["sequence"], "rmSequence1") << "the run began anew";
+        std::ifstream saves(save.path() / "saves.dat");
+        std::string masks, opened;
+        ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
+        EXPECT_EQ(opened, "11111111111111110000") << "a bonus chapter stores nothing";
+    }
+}
+
 }  // namespace

@@ -42,6 +42,7 @@
 #include "progression/mask_menu.hpp"
 #include "story/story.hpp"
 #include "text/conversation.hpp"
+#include "tools/playthrough/bonus.hpp"
 #include "tools/playthrough/pilot.hpp"
 #include "tools/playthrough/tutorial.hpp"
 #include "velmora_assets.hpp"
@@ -81,6 +82,7 @@ Step playFrame(Run& run, long f) {
             return Step::Played;
         }
     }
+    if (chapterSelectStep(run, f) || sacrificeWait(run, f)) return Step::Played;
     // A conversation is paged through, a menu confirmed, a screen clicked on.
     if (w.first<objPhoneConversation>() || w.first<objMaskMenu>() || w.first<objTitle>()) {
         p.walk(frame, 0, 0);
@@ -158,6 +160,8 @@ struct Options {
     std::string lostDir;       // where lost variations leave their timelines, if anywhere
     long floorFrames = 8000;   // and the frames a variation may take on its floor
     InputPath input = InputPath::Keyboard;
+    std::string saves;  // a progress file to play with, as a player's who has come so far
+    long pick = -1;     // a chapter picked on the title's chapter select instead of a new game
 };
 
 // The input path of a name: "keyboard" or "pad"; false for another.
@@ -216,6 +220,15 @@ int play(const Options& o, long seed, std::string& timeline) {
     auto save = std::filesystem::temp_directory_path() / ("velmora-pilot-" + std::to_string(::getpid()));
     int status = 1;
     {
+        if (!o.saves.empty()) {
+            std::error_code made;
+            std::filesystem::create_directories(save, made);
+            if (!std::filesystem::copy_file(o.saves, save / "saves.dat", std::filesystem::copy_options::overwrite_existing, made)) {
+                std::fprintf(stderr, "playthrough: cannot use %s as saves.dat: %s\n", o.saves.c_str(), made.message().c_str());
+                return 2;
+            }
+        }
+        pickChapter(static_cast<int>(o.pick));
         World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = static_cast<std::uint64_t>(seed)});
         if (const std::string diff = data_differs_from_build(); !diff.empty()) {
             std::fprintf(stderr, "playthrough: the data folder does not match this build:\n%s", diff.c_str());
@@ -260,7 +273,8 @@ int play(const Options& o, long seed, std::string& timeline) {
                 for (objPlayerDeadBurning* b : w.all<objPlayerDeadBurning>()) run.oldBodies.insert(b->id);
                 const std::string name(assets().name(run.here));
                 std::fprintf(stderr, "playthrough: entered %s at frame %ld\n", name.c_str(), f);
-                if (o.stops.count(name)) {
+                // The room a run starts in is no stop: a road may lead back to it (the title, after a restart).
+                if (f > 1 && o.stops.count(name)) {
                     status = 0;
                     break;
                 }
@@ -363,10 +377,13 @@ int main(int argc, char** argv) {
         else if (a == "--keep-lost") o.lostDir = argv[i + 1];
         else if (a == "--out") outPath = argv[i + 1];
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
+        else if (a == "--saves") o.saves = argv[i + 1];
+        else if (a == "--pick") o.pick = std::atol(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
                                  "                   [--stop ROOM]... [--search N [--floor-frames N] [--keep-lost DIR]] [--out FILE]\n"
+                                 "                   [--saves FILE] [--pick CHAPTER]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--chapter KEY: a room entered partway along a chapter's road plays as within that\n"
                                  "chapter (its start room KEY, e.g. rmSequence1, names it for the score screen and the shop);\n"
@@ -374,6 +391,8 @@ int main(int argc, char** argv) {
                                  "--search N: each level floor is tried with up to N variations of the player, each from\n"
                                  "the moment it was entered, until one clears it within --floor-frames (8000); --keep-lost DIR\n"
                                  "keeps the timelines of the variations lost, named by floor and variation.\n"
+                                 "--saves FILE: the run starts with this progress file as saves.dat; --pick CHAPTER: from\n"
+                                 "the title (--room rmMenu) the chapter select is opened and that chapter started.\n"
                                  "--input keyboard|pad: the keyboard and pointer (the default), or a pad, the run booted\n"
                                  "as with a pad connected (the sim and shots replay its timeline with --input pad).\n");
             return 2;

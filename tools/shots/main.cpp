@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     std::vector<Placed> placed;
     std::string layoutPath;  // a room file of its own, played under the name --room gives
     std::string language;    // a language chosen on an earlier visit to the title ("ru")
+    std::string saves;       // a progress file the run starts with, as a player's who has come so far
     long inputUntil = -1;    // the last frame of the timeline replayed: a recorded road stopped partway
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
             inputUntil = std::atol(argv[i + 1]);
         } else if (a == "--language") {
             language = argv[i + 1];
+        } else if (a == "--saves") {
+            saves = argv[i + 1];
         } else if (a == "--layout") {
             layoutPath = argv[i + 1];
         } else if (a == "--shoot") {
@@ -78,10 +81,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: shots --room NAME --seed N --timeline FILE --place KIND:X:Y[:ANGLE] --shoot F1,F2 "
                      "--out DIR [--set GLOBAL=VALUE]... [--layout FILE.room] [--input keyboard|pad|touch] [--window 1] "
-                     "[--language en|ru] [--input-until FRAME]\n");
+                     "[--language en|ru] [--input-until FRAME] [--saves FILE]\n");
         return 2;
     }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
+    if (!saves.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(save, made);
+        if (!std::filesystem::copy_file(saves, save / "saves.dat", std::filesystem::copy_options::overwrite_existing, made)) {
+            std::fprintf(stderr, "shots: cannot use %s as saves.dat: %s\n", saves.c_str(), made.message().c_str());
+            return 2;
+        }
+    }
     try {
         vm::SdlBackend backend(vm::SdlOptions{.title = "shots", .hidden = true, .renderDriver = "opengl", .audio = false});
         vm::Timeline timeline;
