@@ -1,6 +1,6 @@
 // Plays a room on the SDL backend with an input timeline and saves the screen as PNG at chosen frames:
-// the pictures of the README. Run it under a display (xvfb-run with a 1920x1080 screen replays a timeline
-// recorded headless exactly, as the aim point is read against the display's size).
+// the pictures of the README. Run it under a display (xvfb-run). The game is told the headless display's
+// size whatever the screen's, as the aim is worked out against it: a timeline recorded headless replays exactly.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     }
     try {
         vm::SdlBackend backend(vm::SdlOptions{.title = "shots", .hidden = true, .renderDriver = "opengl", .audio = false});
+        backend.sdlRenderer().readDisplayAsHeadless(true);
         vm::Timeline timeline;
         if (!timelinePath.empty()) timeline = vm::Timeline::load(timelinePath);
         vm::World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = static_cast<std::uint64_t>(seed),

@@ -116,10 +116,12 @@ SDL_BlendMode SdlRenderer::blendFor(int mode) const {
 }
 
 int SdlRenderer::displayWidth() const {
+    if (headlessDisplay_) return Renderer::displayWidth();
     SDL_DisplayMode dm;
     return SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dm) == 0 ? dm.w : 1920;
 }
 int SdlRenderer::displayHeight() const {
+    if (headlessDisplay_) return Renderer::displayHeight();
     SDL_DisplayMode dm;
     return SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dm) == 0 ? dm.h : 1080;
 }

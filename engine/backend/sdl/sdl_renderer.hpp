@@ -44,6 +44,9 @@ public:
     void roomChanged(World& w) override;
     int displayWidth() const override;
     int displayHeight() const override;
+    // The game reads the display's size as the headless backend gives it, whatever the screen: the aim is
+    // worked out against that size, so a timeline recorded headless replays the same road here.
+    void readDisplayAsHeadless(bool on) { headlessDisplay_ = on; }
 
     void triangles(const TextureRef& tex, const Vertex* v, std::size_t n) override;
     void textLine(FontId font, std::string_view line, const Vertex* quad) override;
@@ -147,6 +150,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* r_;
     bool customBlend_ = false;
+    bool headlessDisplay_ = false;
     SDL_BlendMode normal_, add_, subtract_;
     int maxTexture_ = 4096;
 
