@@ -219,7 +219,8 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // lead to its first floor, both floors are fought through to the score screen, and the next chapter's flat
 // is reached with the chapter graded and the next one open, in memory and in "saves.dat" (after the party
 // house, past its boss and the bar, the second part's title; after the building and the boss's house, the
-// third part's, typed whole, and the game closed there is picked up by CONTINUE). The metro's is replayed
+// third part's, and after the office's van and bar, the fourth part's, typed whole, and the game closed there
+// is picked up by CONTINUE). The metro's is replayed
 // from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
 // (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
@@ -233,6 +234,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
         const char* language = nullptr;  // chosen on the title before the road, when not English
+        const char* nextKey = nullptr;  // the next chapter's start room, when not the next rmSequence
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -251,6 +253,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {9, "tenth_chapter", "keyboard", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4600, 6100},
         // The house's ground floor is its hub: each wing and the bedrooms are walked back to it.
         {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
+        // The office's lift brings the player back down to the lobby, where the van comes in; after the bar the
+        // fourth part's title, before the hospital.
+        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, "rmSequence12bDownstairs"},
         // From the street below the flat, within the chapter as the hospital's way home leaves it; the
         // headquarters' lift brings the player back down to the car.
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
@@ -318,7 +323,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             // Closed on the part title and started again over the same save area: the chapter select, moved
             // from the first chapter to the next one, has it open with the last one's grade, and starts it.
             expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
-                           printed[2]["globals"]["grade"], ("rmSequence" + std::to_string(c.index + 2)).c_str());
+                           printed[2]["globals"]["grade"],
+                           c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str());
         }
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";

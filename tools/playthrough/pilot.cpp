@@ -5,6 +5,7 @@
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "engine/assets.hpp"
+#include "engine/geometry.hpp"
 #include "levels/car.hpp"
 #include "levels/doors.hpp"
 #include "levels/elevator.hpp"
@@ -29,6 +30,11 @@ Point awayFrom(const Instance& me, Point from, double step) {
     const double dx = me.x - from.x, dy = me.y - from.y, d = std::hypot(dx, dy);
     if (d < 0.5) return {me.x + step, me.y};
     return {me.x + dx / d * step, me.y + dy / d * step};
+}
+
+Point landing(const objMolotov& m) {
+    const double left = std::max(0.0, m.limit - m.dist);
+    return {m.x + vm::lengthdir_x(left, m.direction), m.y + vm::lengthdir_y(left, m.direction)};
 }
 
 bool hostilesLeft() {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/combat.hpp"
 #include "core/room_controller.hpp"
 #include "engine/path.hpp"
 #include "engine/timeline.hpp"
@@ -255,6 +256,11 @@ private:
 };
 
 // Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
+// How far from a fire's middle its flames reach a man walking by.
+constexpr double kFire = 26;
+// Where a thrown bottle will burst: at the end of its flight, unless a wall stops it first.
+Point landing(const objMolotov& m);
+
 class Router {
 public:
     // Plans afresh, without the cells it learnt to walk round in this room.
@@ -263,7 +269,7 @@ public:
         if (room_ != world().room()) {
             avoid_.clear();
             build(frame);
-        } else if (frame >= rebuild_) {
+        } else if (frame >= rebuild_ || fires() != fires_) {
             build(frame);
         }
         // Held in one place (a barrier, a prop the grid does not know): the cell it walks into is avoided
@@ -305,6 +311,18 @@ private:
         for (objDoorV* d : world().all<objDoorV>())
             if (d->solid) grid_.add_instance(*d, true);
         for (auto [cx, cy] : avoid_) grid_.add_cell(cx, cy);
+        // Burning ground, and where a bottle in flight will burst, are walked round.
+        fires_ = fires();
+        for (objBottleExplosion* b : world().all<objBottleExplosion>()) blockRound(at(*b), kFire);
+        for (objMolotov* m : world().all<objMolotov>()) blockRound(landing(*m), kFire + 8);
+    }
+    static int fires() { return instance_number(obj<objBottleExplosion>()) + instance_number(obj<objMolotov>()); }
+    void blockRound(Point c, double r) {
+        const int x0 = static_cast<int>(std::floor((c.x - r) / kCell)), x1 = static_cast<int>(std::floor((c.x + r) / kCell));
+        const int y0 = static_cast<int>(std::floor((c.y - r) / kCell)), y1 = static_cast<int>(std::floor((c.y + r) / kCell));
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                if (std::hypot((cx + 0.5) * kCell - c.x, (cy + 0.5) * kCell - c.y) <= r) grid_.add_cell(cx, cy);
     }
     std::optional<Point> wayIn(const Instance& me) const {
         const double w = world().room_width(), h = world().room_height();
@@ -363,6 +381,7 @@ private:
     Point goal_{-1e9, -1e9};
     RoomId room_;
     std::uint64_t replan_ = 0, rebuild_ = 0;
+    int fires_ = 0;
 };
 
 // An exit out of this room: one to a room not yet cleared, else the car, else any other.

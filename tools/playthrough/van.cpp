@@ -1,7 +1,8 @@
 // The van in the office lobby: while it drives in, the player keeps out of its way; while no man of its
-// crew is about, he walks to and fro through the security office's door, out of the rifle's band and never
-// where the last molotov was aimed, with a loaded gun in hand if one lies about (only bullets stop the fat
-// men); its men are fought as any others. Once the boss kneels, the story player walks into him.
+// crew is about, he walks to and fro through the security office's door, out of the rifle's band, with a
+// loaded gun in hand if one lies about (only bullets stop the fat men); its men are fought as any others.
+// Whatever else is about, he steps off the spot a bottle in flight will burst on. Once the boss kneels, the
+// story player walks into him.
 #include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
@@ -14,9 +15,17 @@ bool vanStep(Run& run, long f) {
     objVan* van = world().first<objVan>();
     objPlayerMouse* me = world().first<objPlayerMouse>();
     if (!van || !me || van->state >= 5) return false;
+    const auto frame = static_cast<std::uint64_t>(f);
+    // A bottle thrown at where the player stands: off its landing spot first, whatever else is about.
+    for (objMolotov* m : world().all<objMolotov>()) {
+        const Point spot = landing(*m);
+        if (dist(*me, spot) > kFire + 14) continue;
+        const Point step = run.router.next(*me, awayFrom(*me, spot, 48), frame);
+        run.p.walk(frame, step.x - me->x, step.y - me->y);
+        return true;
+    }
     const bool men = instance_exists(obj<objEnemy>()) || instance_exists(obj<objKnockedOut>());
     if (men && van->speed == 0) return false;
-    const auto frame = static_cast<std::uint64_t>(f);
     const bool loaded = isGun(scrCurrentWeapon()) && me->ammo > 0;
     Instance* gun = loaded ? nullptr : weaponFor(*me, true);
     if (gun && !isGun(static_cast<int>(gun->image_index))) gun = nullptr;
