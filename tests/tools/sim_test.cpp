@@ -79,9 +79,9 @@ std::vector<nlohmann::json> continueFromTheTitle(const std::filesystem::path& sa
 }
 
 // What the chapter select showed when its chapter was chosen, and where the choice led: the chapter chosen
-// is `chapter`, open, the chapters in `open` open with the grades in `grades`, and the chapter's card comes.
+// is `chapter`, open, the chapters in `open` open with the grades in `grades`, and the chapter's card (`card`) comes.
 void expectPickedUp(const std::vector<nlohmann::json>& frames, int chapter, const std::vector<int>& open,
-                    const nlohmann::json& grades, const char* key) {
+                    const nlohmann::json& grades, const char* key, const char* card = "rmChapter") {
     const nlohmann::json* chosen = nullptr;
     for (const nlohmann::json& f : frames)
         if (f["room"] == "rmLevelSelect" && f["instances"].size() == 1 && f["instances"][0]["fade"] == 1)
@@ -94,7 +94,7 @@ void expectPickedUp(const std::vector<nlohmann::json>& frames, int chapter, cons
         EXPECT_EQ((*chosen)["globals"]["grade"][c], grades[c]) << "chapter " << c << " keeps its grade";
     }
     EXPECT_EQ(select["locked"][chapter + 1], 1) << "the chapter after it is still shut";
-    EXPECT_EQ(frames.back()["room"], "rmChapter") << "the chapter's card";
+    EXPECT_EQ(frames.back()["room"], card) << "the chapter's card";
     EXPECT_EQ(frames.back()["globals"]["sequence"], key);
 }
 
@@ -235,6 +235,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
         const char* language = nullptr;  // chosen on the title before the road, when not English
         const char* nextKey = nullptr;  // the next chapter's start room, when not the next rmSequence
+        const char* nextCard = "rmChapter";  // the room the chapter select's launch of the next chapter opens
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -255,7 +256,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
         // The office's lift brings the player back down to the lobby, where the van comes in; after the bar the
         // fourth part's title, before the hospital.
-        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, "rmSequence12bDownstairs"},
+        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, "rmSequence12bDownstairs", "rmHospitalTitle"},
         // From the street below the flat, within the chapter as the hospital's way home leaves it; the
         // headquarters' lift brings the player back down to the car.
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
@@ -324,7 +325,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             // from the first chapter to the next one, has it open with the last one's grade, and starts it.
             expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
                            printed[2]["globals"]["grade"],
-                           c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str());
+                           c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str(), c.nextCard);
         }
         EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
