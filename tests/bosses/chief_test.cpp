@@ -1,6 +1,8 @@
 // The chief in his office: the talk and the hand-back, the bleeding that kills him on every path, his pay
-// and his guns, the bursts he fires at a player he sees (through glass too), and the fight on the pad.
+// and his guns, the bursts he fires at a player he sees (through glass too), and the fight on the pad and on
+// the touch controls.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bosses/chief.hpp"
@@ -15,6 +17,7 @@
 #include "player/player.hpp"
 #include "progression/score.hpp"
 #include "story/story.hpp"
+#include "tests/support/hands.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -229,15 +232,23 @@ TEST_F(Chief, HeTurnsAndFiresAtAPlayerSeenThroughGlassAndHoldsStillWhenAWallHide
     EXPECT_EQ(count<objEBullet>(), before);
 }
 
-TEST_F(Chief, OnThePadTheTalkIsPagedAndHisFightWonWithTheTrigger) {
-    global.xbox = 1;
+// The talk and the fight played from a real start on the pad and on the touch controls.
+class ChiefByPath : public Chief, public ::testing::WithParamInterface<StartPath> {};
+
+TEST_P(ChiefByPath, TheTalkIsPagedAndHisFightWonWithTheTrigger) {
+    make();
+    resetGameState();
+    startAsPlayer(GetParam());
+    load("rmPoliceHQFloor3", kOffice);
+    test::Hands hands(w(), GetParam());
     toTalk();
     for (int i = 0; i < 400 && count<objPhoneConversation>() > 0; ++i) {
-        w().input().setPadButton(0, PadButton::A, i % 12 < 2);
+        hands.page(i % 12 < 2);
         steps(1);
     }
-    w().input().setPadButton(0, PadButton::A, false);
-    ASSERT_EQ(count<objPhoneConversation>(), 0) << "paged through with A";
+    hands.page(false);
+    steps(1);
+    ASSERT_EQ(count<objPhoneConversation>(), 0) << "never paged through";
     for (int i = 0; i < 200 && chief()->sprite_index != sprChiefShoot; ++i) steps(1);
     ASSERT_EQ(chief()->state, 2);
     // The player, just under the window with a loaded M16, aims up at him and holds the trigger.
@@ -247,16 +258,20 @@ TEST_F(Chief, OnThePadTheTalkIsPagedAndHisFightWonWithTheTrigger) {
     p->ammo = 40;
     p->x = 240;
     p->y = 120;
-    w().input().setPadAxis(0, PadAxis::RightY, -1);
-    w().input().setPadAxis(0, PadAxis::TriggerRight, 1);
+    hands.aim(0, -1);
+    hands.fire(true);
     for (int i = 0; i < 600 && chief() && chief()->sprite_index != sprChiefDie; ++i) {
         chief()->reload = 10;  // his guns held back: this is the player's side of the fight
         steps(1);
     }
+    hands.fire(false);
     ASSERT_TRUE(chief());
     EXPECT_EQ(chief()->sprite_index, sprChiefDie);
     EXPECT_GE(chief()->hits, 1);
     EXPECT_EQ(global.gunkill, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ChiefByPath, ::testing::Values(StartPath::Pad, StartPath::Touch),
+                         [](const auto& i) { return std::string(test::startPathName(i.param)); });
 
 }  // namespace

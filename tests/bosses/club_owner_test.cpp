@@ -1,18 +1,21 @@
 // The club owner: the zone that starts his scene, the talks and the fall as a story scene, the office doors,
-// and the execution at his head; then the whole scene on the pad in the club's own top floor.
+// and the execution at his head; then the whole scene on the pad and on the touch controls in the club's own
+// top floor.
 #include <cmath>
+#include <string>
 
 #include "bosses/club_owner.hpp"
 #include "combat/combat.hpp"
+#include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
 #include "core/touch_controller.hpp"
 #include "enemies/enemies.hpp"
-#include "engine/input.hpp"
 #include "levels/doors.hpp"
 #include "levels/mission.hpp"
 #include "player/player.hpp"
 #include "story/story.hpp"
+#include "tests/support/hands.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -198,72 +201,75 @@ TEST_F(ClubOwner, TheOfficeOpensOnlyOnAClearFloorAndNoStageClearShows) {
     }
 }
 
-// The top floor as the club lays it out, on the pad: the floor cleared, the player walks up to the owner,
-// pages his talks with A and walks round to his head; the execution ends the level and hands back a
-// combat player. The men are taken off the floor by the test, since the scene, not the fight, is tested.
-class ClubOwnerOnThePad : public TestWorld {
+// The top floor as the club lays it out, on the pad and on the touch controls from a real start: the floor
+// cleared, the player walks up to the owner, pages his talks and walks round to his head; the execution ends
+// the level and hands back a combat player. The men are taken off the floor by the test, since the scene, not
+// the fight, is tested.
+class ClubOwnerByPath : public TestWorld, public ::testing::WithParamInterface<StartPath> {
 protected:
-    // Leans the left stick toward a point until the player stands within `near` of it.
-    bool walkTo(double tx, double ty, double near = 3, int frames = 600) {
-        Input& in = w().input();
+    // Leans the walking stick toward a point until the player stands within `near` of it. He has way on him
+    // and the touch stick reaches him a frame late, so each axis is let go once it would coast to the point.
+    bool walkTo(test::Hands& hands, double tx, double ty, double near = 3, int frames = 600) {
+        const auto lean = [](double togo, double speed) {
+            const bool coasting = togo * speed > 0 && std::abs(togo) <= speed * speed + 1.5 * std::abs(speed);
+            return std::abs(togo) <= 1.5 || coasting ? 0.0 : togo > 0 ? 1.0 : -1.0;
+        };
         for (int f = 0; f < frames; ++f) {
             objPlayerMouse* p = one<objPlayerMouse>();
-            if (!p) return false;
+            if (!p) break;
             const double dx = tx - p->x, dy = ty - p->y;
             if (std::hypot(dx, dy) < near) {
-                in.setPadAxis(0, PadAxis::LeftX, 0);
-                in.setPadAxis(0, PadAxis::LeftY, 0);
+                hands.walk(0, 0);
                 steps(1);
                 return true;
             }
-            in.setPadAxis(0, PadAxis::LeftX, std::abs(dx) > 1.5 ? (dx > 0 ? 1 : -1) : 0);
-            in.setPadAxis(0, PadAxis::LeftY, std::abs(dy) > 1.5 ? (dy > 0 ? 1 : -1) : 0);
+            hands.walk(lean(dx, p->myxspeed), lean(dy, p->myyspeed));
             steps(1);
         }
+        hands.walk(0, 0);
         return false;
     }
 };
 
-TEST_F(ClubOwnerOnThePad, TheOwnersSceneAndExecutionPlayOnThePad) {
-    startAsPlayer(StartPath::Pad);
+TEST_P(ClubOwnerByPath, TheOwnersSceneAndExecutionPlay) {
+    resetGameState();
+    startAsPlayer(GetParam());
     w().room_goto(rmBossClubFloor3);
     steps(40);
     ASSERT_EQ(w().room(), rmBossClubFloor3);
     ASSERT_EQ(count<objEffectorInstant>(), 1);
     ASSERT_EQ(count<objPlayerMouse>(), 1);
+    test::Hands hands(w(), GetParam());
     for (objEnemy* e : w().all<objEnemy>()) e->instance_destroy();
     steps(2);
     EXPECT_FALSE(one<objDoorH>() == nullptr);
     // Round by the east hall and the corridor to the office door, then up to him.
-    ASSERT_TRUE(walkTo(568, 264));
-    ASSERT_TRUE(walkTo(568, 192));
-    ASSERT_TRUE(walkTo(512, 192));
-    ASSERT_TRUE(walkTo(512, 100));
-    Input& in = w().input();
-    in.setPadAxis(0, PadAxis::LeftY, -1);
+    ASSERT_TRUE(walkTo(hands, 568, 264));
+    ASSERT_TRUE(walkTo(hands, 568, 192));
+    ASSERT_TRUE(walkTo(hands, 512, 192));
+    ASSERT_TRUE(walkTo(hands, 512, 100));
+    hands.walk(0, -1);
     steps(8);
-    in.setPadAxis(0, PadAxis::LeftY, 0);
+    hands.walk(0, 0);
     objClubOwner* owner = one<objClubOwner>();
     ASSERT_NE(owner, nullptr);
     ASSERT_GE(owner->state, 1);
-    // A pages the talks; the fall plays between them.
+    // The page button pages the talks; the fall plays between them.
     for (int f = 0; f < 1200 && one<objClubOwner>() && one<objClubOwner>()->state != 5; ++f) {
-        in.setPadButton(0, PadButton::A, f % 16 < 2);
+        hands.page(f % 16 < 2);
         steps(1);
     }
-    in.setPadButton(0, PadButton::A, false);
+    hands.page(false);
     owner = one<objClubOwner>();
     ASSERT_NE(owner, nullptr);
     ASSERT_EQ(owner->state, 5);
     ASSERT_EQ(count<objPlayerMouse>(), 1);
-    ASSERT_TRUE(walkTo(owner->headX(), owner->headY() + 8, 3, 300) || count<objPKillOwner>() == 1);
-    for (int f = 0; f < 30 && count<objPKillOwner>() == 0; ++f) {
-        objPlayerMouse* p = one<objPlayerMouse>();
-        if (!p) break;
-        in.setPadAxis(0, PadAxis::LeftY, -1);
+    ASSERT_TRUE(walkTo(hands, owner->headX(), owner->headY() + 8, 3, 300) || count<objPKillOwner>() == 1);
+    for (int f = 0; f < 30 && count<objPKillOwner>() == 0 && one<objPlayerMouse>(); ++f) {
+        hands.walk(0, -1);
         steps(1);
     }
-    in.setPadAxis(0, PadAxis::LeftY, 0);
+    hands.walk(0, 0);
     ASSERT_EQ(count<objPKillOwner>(), 1);
     steps(600);
     EXPECT_EQ(count<objPKillOwner>(), 0);
@@ -273,5 +279,8 @@ TEST_F(ClubOwnerOnThePad, TheOwnersSceneAndExecutionPlayOnThePad) {
     for (objDeadBody* b : w().all<objDeadBody>()) corpse = corpse || b->sprite_index == sprOwnerDead;
     EXPECT_TRUE(corpse);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ClubOwnerByPath, ::testing::Values(StartPath::Pad, StartPath::Touch),
+                         [](const auto& i) { return std::string(test::startPathName(i.param)); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The prisoner in his cell: the pacing, the meeting that stops it for good, the talk and the hand-back,
 // bullets that do nothing before the talk is over, and the blow or the shot that lays him down.
 #include <cmath>
+#include <string>
 
 #include "bosses/assassin.hpp"
 #include "combat/combat.hpp"
@@ -8,11 +9,11 @@
 #include "core/game_state.hpp"
 #include "core/globals.hpp"
 #include "core/room_controller.hpp"
-#include "engine/assets.hpp"
 #include "engine/input.hpp"
 #include "player/player.hpp"
 #include "story/prisoner.hpp"
 #include "story/story.hpp"
+#include "tests/support/hands.hpp"
 #include "tests/support/test_world.hpp"
 #include "text/conversation.hpp"
 #include "velmora_assets.hpp"
@@ -87,7 +88,9 @@ protected:
         ASSERT_TRUE(g);
         EXPECT_NEAR(double(g->direction), dir, 1e-6);
         EXPECT_NEAR(double(g->image_angle), dir, 1e-6);
-        if (shot) EXPECT_EQ(g->sprite_index, assets().findSprite("sprAssassinTalkShot"));
+        if (shot) {
+            EXPECT_EQ(g->sprite_index, sprAssassinTalkShot);
+        }
     }
 };
 
@@ -207,32 +210,43 @@ TEST_F(Prisoner, APunchOrANightStickBlowThatReachesHimLaysHimDownAlongTheBlow) {
     }
 }
 
-TEST_F(Prisoner, OnThePadHisTalkIsPagedWithAAndThePunchIsTheTrigger) {
-    global.xbox = 1;
+// The talk and the blow played from a real start on the pad and on the touch controls.
+class PrisonerByPath : public Prisoner, public ::testing::WithParamInterface<StartPath> {};
+
+TEST_P(PrisonerByPath, HisTalkIsPagedAndThePunchIsTheTrigger) {
+    make();
+    resetGameState();
+    startAsPlayer(GetParam());
+    load("rmPoliceHQFloor3", kCell);
+    test::Hands hands(w(), GetParam());
     into(560, 150);
     steps(1);
     ASSERT_EQ(count<objPhoneConversation>(), 1);
     for (int i = 0; i < 600 && count<objPhoneConversation>() > 0; ++i) {
-        w().input().setPadButton(0, PadButton::A, i % 12 < 2);
+        hands.page(i % 12 < 2);
         steps(1);
     }
-    w().input().setPadButton(0, PadButton::A, false);
+    hands.page(false);
+    steps(1);
     ASSERT_EQ(count<objPhoneConversation>(), 0);
     for (int i = 0; i < 40 && prisoner()->state < 2; ++i) steps(1);
     ASSERT_EQ(prisoner()->state, 2);
-    // Face to face with him, empty-handed, the stick toward him and the trigger pulled.
+    // Face to face with him, empty-handed, the aim toward him and the trigger pulled.
     auto* p = one<objPlayerMouse>();
     ASSERT_TRUE(p);
     p->sprite_index = sprPWalkUnarmed;
     p->x = prisoner()->x - 12;
     p->y = prisoner()->y;
-    w().input().setPadAxis(0, PadAxis::RightX, 1);
+    hands.aim(1, 0);
     steps(2);
-    w().input().setPadAxis(0, PadAxis::TriggerRight, 1);
+    hands.fire(true);
     for (int i = 0; i < 30 && prisoner(); ++i) steps(1);
-    w().input().setPadAxis(0, PadAxis::TriggerRight, 0);
+    hands.fire(false);
     EXPECT_FALSE(prisoner()) << "beaten down";
     EXPECT_GT(count<objBloodDrop>(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PrisonerByPath, ::testing::Values(StartPath::Pad, StartPath::Touch),
+                         [](const auto& i) { return std::string(test::startPathName(i.param)); });
 
 }  // namespace
