@@ -39,11 +39,6 @@ constexpr double kSwordReach = 38;
 constexpr double kKeyWord = 2;
 constexpr double kSwords = 34;
 
-void drawShadowed(SpriteId s, double frame, double x, double y, double angle) {
-    draw_sprite_ext(s, frame, x + 1, y + 1, 1, 1, angle, c_black, 0.5);
-    draw_sprite_ext(s, frame, x, y, 1, 1, angle, c_white, 1);
-}
-
 bool lineBlocked(Instance& self, const objPlayer& p) {
     self.mask_index = sprWeaponMask;
     const bool blocked =
