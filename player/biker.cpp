@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "bosses/mansion.hpp"
+#include "bosses/van.hpp"
 #include "combat/combat.hpp"
 #include "controls/controls.hpp"
 #include "core/core.hpp"
@@ -31,18 +33,15 @@ VM_REGISTER(objPlayerBiker)
 namespace {
 
 const LateType kMiscEnemy("objMiscEnemy");
-const LateType kBoss("objBoss");
-const LateType kPanther("objPanther");
-const LateType kVan("objVan");
 
 constexpr int kKeyShift = 16;
 
 void stageClear(objPlayerBiker& self) {
-    if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || instance_exists(kVan.get()))
+    if (room() == rmTrainstationDownstairs || room() == rmPoliceHQFloor3 || instance_exists(obj<objVan>()))
         self.clear = 1;
     int hostiles = instance_number(obj<objEnemy>()) + instance_number(obj<objKnockedOut>()) +
                    instance_number(obj<objECrawl>());
-    for (const LateType* k : {&kMiscEnemy, &kBoss}) hostiles += instance_number(k->get());
+    hostiles += instance_number(kMiscEnemy.get()) + instance_number(obj<objBoss>());
     if (hostiles > 0) {
         self.clear = 0;
         return;
@@ -223,7 +222,7 @@ void objPlayerBiker::hitByBullet(objEBullet& bullet) { pl::bulletHit(*this, bull
 void objPlayerBiker::globalMousePressed(int button) {
     if (global.xbox == 1 || button != static_cast<int>(MouseButton::Middle)) return;
     std::vector<Instance*> kinds;
-    for (ObjectType k : {obj<objEnemy>(), obj<objEnemyIdle>(), kBoss.get(), kPanther.get(), kMiscEnemy.get()})
+    for (ObjectType k : {obj<objEnemy>(), obj<objEnemyIdle>(), obj<objBoss>(), obj<objPanther>(), kMiscEnemy.get()})
         if (k.valid())
             for (Instance* i : world().all(k)) kinds.push_back(i);
     pl::pointerLock(*this, kinds);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bosses/encounter.hpp"
+#include "bosses/mansion.hpp"
 #include "combat/combat.hpp"
 #include "core/core.hpp"
 #include "core/globals.hpp"
@@ -27,7 +28,6 @@ VM_ON_COLLISION(objOldman, objBullet, &objOldman::hitByBullet)
 
 namespace {
 
-const LateType kBossgun("objBossgun");
 constexpr double kTalk = 0;  // the room's one talk
 
 // The frame of each pose at which the scene moves on.
@@ -149,7 +149,7 @@ void objOldman::theShot() {
     p->image_index = 0;
     wait = 60;
     // The gun is let fall and slides a little down and to the right.
-    if (Instance* gun = instance_create(p->x + 5, p->y + 5, kBossgun.get())) {
+    if (Instance* gun = instance_create(p->x + 5, p->y + 5, obj<objBossgun>())) {
         gun->friction = 0.1;
         gun->speed = 1;
         gun->direction = -45;

@@ -46,23 +46,24 @@ SpriteInfo box(const std::string& name, int w, int h, int frames) {
 class DevTools : public PlayerWorld {};
 
 TEST_F(DevTools, TheSpriteReportCountsSpritesBelowOneThousandOnly) {
-    const std::vector<double> r0 = report();
-    EXPECT_NEAR(r0[3], std::sqrt(r0[2]) * 2.54 / 300, 1e-5) << "the side of a square print at 300 dpi";
-    const SpriteId made = assets().addSprite(box("sprReportTest", 10, 20, 3));
-    ASSERT_LT(made.index, 1000);
-    const std::vector<double> r1 = report();
-    EXPECT_EQ(r1[0], r0[0] + 1);
-    EXPECT_EQ(r1[1], r0[1] + 3);
-    EXPECT_EQ(r1[2], r0[2] + 600);
-    assets().removeSprite(made);
-    EXPECT_EQ(report(), r0) << "a deleted sprite is skipped";
-    // Past number 999 nothing counts, however large.
+    // Enough sprites that the report's bound falls inside the table, whatever the game holds.
     std::vector<SpriteId> filler;
     while (int(assets().sprites().size()) < 1000)
         filler.push_back(assets().addSprite(box("sprFiller" + std::to_string(filler.size()), 1, 1, 1)));
-    const std::vector<double> r2 = report();
+    const std::vector<double> r0 = report();
+    EXPECT_NEAR(r0[3], std::sqrt(r0[2]) * 2.54 / 300, 1e-5) << "the side of a square print at 300 dpi";
+    // The last one counted is taken out of the table: it goes from every line.
+    const SpriteId last(999);
+    const SpriteInfo info = assets().sprites()[last.index];
+    ASSERT_FALSE(info.removed);
+    assets().removeSprite(last);
+    const std::vector<double> r1 = report();
+    EXPECT_EQ(r1[0], r0[0] - 1) << "a deleted sprite is skipped";
+    EXPECT_EQ(r1[1], r0[1] - info.frames);
+    EXPECT_EQ(r1[2], r0[2] - double(info.width) * info.height * info.frames);
+    // Past number 999 nothing counts, however large.
     assets().addSprite(box("sprBeyondTheReport", 1000, 1000, 8));
-    EXPECT_EQ(report(), r2);
+    EXPECT_EQ(report(), r1);
 }
 
 // The sandbox's two buttons, counted on the frame of the press.
