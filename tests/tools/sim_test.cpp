@@ -324,6 +324,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const int opens = c.showdown ? c.index : c.index + 1;
         const double grade = last["globals"]["grade"][c.index].get<double>();
         EXPECT_GT(grade, 0) << "the chapter was graded";
+        if (c.showdown) EXPECT_EQ(grade, 15) << "the credits grade the story's last chapter at the top";
         EXPECT_EQ(last["globals"]["levels"][opens], 1) << "the next chapter is open";
         std::ifstream saves(save / "saves.dat");
         std::vector<std::string> lines;
