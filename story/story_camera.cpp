@@ -102,6 +102,8 @@ void storyFrame(double px, double py, double shift, bool raised) {
 }
 
 void scrStoryCamera(objPlayerMouseHouse& self) {
+    // The photograph leaving the balcony leads the view (it eases toward it) up to the fade.
+    if (instance_exists(obj<objPicture>())) return;
     const bool box = instance_exists(obj<objPhoneConversation>());
     View& v = world().views()[0];
     if (self.aimfar == 1 && self.valid == 1) {
@@ -118,7 +120,7 @@ void scrStoryCamera(objPlayerMouseHouse& self) {
     }
     const bool props = instance_exists(obj<objPhone>()) || instance_exists(obj<objBoss4>()) ||
                        instance_exists(obj<objBossPhone>()) || instance_exists(obj<objTrain>());
-    if (self.active == 1 || !props || (instance_exists(obj<objBodyguard>()) && !instance_exists(obj<objPicture>()))) {
+    if (self.active == 1 || !props || instance_exists(obj<objBodyguard>())) {
         storyFrame(self.x, self.y, box ? 88 : 0, false);
         return;
     }

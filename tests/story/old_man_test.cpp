@@ -1,6 +1,7 @@
 // The balcony's last scene: the line that starts it, the walk to the old man, the talk, the shot, the new
 // song, the walk to the railing, the mask thrown away, the cigarette and the photograph that leads to the
 // credits, and a shot fired at him before it all.
+#include <algorithm>
 #include <cmath>
 
 #include "combat/combat.hpp"
@@ -147,7 +148,13 @@ TEST_F(OldMan, TheWholeSceneRunsToTheCreditsWithoutTheControlsComingBack) {
     const double before = gap();
     steps(30);
     EXPECT_LT(gap(), before) << "the view follows the photograph";
-    steps(419);
+    // The man's camera lets go of him: the photograph stays on screen up to the fade.
+    double widest = 0;
+    for (int f = 0; f < 419; ++f) {
+        steps(1);
+        widest = std::max(widest, gap());
+    }
+    EXPECT_LT(widest, w().views()[0].h / 4);
     EXPECT_EQ(one<objEffector>()->fade, 0);
     steps(1);
     EXPECT_EQ(one<objEffector>()->fade, 1) << "450 frames after the photograph";

@@ -224,7 +224,9 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
 // (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
-// second is played again in Russian, chosen on the title's language option before the road.
+// second is played again in Russian, chosen on the title's language option before the road. The story's
+// last chapter has no score screen: its road goes on past the old man on the roof and the credits, which
+// grade and store it, to the fifth part's title, typed whole, and the rewind card.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
@@ -234,6 +236,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
         const char* language = nullptr;  // chosen on the title before the road, when not English
+        int titled = 0;  // the frame the part title stands typed whole on, when the road goes on past it
         const char* nextKey = nullptr;  // the next chapter's start room, when not the next rmSequence
         const char* nextCard = "rmChapter";  // the room the chapter select's launch of the next chapter opens
     };
@@ -256,14 +259,15 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
         // The office's lift brings the player back down to the lobby, where the van comes in; after the bar the
         // fourth part's title, before the hospital.
-        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, "rmSequence12bDownstairs", "rmHospitalTitle"},
+        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, 0, "rmSequence12bDownstairs", "rmHospitalTitle"},
         // From the street below the flat, within the chapter as the hospital's way home leaves it; the
         // headquarters' lift brings the player back down to the car.
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
         // The club's car waits in the street below its three floors; the road ends in the last chapter's first room.
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
-        // The mansion ends the story with no score screen: its hall in the middle, the roof at the end.
-        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmMansionBalcony", 1, 100, 3000, 6900, -1, nullptr, "rmMansionMainHall"},
+        // The mansion ends the story with no score screen: its hall in the middle, then the roof and the old
+        // man; the credits grade and store the chapter, and the fifth part's title leads to the rewind card.
+        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmRewind", 1, 100, 3000, 21250, -1, "PART FIVE.", "rmMansionMainHall", nullptr, 21000},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
         {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
         {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
@@ -284,7 +288,8 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         if (c.language) ASSERT_EQ(chooseLanguageOnTheTitle(save, 1), c.language);
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
-        const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," + std::to_string(c.end);
+        const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," +
+                                   (c.titled ? std::to_string(c.titled) + "," : "") + std::to_string(c.end);
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
@@ -293,49 +298,51 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> printed = printedFrames(out);
-        ASSERT_EQ(printed.size(), 3u) << out;
+        ASSERT_EQ(printed.size(), c.titled ? 4u : 3u) << out;
+        const nlohmann::json& last = printed.back();
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
-        EXPECT_EQ(printed[2]["room"], c.next) << "the next chapter's flat";
-        EXPECT_EQ(printed[2]["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
+        EXPECT_EQ(last["room"], c.next) << "the next chapter's flat";
+        EXPECT_EQ(last["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
         {
-            const nlohmann::json& g = printed[2]["globals"];
+            const nlohmann::json& g = last["globals"];
             EXPECT_EQ(g["language"][g["current_lang"].get<int>()], c.language ? c.language : "en");
         }
-        if (c.showdown) {
-            EXPECT_EQ(printed[1]["room"], c.showdown);
-            // The hall is done once its master is dead, his call taken and his gun carried out; the chapter
-            // is graded and stored by the credits after the roof.
-            ASSERT_EQ(printed[2]["instances"].size(), 1u);
-            EXPECT_EQ(printed[2]["instances"][0]["sprite_index"], "sprPWalkBossgun") << "his gun carried up";
-            EXPECT_EQ(printed[2]["globals"]["done"], 0);
-            std::filesystem::remove_all(save);
-            continue;
-        }
-        EXPECT_EQ(printed[1]["room"], "rmScore");
+        EXPECT_EQ(printed[1]["room"], c.showdown ? c.showdown : "rmScore");
         // The last chapter of the first part ends on the second part's title.
-        if (std::string(c.next) == "rmPart") {
-            EXPECT_EQ(printed[2]["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
+        const nlohmann::json& titled = printed[2];
+        if (std::string(c.next) == "rmPart" || c.part) {
+            EXPECT_EQ(titled["room"], "rmPart");
+            EXPECT_EQ(titled["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
         }
         if (c.part) {
-            ASSERT_EQ(printed[2]["instances"].size(), 1u) << "the part title is up";
-            const nlohmann::json& card = printed[2]["instances"][0];
+            ASSERT_EQ(titled["instances"].size(), 1u) << "the part title is up";
+            const nlohmann::json& card = titled["instances"][0];
             EXPECT_EQ(card["current"], 0) << "still on its first line";
             EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
+        }
+        if (c.part && !c.titled) {
             // Closed on the part title and started again over the same save area: the chapter select, moved
             // from the first chapter to the next one, has it open with the last one's grade, and starts it.
             expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
-                           printed[2]["globals"]["grade"],
+                           last["globals"]["grade"],
                            c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str(), c.nextCard);
         }
-        EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
-        EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
+        // The story's last chapter opens no chapter of its own: it is kept open itself.
+        const int opens = c.showdown ? c.index : c.index + 1;
+        const double grade = last["globals"]["grade"][c.index].get<double>();
+        EXPECT_GT(grade, 0) << "the chapter was graded";
+        if (c.showdown) EXPECT_EQ(grade, 15) << "the credits grade the story's last chapter at the top";
+        EXPECT_EQ(last["globals"]["levels"][opens], 1) << "the next chapter is open";
         std::ifstream saves(save / "saves.dat");
-        std::string masks, opened;
-        ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
-        ASSERT_GT(opened.size(), static_cast<std::size_t>(c.index + 1));
-        EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(saves, line);) lines.push_back(line);
+        ASSERT_GT(lines.size(), static_cast<std::size_t>(5 + c.index)) << "no saves.dat";
+        const std::string &masks = lines[0], &opened = lines[1];
+        ASSERT_GT(opened.size(), static_cast<std::size_t>(opens));
+        EXPECT_EQ(opened[opens], '1') << "saves.dat keeps the next chapter open: " << opened;
+        EXPECT_EQ(std::stod(lines[5 + c.index]), grade) << "saves.dat keeps the chapter's grade";
         if (c.mask >= 0) {
-            EXPECT_EQ(printed[2]["globals"]["masks"][c.mask], 1) << "the hidden mask was taken";
+            EXPECT_EQ(last["globals"]["masks"][c.mask], 1) << "the hidden mask was taken";
             ASSERT_GT(masks.size(), static_cast<std::size_t>(c.mask));
             EXPECT_EQ(masks[c.mask], '1') << "saves.dat keeps the hidden mask: " << masks;
         }
@@ -778,43 +785,6 @@ std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
     for (const nlohmann::json& f : frames)
         if (rooms.empty() || rooms.back() != f["room"]) rooms.push_back(f["room"]);
     return rooms;
-}
-
-// The credits as the machine player sat through them: the cards, the roll to its end, a click, the fifth
-// part's title typed whole, and the rewind card's room. The road starts in the credits, entered as the
-// balcony's last fade enters them, because the mansion's floors before them are another road's (the
-// balcony's scene is tested on its own); it still boots as a player's game boots.
-TEST(Sim, TheCreditsSaveTheLastChapterAndTypeTheFifthPartsTitleOnTheWayToTheRewindCard) {
-    vm::test::TempDir save;
-    int rc = 0;
-    std::string out = run("--room rmCredits --seed 1 --frames 12300 --every 10 --only objPartTitle --save " +
-                              save.path().string() + " --timeline " + VELMORA_TESTS_DIR +
-                              "/tools/data/credits_to_rewind.timeline",
-                          &rc, true);
-    ASSERT_EQ(rc, 0) << out;
-    const std::vector<nlohmann::json> frames = printedFrames(out);
-    ASSERT_FALSE(frames.empty()) << out;
-    EXPECT_EQ(roomsOf(frames), (std::vector<std::string>{"rmCredits", "rmPart", "rmRewind"}));
-    double typed = -1;
-    for (const nlohmann::json& f : frames) {
-        if (f["room"] == "rmCredits") {
-            EXPECT_EQ(f["globals"]["levels"][15], 1) << "the last chapter is open from the credits' start";
-            EXPECT_EQ(f["globals"]["grade"][15], 15) << "graded at the top";
-        }
-        if (f["room"] != "rmPart" || f["instances"].size() != 1) continue;
-        EXPECT_EQ(f["globals"]["parttitle"][0], "PART FIVE.");
-        const auto& title = f["instances"][0];
-        if (title["current"] == 0) typed = std::max(typed, title["letter"].get<double>());
-    }
-    EXPECT_GE(typed, std::string("PART FIVE.").size()) << "typed whole";
-    EXPECT_EQ(frames.back()["globals"]["xbox"], 0) << "played on the keyboard";
-    std::ifstream saves(save.path() / "saves.dat");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(saves, line);) lines.push_back(line);
-    ASSERT_GT(lines.size(), 20u) << "no saves.dat";
-    ASSERT_GT(lines[1].size(), 15u);
-    EXPECT_EQ(lines[1][15], '1') << "saves.dat keeps the last chapter open: " << lines[1];
-    EXPECT_EQ(lines[5 + 15], "15") << "and its grade";
 }
 
 // Each bonus chapter as the machine player played it from a real start: booted with a progress file that
