@@ -223,7 +223,9 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
 // (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
-// second is played again in Russian, chosen on the title's language option before the road.
+// second is played again in Russian, chosen on the title's language option before the road. The phone
+// company's chapter has no score screens: its bike rides from the car park straight to the next flat, and
+// the chapter is still the one open.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
@@ -233,6 +235,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
         const char* language = nullptr;  // chosen on the title before the road, when not English
+        // The level's vehicle rides straight on to the next flat: no score screen, no grade; the middle frame
+        // is in this room, the floor done, and the chapter stays open.
+        const char* straightOn = nullptr;
     };
     const Chapter chapters[] = {
         {0, "alley_to_second_chapter", "keyboard", "rmAlley", "rmSequence1", "rmAlley", "rmSequence2", 1, 100, 1600, 2800},
@@ -267,6 +272,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // arcade's floors.
         {16, "sixteenth_chapter", "keyboard", "rmRewind", "", "rmNoodleShop", "rmMCSequence2", 1, 1400, 5100, 6200, 17},
         {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
+        // The phone company: the masked man its top floor's desk calls lies stamped, and the bike in the car park
+        // rides on to the next flat.
+        {18, "eighteenth_chapter", "keyboard", "rmMCSequence3", "", "rmPhoneHomEntranceBiker", "rmMCSequence4", 1, 1000, 3850, 4300, -1, nullptr, nullptr, nullptr, "rmPhoneHomUpstairsBiker"},
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780, -1, nullptr, nullptr, "ru"},
     };
     for (const Chapter& c : chapters) {
@@ -282,7 +290,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
-                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : "objEffector") + " --save " + save.string() +
+                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : c.straightOn ? "objPlayerBoss" : "objEffector") + " --save " + save.string() +
                                   " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
@@ -305,28 +313,38 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             std::filesystem::remove_all(save);
             continue;
         }
-        EXPECT_EQ(printed[1]["room"], "rmScore");
-        // The last chapter of the first part ends on the second part's title.
-        if (std::string(c.next) == "rmPart") {
-            EXPECT_EQ(printed[2]["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
+        // The chapter open once the road is over: the next one after a score screen, else this one still.
+        const int opens = c.straightOn ? c.index : c.index + 1;
+        if (c.straightOn) {
+            EXPECT_EQ(printed[1]["room"], c.straightOn);
+            EXPECT_EQ(printed[1]["globals"]["done"], 1) << "the floor is done";
+            ASSERT_EQ(printed[1]["instances"].size(), 1u) << out;
+            EXPECT_EQ(printed[1]["instances"][0]["sprite_index"], "sprPStomped") << "the masked man stamped";
+            EXPECT_EQ(printed[2]["globals"]["done"], 0);
+        } else {
+            EXPECT_EQ(printed[1]["room"], "rmScore");
+            // The last chapter of the first part ends on the second part's title.
+            if (std::string(c.next) == "rmPart") {
+                EXPECT_EQ(printed[2]["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
+            }
+            if (c.part) {
+                ASSERT_EQ(printed[2]["instances"].size(), 1u) << "the part title is up";
+                const nlohmann::json& card = printed[2]["instances"][0];
+                EXPECT_EQ(card["current"], 0) << "still on its first line";
+                EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
+                // Closed on the part title and started again over the same save area: the chapter select, moved
+                // from the first chapter to the next one, has it open with the last one's grade, and starts it.
+                expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
+                               printed[2]["globals"]["grade"], ("rmSequence" + std::to_string(c.index + 2)).c_str());
+            }
+            EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
         }
-        if (c.part) {
-            ASSERT_EQ(printed[2]["instances"].size(), 1u) << "the part title is up";
-            const nlohmann::json& card = printed[2]["instances"][0];
-            EXPECT_EQ(card["current"], 0) << "still on its first line";
-            EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
-            // Closed on the part title and started again over the same save area: the chapter select, moved
-            // from the first chapter to the next one, has it open with the last one's grade, and starts it.
-            expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
-                           printed[2]["globals"]["grade"], ("rmSequence" + std::to_string(c.index + 2)).c_str());
-        }
-        EXPECT_GT(printed[2]["globals"]["grade"][c.index].get<double>(), 0) << "the chapter was graded";
-        EXPECT_EQ(printed[2]["globals"]["levels"][c.index + 1], 1) << "the next chapter is open";
+        EXPECT_EQ(printed[2]["globals"]["levels"][opens], 1) << "the chapter is open";
         std::ifstream saves(save / "saves.dat");
         std::string masks, opened;
         ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
-        ASSERT_GT(opened.size(), static_cast<std::size_t>(c.index + 1));
-        EXPECT_EQ(opened[c.index + 1], '1') << "saves.dat keeps the next chapter open: " << opened;
+        ASSERT_GT(opened.size(), static_cast<std::size_t>(opens));
+        EXPECT_EQ(opened[opens], '1') << "saves.dat keeps the chapter open: " << opened;
         if (c.mask >= 0) {
             EXPECT_EQ(printed[2]["globals"]["masks"][c.mask], 1) << "the hidden mask was taken";
             ASSERT_GT(masks.size(), static_cast<std::size_t>(c.mask));
