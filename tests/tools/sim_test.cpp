@@ -226,7 +226,9 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
 // second is played again in Russian, chosen on the title's language option before the road. The story's
 // last chapter has no score screen: its road goes on past the old man on the roof and the credits, which
-// grade and store it, to the fifth part's title, typed whole, and the rewind card.
+// grade and store it, to the fifth part's title, typed whole, and the rewind card. The phone company's
+// chapter has none either: its bike rides from the car park straight to the next flat, and the chapter is
+// still the one open.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
@@ -236,6 +238,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const char* part = nullptr;  // the part title's first line, when the road ends on it typed whole
         const char* showdown = nullptr;  // the room the last chapter's fight is in: no score screen follows
         const char* language = nullptr;  // chosen on the title before the road, when not English
+        // The level's vehicle rides straight on to the next flat: no score screen, no grade; the middle frame
+        // is in this room, the floor done, and the chapter stays open.
+        const char* straightOn = nullptr;
         int titled = 0;  // the frame the part title stands typed whole on, when the road goes on past it
         const char* nextKey = nullptr;  // the next chapter's start room, when not the next rmSequence
         const char* nextCard = "rmChapter";  // the room the chapter select's launch of the next chapter opens
@@ -259,7 +264,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {10, "eleventh_chapter", "keyboard", "rmSequence11", "", "rmHouse4Middle", "rmSequence12", 1, 1000, 9300, 10900},
         // The office's lift brings the player back down to the lobby, where the van comes in; after the bar the
         // fourth part's title, before the hospital.
-        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, 0, "rmSequence12bDownstairs", "rmHospitalTitle"},
+        {11, "deadline_chapter", "keyboard", "rmSequence12", "", "rmOfficeEntrance", "rmPart", 1, 1000, 11500, 13340, -1, "PART FOUR.", nullptr, nullptr, nullptr, 0, "rmSequence12bDownstairs", "rmHospitalTitle"},
         // From the street below the flat, within the chapter as the hospital's way home leaves it; the
         // headquarters' lift brings the player back down to the car.
         {13, "thirteenth_chapter", "keyboard", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8700, 9500},
@@ -267,7 +272,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {14, "fourteenth_chapter", "keyboard", "rmSequence14", "", "rmBossClubFloor1", "rmMansionEntrance", 1, 1000, 10600, 12200},
         // The mansion ends the story with no score screen: its hall in the middle, then the roof and the old
         // man; the credits grade and store the chapter, and the fifth part's title leads to the rewind card.
-        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmRewind", 1, 100, 3000, 21250, -1, "PART FIVE.", "rmMansionMainHall", nullptr, 21000},
+        {15, "fifteenth_chapter", "keyboard", "rmMansionEntrance", "rmChapter", "rmMansionEntrance", "rmRewind", 1, 100, 3000, 21250, -1, "PART FIVE.", "rmMansionMainHall", nullptr, nullptr, 21000},
         {1, "second_chapter_pad", "pad", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 6700, 8860},
         {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
         {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
@@ -277,6 +282,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         // arcade's floors.
         {16, "sixteenth_chapter", "keyboard", "rmRewind", "", "rmNoodleShop", "rmMCSequence2", 1, 1400, 5100, 6200, 17},
         {17, "seventeenth_chapter", "keyboard", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 1, 1000, 5400, 6380},
+        // The phone company: the masked man its top floor's desk calls lies stamped, and the bike in the car park
+        // rides on to the next flat.
+        {18, "eighteenth_chapter", "keyboard", "rmMCSequence3", "", "rmPhoneHomEntranceBiker", "rmMCSequence4", 1, 1000, 3850, 4300, -1, nullptr, nullptr, nullptr, "rmPhoneHomUpstairsBiker"},
         {1, "second_chapter", "keyboard", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1000, 3500, 4780, -1, nullptr, nullptr, "ru"},
     };
     for (const Chapter& c : chapters) {
@@ -293,7 +301,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const std::string chapter = *c.chapter ? std::string(" --chapter ") + c.chapter : "";
         std::string out = run("--input " + std::string(c.input) + " --room " + c.flat + chapter + " --seed " +
                                   std::to_string(c.seed) + " --frames " + std::to_string(c.end) + " --print " + frames +
-                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : "objEffector") + " --save " + save.string() +
+                                  " --only " + (c.part ? "objPartTitle" : c.showdown ? "objPlayer" : c.straightOn ? "objPlayerBoss" : "objEffector") + " --save " + save.string() +
                                   " --timeline " + timeline,
                               &rc, true);
         ASSERT_EQ(rc, 0) << out;
@@ -307,40 +315,49 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
             const nlohmann::json& g = last["globals"];
             EXPECT_EQ(g["language"][g["current_lang"].get<int>()], c.language ? c.language : "en");
         }
-        EXPECT_EQ(printed[1]["room"], c.showdown ? c.showdown : "rmScore");
-        // The last chapter of the first part ends on the second part's title.
-        const nlohmann::json& titled = printed[2];
-        if (std::string(c.next) == "rmPart" || c.part) {
-            EXPECT_EQ(titled["room"], "rmPart");
-            EXPECT_EQ(titled["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
-        }
-        if (c.part) {
-            ASSERT_EQ(titled["instances"].size(), 1u) << "the part title is up";
-            const nlohmann::json& card = titled["instances"][0];
-            EXPECT_EQ(card["current"], 0) << "still on its first line";
-            EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
-        }
-        if (c.part && !c.titled) {
-            // Closed on the part title and started again over the same save area: the chapter select, moved
-            // from the first chapter to the next one, has it open with the last one's grade, and starts it.
-            expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
-                           last["globals"]["grade"],
-                           c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str(), c.nextCard);
-        }
-        // The story's last chapter opens no chapter of its own: it is kept open itself.
-        const int opens = c.showdown ? c.index : c.index + 1;
-        const double grade = last["globals"]["grade"][c.index].get<double>();
-        EXPECT_GT(grade, 0) << "the chapter was graded";
-        if (c.showdown) EXPECT_EQ(grade, 15) << "the credits grade the story's last chapter at the top";
-        EXPECT_EQ(last["globals"]["levels"][opens], 1) << "the next chapter is open";
+        // The chapter open once the road is over: the next one after a score screen; after the story's last
+        // chapter, or a ride straight on, this one still.
+        const int opens = c.showdown || c.straightOn ? c.index : c.index + 1;
         std::ifstream saves(save / "saves.dat");
         std::vector<std::string> lines;
         for (std::string line; std::getline(saves, line);) lines.push_back(line);
         ASSERT_GT(lines.size(), static_cast<std::size_t>(5 + c.index)) << "no saves.dat";
         const std::string &masks = lines[0], &opened = lines[1];
+        if (c.straightOn) {
+            EXPECT_EQ(printed[1]["room"], c.straightOn);
+            EXPECT_EQ(printed[1]["globals"]["done"], 1) << "the floor is done";
+            ASSERT_EQ(printed[1]["instances"].size(), 1u) << out;
+            EXPECT_EQ(printed[1]["instances"][0]["sprite_index"], "sprPStomped") << "the masked man stamped";
+            EXPECT_EQ(last["globals"]["done"], 0);
+        } else {
+            EXPECT_EQ(printed[1]["room"], c.showdown ? c.showdown : "rmScore");
+            // The last chapter of the first part ends on the second part's title.
+            const nlohmann::json& titled = printed[2];
+            if (std::string(c.next) == "rmPart" || c.part) {
+                EXPECT_EQ(titled["room"], "rmPart");
+                EXPECT_EQ(titled["globals"]["parttitle"][0], c.part ? c.part : "PART TWO.");
+            }
+            if (c.part) {
+                ASSERT_EQ(titled["instances"].size(), 1u) << "the part title is up";
+                const nlohmann::json& card = titled["instances"][0];
+                EXPECT_EQ(card["current"], 0) << "still on its first line";
+                EXPECT_GE(card["letter"].get<double>(), std::string(c.part).size()) << "typed whole";
+            }
+            if (c.part && !c.titled) {
+                // Closed on the part title and started again over the same save area: the chapter select, moved
+                // from the first chapter to the next one, has it open with the last one's grade, and starts it.
+                expectPickedUp(continueFromTheTitle(save, c.index + 1), c.index + 1, {c.index, c.index + 1},
+                               last["globals"]["grade"],
+                               c.nextKey ? c.nextKey : ("rmSequence" + std::to_string(c.index + 2)).c_str(), c.nextCard);
+            }
+            const double grade = last["globals"]["grade"][c.index].get<double>();
+            EXPECT_GT(grade, 0) << "the chapter was graded";
+            if (c.showdown) EXPECT_EQ(grade, 15) << "the credits grade the story's last chapter at the top";
+            EXPECT_EQ(std::stod(lines[5 + c.index]), grade) << "saves.dat keeps the chapter's grade";
+        }
+        EXPECT_EQ(last["globals"]["levels"][opens], 1) << "the chapter is open";
         ASSERT_GT(opened.size(), static_cast<std::size_t>(opens));
-        EXPECT_EQ(opened[opens], '1') << "saves.dat keeps the next chapter open: " << opened;
-        EXPECT_EQ(std::stod(lines[5 + c.index]), grade) << "saves.dat keeps the chapter's grade";
+        EXPECT_EQ(opened[opens], '1') << "saves.dat keeps the chapter open: " << opened;
         if (c.mask >= 0) {
             EXPECT_EQ(last["globals"]["masks"][c.mask], 1) << "the hidden mask was taken";
             ASSERT_GT(masks.size(), static_cast<std::size_t>(c.mask));

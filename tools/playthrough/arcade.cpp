@@ -8,25 +8,30 @@
 
 namespace pilot {
 
-namespace {
-
 // The bike takes the rider whose mask meets a point 8 px off its side, with his x within 6 px of its own:
-// he comes to it from the side he is on, level with its middle.
-void ride(Run& run, const Instance& me, const objMCBike& bike, long f) {
-    const double side = me.y < bike.y ? -1 : 1;
-    const Point beside{bike.x, bike.y + side * 22}, against{bike.x, bike.y + side * 12};
-    const bool lined = std::abs(me.x - bike.x) < 3 && std::abs(me.y - beside.y) < 12;
+// he comes to it from the side he is on. Across a bike lying along x, level with its middle, and straight
+// in; beside one standing along y, level with it, and in towards its middle, through the few pixels where
+// his x is close enough and his mask still meets the point.
+void rideBike(Run& run, const Instance& me, const objMCBike& bike, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    const bool upright = std::abs(std::sin(bike.image_angle * M_PI / 180)) > 0.7;
+    const double ax = upright ? me.x - bike.x : me.y - bike.y, along = upright ? me.y - bike.y : me.x - bike.x;
+    const double side = ax < 0 ? -1 : 1;
+    const Point beside = upright ? Point{bike.x + side * 22, bike.y} : Point{bike.x, bike.y + side * 22};
+    const Point against = upright ? Point{bike.x, bike.y} : Point{bike.x, bike.y + side * 12};
+    // Gone past the middle of an upright one without being taken: out to its side again.
+    const bool lined = std::abs(along) < 3 && (upright ? std::abs(ax) < 34 && std::abs(ax) > 2.5
+                                                       : std::abs(std::abs(ax) - 22) < 12);
     if (!lined) {
         walkTo(run, me, beside, f, 2);
         return;
     }
-    const auto frame = static_cast<std::uint64_t>(f);
-    run.p.walk(frame, 0, against.y - me.y);
+    run.p.walk(frame, upright ? against.x - me.x : 0, upright ? 0 : against.y - me.y);
     run.p.aim(frame, me, at(bike));
 }
 
 // The flat: the phone on the wall is answered from below it; then out by the door.
-void flatStep(Run& run, objPlayerBikerHouse& me, long f) {
+void bikerFlatStep(Run& run, objPlayerBikerHouse& me, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
     objPimpPhone* phone = world().first<objPimpPhone>();
@@ -46,6 +51,8 @@ void flatStep(Run& run, objPlayerBikerHouse& me, long f) {
         p.aim(frame, me, exit->where);
     }
 }
+
+namespace {
 
 // The noodle shop once nobody is left standing: the mask in the washroom, through the kitchen door into
 // the cook's corner, into the cook, and once he is let go back out to the bike.
@@ -87,14 +94,14 @@ bool arcadeStep(Run& run, long f) {
     run.p.attack(frame, false);
     if (r == rmMCSequence2) {
         if (!home) return false;
-        flatStep(run, *home, f);
+        bikerFlatStep(run, *home, f);
         return true;
     }
     if (r == rmNoodleShop && shopStep(run, *me, f)) return true;
     objMCBike* bike = w.first<objMCBike>();
     if (!bike || global.done != 1 || bike->sprite_index != sprMCBike) return false;
     run.p.pickup(frame, false);
-    ride(run, *me, *bike, f);
+    rideBike(run, *me, *bike, f);
     return true;
 }
 

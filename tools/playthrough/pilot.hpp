@@ -24,6 +24,9 @@
 #include "story/story.hpp"
 #include "velmora_assets.hpp"
 
+struct objMCBike;
+struct objPlayerBikerHouse;
+
 namespace pilot {
 
 using namespace vm;
@@ -493,6 +496,13 @@ bool homeStep(Run& run, long f);
 bool fightingBiker();
 // The second storyline's flat, garage and noodle shop once clear, and the bike at a level's end (arcade.cpp).
 bool arcadeStep(Run& run, long f);
+// The rider's flat: the phone on the wall answered, then out by the door.
+void bikerFlatStep(Run& run, objPlayerBikerHouse& me, long f);
+// Onto the bike from the side the rider is on, once it may take him.
+void rideBike(Run& run, const Instance& me, const objMCBike& bike, long f);
+// The phone company's chapter (phonehome.cpp): the flat and its yard, the bike at the ground floor's end, and
+// on the top floor the executive, his desk and the masked man it calls, cut down and kicked.
+bool phoneCompanyStep(Run& run, long f);
 // The hospital's top floor and entrance (hospital.cpp): the patient's walk past the watchers.
 bool hospitalStep(Run& run, long f);
 // The store on the last visit (last_store.cpp): the clerk's talk, which plays on into the body's scene, and
