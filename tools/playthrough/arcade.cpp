@@ -1,6 +1,8 @@
 // The second storyline's first two chapters outside the fight: the rider's flat (the phone) and garage (the
 // helmet and the bike), the noodle shop once it is clear (its hidden mask, the corner where the cook hides,
 // the cook himself), and the bike that ends a level once its task is done.
+#include <cmath>
+
 #include "levels/car.hpp"
 #include "player/biker.hpp"
 #include "story/noodle_shop.hpp"
@@ -8,25 +10,30 @@
 
 namespace pilot {
 
-namespace {
-
 // The bike takes the rider whose mask meets a point 8 px off its side, with his x within 6 px of its own:
-// he comes to it from the side he is on, level with its middle.
-void ride(Run& run, const Instance& me, const objMCBike& bike, long f) {
-    const double side = me.y < bike.y ? -1 : 1;
-    const Point beside{bike.x, bike.y + side * 22}, against{bike.x, bike.y + side * 12};
-    const bool lined = std::abs(me.x - bike.x) < 3 && std::abs(me.y - beside.y) < 12;
+// he comes to it from the side he is on, level with its middle, and walks in against it.
+void rideBike(Run& run, const Instance& me, const objMCBike& bike, long f) {
+    // Along the bike and out of its side, as a point off it is placed.
+    const double a = bike.image_angle * M_PI / 180;
+    const Point axis{std::cos(a), -std::sin(a)}, out{-axis.y, axis.x};
+    const double dx = me.x - bike.x, dy = me.y - bike.y;
+    const double along = dx * axis.x + dy * axis.y, across = dx * out.x + dy * out.y;
+    const double side = across < 0 ? -1 : 1;
+    const Point beside{bike.x + out.x * side * 22, bike.y + out.y * side * 22};
+    const bool lined = std::abs(along) < 3 && std::abs(across - side * 22) < 12;
     if (!lined) {
         walkTo(run, me, beside, f, 2);
         return;
     }
+    // Lengthwise a bike's side lies 12 px off its middle, crosswise (its x within 6 px) closer.
+    const double in = std::abs(out.y) > 0.5 ? 12 : 2;
+    const double closer = side * in - across;
     const auto frame = static_cast<std::uint64_t>(f);
-    run.p.walk(frame, 0, against.y - me.y);
+    run.p.walk(frame, out.x * closer, out.y * closer);
     run.p.aim(frame, me, at(bike));
 }
 
-// The flat: the phone on the wall is answered from below it; then out by the door.
-void flatStep(Run& run, objPlayerBikerHouse& me, long f) {
+void riderFlatStep(Run& run, objPlayerBikerHouse& me, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
     objPimpPhone* phone = world().first<objPimpPhone>();
@@ -46,6 +53,8 @@ void flatStep(Run& run, objPlayerBikerHouse& me, long f) {
         p.aim(frame, me, exit->where);
     }
 }
+
+namespace {
 
 // The noodle shop once nobody is left standing: the mask in the washroom, through the kitchen door into
 // the cook's corner, into the cook, and once he is let go back out to the bike.
@@ -87,14 +96,14 @@ bool arcadeStep(Run& run, long f) {
     run.p.attack(frame, false);
     if (r == rmMCSequence2) {
         if (!home) return false;
-        flatStep(run, *home, f);
+        riderFlatStep(run, *home, f);
         return true;
     }
     if (r == rmNoodleShop && shopStep(run, *me, f)) return true;
     objMCBike* bike = w.first<objMCBike>();
     if (!bike || global.done != 1 || bike->sprite_index != sprMCBike) return false;
     run.p.pickup(frame, false);
-    ride(run, *me, *bike, f);
+    rideBike(run, *me, *bike, f);
     return true;
 }
 
