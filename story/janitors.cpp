@@ -435,6 +435,7 @@ void objBikerKillTavrin::create() {
     sprite_index = sprBikerKillTavrin;
     image_speed = 0;
     bled = 0;
+    stood = 0;
 }
 
 void objBikerKillTavrin::step() {
@@ -442,7 +443,9 @@ void objBikerKillTavrin::step() {
     const double t = image_angle;
     if (image_index >= 13) {
         depth = 1;
-        if (!instance_exists(obj<objPlayerBikerHouse>())) {
+        // Once: the body stays while he climbs out, and must not stand him up again.
+        if (stood == 0 && !instance_exists(obj<objPlayerBikerHouse>())) {
+            stood = 1;
             world().create<objPlayerBikerHouse>(x + lengthdir_x(11, t - 180), y + lengthdir_y(11, t - 180));
             auto* cap = world().create<objMCHelmet>(x + lengthdir_x(18, t), y + lengthdir_y(18, t));
             cap->sprite_index = sprJanitorCap;

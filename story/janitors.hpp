@@ -113,7 +113,8 @@ struct objJanitorGolvikDie : vm::Instance {
 struct objBikerKillTavrin : vm::Instance {
     VM_CLASS(objBikerKillTavrin, vm::Instance)
     double bled = 0;
-    VM_FIELDS(bled)
+    double stood = 0;  // 1 once the biker has stood up beside the body
+    VM_FIELDS(bled, stood)
     void create() override;
     void step() override;
     void draw() override;

@@ -173,6 +173,11 @@ TEST_F(Resolution, TheQuestionsOnThePadEndTheJobAndThenBothJanitorsDie) {
     steps(70);
     EXPECT_EQ(count<objPlayerBikerHouse>(), 1) << "he stands up beside the body";
     EXPECT_EQ(count<objMCHelmet>(), 2);
+    // Gone up the ladder, he is not stood up beside the body again.
+    one<objPlayerBikerHouse>()->instance_destroy();
+    steps(5);
+    EXPECT_EQ(count<objPlayerBikerHouse>(), 0);
+    EXPECT_EQ(count<objMCHelmet>(), 2);
 }
 
 TEST_F(Resolution, TheFixedExchangePagesOnThePointerAndLeavesTheSharedPhaseAlone) {

@@ -804,6 +804,79 @@ std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
     return rooms;
 }
 
+// The second storyline's last chapter as the machine player played it on the keyboard and pointer, once as a
+// player who never put the letters together and once booted with a progress file where the puzzle is solved:
+// from the rider's flat through the basement (the hack settles the ending), down the manhole to the hideout
+// (its hidden mask, the talk of that ending, both janitors), up the ladder to the bike, the ride out and the
+// unlock screen of the ending's mask, which restarts the run at the title. The restarted run reads back what
+// was stored: the ending's mask and the hidden one, the other ending's mask still missing, the chapter open
+// and graded, the puzzle as it was.
+TEST(Sim, EachEndingOfTheLastChapterPlaysFromTheRidersFlatToTheRestartOfTheRun) {
+    struct Ending {
+        const char *timeline, *saves;
+        int frames;
+        double ending;
+        const char *talk, *otherTalk;
+        int mask, otherMask;
+        char puzzle;
+    };
+    const Ending endings[] = {
+        {"nineteenth_chapter_unsolved", nullptr, 2730, 0, "objFinalDialogue", "objFinalDialogue2", 18, 20, '0'},
+        {"nineteenth_chapter_solved", "letters_put_together.saves.dat", 3160, 1, "objFinalDialogue2", "objFinalDialogue", 20, 18, '1'},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.timeline);
+        vm::test::TempDir save;
+        const std::string data = std::string(VELMORA_TESTS_DIR) + "/tools/data/";
+        if (e.saves) std::filesystem::copy_file(data + e.saves, save.path() / "saves.dat");
+        int rc = 0;
+        const std::string out = run("--room rmMCSequence4 --seed 1 --frames " + std::to_string(e.frames) +
+                                        " --every 10 --only objDialoguePanel --save " + save.path().string() +
+                                        " --timeline " + data + e.timeline + ".timeline",
+                                    &rc, true);
+        ASSERT_EQ(rc, 0) << out;
+        const std::vector<nlohmann::json> frames = printedFrames(out);
+        ASSERT_FALSE(frames.empty()) << out;
+        EXPECT_EQ(roomsOf(frames), (std::vector<std::string>{"rmMCSequence4", "rmMCSequence4Downstairs", "rmMCChapter",
+                                                             "rmJanitors", "rmHideout", "rmJanitors", "rmBikeEnding",
+                                                             "rmUnlock", "rmMenu"}));
+        bool talked = false, otherTalk = false, doneBelow = false;
+        for (const nlohmann::json& f : frames) {
+            if (f["room"] != "rmHideout") continue;
+            EXPECT_EQ(f["globals"]["ending"], e.ending) << "the hack's reading of the puzzle, at frame " << f["frame"];
+            for (const auto& i : f["instances"]) {
+                talked = talked || i["object"] == e.talk;
+                otherTalk = otherTalk || i["object"] == e.otherTalk;
+            }
+            doneBelow = doneBelow || f["globals"]["done"] == 1;
+        }
+        EXPECT_TRUE(talked) << e.talk << " was shown";
+        EXPECT_FALSE(otherTalk) << e.otherTalk << " was not";
+        EXPECT_TRUE(doneBelow) << "the talk ended the job";
+        const nlohmann::json& end = frames.back();
+        const nlohmann::json& g = end["globals"];
+        EXPECT_EQ(g["xbox"], 0) << "played on the keyboard";
+        EXPECT_EQ(g["sequence"], "rmSequence1") << "the run began anew";
+        EXPECT_EQ(g["masks"][e.mask], 1) << "the ending's mask";
+        EXPECT_EQ(g["masks"][19], 1) << "the hideout's hidden mask";
+        EXPECT_EQ(g["masks"][e.otherMask], 0) << "the other ending's mask is still to win";
+        EXPECT_EQ(g["levels"][19], 1);
+        EXPECT_EQ(g["grade"][19], 15);
+        std::ifstream saves(save.path() / "saves.dat");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(saves, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 46u) << "no saves.dat";
+        ASSERT_EQ(lines[0].size(), 26u);
+        EXPECT_EQ(lines[0][e.mask], '1') << "saves.dat keeps the ending's mask: " << lines[0];
+        EXPECT_EQ(lines[0][19], '1') << "and the hidden one";
+        EXPECT_EQ(lines[0][e.otherMask], '0');
+        ASSERT_EQ(lines[1].size(), 20u);
+        EXPECT_EQ(lines[1][19], '1') << "saves.dat keeps the chapter open: " << lines[1];
+        EXPECT_EQ(lines[5 + 19], "15") << "and its grade";
+        EXPECT_EQ(lines[45], std::string(1, e.puzzle)) << "the puzzle as it was";
+    }
+}
+
 // Each bonus chapter as the machine player played it from a real start: booted with a progress file that
 // has reached the mansion, the title's CHAPTERS, the chapter select walked right to the bonus chapter, its
 // title card, the floor fought clear (in the boat bar the tied man's three talks first), and the car, which

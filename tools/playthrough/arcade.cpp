@@ -1,6 +1,8 @@
 // The second storyline's first two chapters outside the fight: the rider's flat (the phone) and garage (the
 // helmet and the bike), the noodle shop once it is clear (its hidden mask, the corner where the cook hides,
 // the cook himself), and the bike that ends a level once its task is done.
+#include <cmath>
+
 #include "levels/car.hpp"
 #include "player/biker.hpp"
 #include "story/noodle_shop.hpp"

@@ -95,8 +95,7 @@ Step playFrame(Run& run, long f) {
     }
     p.letGoPresses(frame);
     if (homeStep(run, f) || hospitalStep(run, f) || lastStoreStep(run, f)) return Step::Played;
-    if (arcadeStep(run, f)) return Step::Played;
-    if (phoneCompanyStep(run, f)) return Step::Played;
+    if (arcadeStep(run, f) || phoneCompanyStep(run, f) || resolutionStep(run, f)) return Step::Played;
     if (const std::optional<Step> biker = bikerStep(run, f)) return *biker;
     objPlayerMouse* me = w.first<objPlayerMouse>();
     if (me) run.dead = false;

@@ -90,6 +90,15 @@ public:
         std::snprintf(buf, sizeof buf, "%.1f %.1f", tx, ty);
         emit(f, "pointer", buf);
     }
+    // The pointer on a point of the display (1920 x 1080), for a panel that reads it there; a pad has none.
+    void point(std::uint64_t f, double x, double y) {
+        if (pad() || (std::abs(x - px_) <= 0.5 && std::abs(y - py_) <= 0.5)) return;
+        px_ = x;
+        py_ = y;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.1f %.1f", x, y);
+        emit(f, "pointer", buf);
+    }
     // Swing or fire; on screens and in talks, the press that goes on.
     void attack(std::uint64_t f, bool down) {
         if (pad()) return hold(f, left_, down);
@@ -122,6 +131,11 @@ public:
         if (pad()) return hold(f, r_, down);
         key(f, r_, "R", down);
     }
+    // Out of a scene that waits for it: Escape, on a pad Start.
+    void leave(std::uint64_t f, bool down) {
+        if (pad()) return hold(f, escape_, down);
+        key(f, escape_, "escape", down);
+    }
     // A menu's choice.
     void confirm(std::uint64_t f, bool down) {
         if (pad()) return hold(f, enter_, down);
@@ -140,6 +154,7 @@ public:
     void letGoPresses(std::uint64_t f) {
         confirm(f, false);
         restart(f, false);
+        leave(f, false);
         finish(f, false);
         if (pad()) return strike(f, false);
         if (trigger_) {
@@ -155,6 +170,7 @@ public:
         lockOn(f, false);
         confirm(f, false);
         restart(f, false);
+        leave(f, false);
         finish(f, false);
         if (pad()) {
             page(f, false);
@@ -165,6 +181,7 @@ public:
     bool pickingUp() const { return right_; }
     bool lockingOn() const { return middle_; }
     bool restarting() const { return r_; }
+    bool leaving() const { return escape_; }
 
 private:
     bool pad() const { return path_ == InputPath::Pad; }
@@ -195,7 +212,7 @@ private:
         button(f, padA_, "pad0:A", page_ || space_ || enter_);
         button(f, padLeftTrigger_, "pad0:TriggerLeft", right_);
         button(f, padStick_, "pad0:RightStick", middle_);
-        button(f, padStart_, "pad0:Start", r_ || (page_ && pageStart_));
+        button(f, padStart_, "pad0:Start", r_ || escape_ || (page_ && pageStart_));
     }
     void button(std::uint64_t f, bool& state, const char* name, bool want) {
         if (state == want) return;
@@ -204,7 +221,7 @@ private:
     }
     InputPath path_ = InputPath::Keyboard;
     bool w_ = false, a_ = false, s_ = false, d_ = false, left_ = false, right_ = false, middle_ = false, enter_ = false,
-         r_ = false, space_ = false, trigger_ = false, page_ = false, pageStart_ = false;
+         r_ = false, escape_ = false, space_ = false, trigger_ = false, page_ = false, pageStart_ = false;
     // What the pad's controls stand at.
     bool padTrigger_ = false, padA_ = false, padLeftTrigger_ = false, padStick_ = false, padStart_ = false;
     double leftX_ = 0, leftY_ = 0, rightX_ = 0, rightY_ = 0;
@@ -514,6 +531,9 @@ bool clubStep(Run& run, long f);
 // The mansion (mansion.cpp): the master's hall, from the walk-in through his panthers, his bodyguard and his
 // guns to the phone, his gun and the lift; then the roof.
 bool mansionStep(Run& run, long f);
+// The second storyline's last chapter (resolution.cpp): the flat and its yard, the janitors' basement and its
+// computer, the hideout's talk, its two janitors and its ladder, and the ride out.
+bool resolutionStep(Run& run, long f);
 // The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
 std::optional<Step> bikerStep(Run& run, long f);
 // The van's fight in the office lobby, while none of its men is about.
