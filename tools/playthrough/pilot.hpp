@@ -57,21 +57,16 @@ public:
         Timeline::parse(line, "pilot").apply(frame, world().input());
     }
     void walk(std::uint64_t f, double dx, double dy) {
+        const Point way = eightWays(dx, dy);
         if (touch()) {
-            const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
-            const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
-            if (sx == 0 && sy == 0) lift(f, 0);
-            else press(f, 0, "stickl", kStickReach * sx * lean, kStickReach * sy * lean);
+            if (way.x == 0 && way.y == 0) lift(f, 0);
+            else press(f, 0, "stickl", kStickReach * way.x, kStickReach * way.y);
             // Walked or stood every frame: a finger that waits to come down again on the other buttons does.
             return fingerThree(f);
         }
         if (pad()) {
-            // The walk reads the stick in eight ways, as the keys walk: it leans the whole way into the
-            // way of the step that is nearest, onto the rim in a diagonal.
-            const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
-            const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
-            stick(f, leftX_, "pad0:LeftX", sx * lean);
-            stick(f, leftY_, "pad0:LeftY", sy * lean);
+            stick(f, leftX_, "pad0:LeftX", way.x);
+            stick(f, leftY_, "pad0:LeftY", way.y);
             return;
         }
         key(f, a_, "A", dx < -2);
@@ -196,6 +191,13 @@ public:
     bool restarting() const { return r_; }
 
 private:
+    // A stick's walk in eight ways, as the keys walk: it leans the whole way into the way of the step that
+    // is nearest, onto the rim in a diagonal.
+    static Point eightWays(double dx, double dy) {
+        const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
+        const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
+        return {sx * lean, sy * lean};
+    }
     bool pad() const { return path_ == InputPath::Pad; }
     bool touch() const { return path_ == InputPath::Touch; }
 
