@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 #include "engine/timeline.hpp"
 #include "tests/support/test_world.hpp"
+#include "text/conversation.hpp"
 
 namespace {
 
@@ -224,11 +226,12 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
 // (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
-// second is played again in Russian, chosen on the title's language option before the road. The story's
-// last chapter has no score screen: its road goes on past the old man on the roof and the credits, which
-// grade and store it, to the fifth part's title, typed whole, and the rewind card. The phone company's
-// chapter has none either: its bike rides from the car park straight to the next flat, and the chapter is
-// still the one open.
+// second is played again on the touch controls (the title's touch button clicked, every input a finger on
+// the on-screen sticks and buttons) and in Russian, chosen on the title's language option before the road.
+// The story's last chapter has no score screen: its road goes on past the old man on the roof and the
+// credits, which grade and store it, to the fifth part's title, typed whole, and the rewind card. The phone
+// company's chapter has none either: its bike rides from the car park straight to the next flat, and the
+// chapter is still the one open.
 TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
     struct Chapter {
         int index;
@@ -277,6 +280,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
         {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
+        {1, "second_chapter_touch", "touch", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1100, 6500, 8225},
         // The second storyline. The noodle shop's road starts on the date card the story start opens, through
         // the bar and the title card, and takes the shop's hidden mask; then the rider's flat, his garage, the
         // arcade's floors.
@@ -293,7 +297,9 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
                           ("velmora-sim-chapter-" + std::to_string(::getpid()) + "-" + c.timeline);
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);
-        if (c.language) ASSERT_EQ(chooseLanguageOnTheTitle(save, 1), c.language);
+        if (c.language) {
+            ASSERT_EQ(chooseLanguageOnTheTitle(save, 1), c.language);
+        }
         int rc = 0;
         const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + c.timeline + ".timeline";
         const std::string frames = std::to_string(c.onFloor) + "," + std::to_string(c.onScore) + "," +
@@ -310,7 +316,27 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         const nlohmann::json& last = printed.back();
         EXPECT_EQ(printed[0]["room"], c.floor) << "the car and the title card lead to the first floor";
         EXPECT_EQ(last["room"], c.next) << "the next chapter's flat";
-        EXPECT_EQ(last["globals"]["xbox"], std::string(c.input) == "pad" ? 1 : 0) << "played on the " << c.input;
+        {
+            // The touch controls feed the virtual pad; only a connected pad keeps them off the screen.
+            const std::string input = c.input;
+            EXPECT_EQ(last["globals"]["xbox"], input == "keyboard" ? 0 : 1) << "played on the " << input;
+            EXPECT_EQ(last["globals"]["controller_connected"], input == "touch" ? 0 : 1) << "played on the " << input;
+            // A pad's road is played by the pad alone, a touch road by fingers on the on-screen controls.
+            if (input != "keyboard") {
+                const std::string own = input == "pad" ? "pad0:" : "finger:";
+                std::ifstream in(timeline);
+                int inputs = 0;
+                for (std::string line; std::getline(in, line);) {
+                    if (line.empty() || line[0] == '#') continue;
+                    ++inputs;
+                    std::istringstream words(line);
+                    std::string frame, what;
+                    words >> frame >> what;
+                    ASSERT_EQ(what.rfind(own, 0), 0u) << "not an input of the " << input << ": " << line;
+                }
+                EXPECT_GT(inputs, 0);
+            }
+        }
         {
             const nlohmann::json& g = last["globals"];
             EXPECT_EQ(g["language"][g["current_lang"].get<int>()], c.language ? c.language : "en");
@@ -920,6 +946,68 @@ TEST(Sim, EachBonusChapterIsPickedOnTheChapterSelectAndItsCarRestartsTheRun) {
         ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
         EXPECT_EQ(opened, "11111111111111110000") << "a bonus chapter stores nothing";
     }
+}
+
+// The fish mask makes the talks French, as a player gets them: with a progress file in which the mask was
+// found, the title's chapter select starts the fourth chapter, the mask menu is scrolled to the fish mask and
+// it is worn. The party house's talks downstairs show the French pages, not the English ones; the bar, where
+// the mask comes off, talks in English; the chapter is graded at the score screen and the grade kept in
+// "saves.dat" on the way to the part title.
+TEST(Sim, WithTheFishMaskWornAChaptersTalksAreFrench) {
+    vm::test::TempDir save;
+    const std::string data = std::string(VELMORA_TESTS_DIR) + "/tools/data/";
+    std::filesystem::copy_file(data + "fish_mask_found.saves.dat", save.path() / "saves.dat");
+    int rc = 0;
+    std::string out = run("--room rmMenu --seed 1 --frames 8504 --every 10 --only objPhoneConversation --save " +
+                              save.path().string() + " --timeline " + data + "fourth_chapter_french.timeline",
+                          &rc, true);
+    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out.substr(0, 2000);
+    EXPECT_EQ(roomsOf(frames), (std::vector<std::string>{"rmMenu", "rmLevelSelect", "rmChapter", "rmHouse1Downstairs",
+                                                         "rmHouse1Upstairs", "rmHouse1Downstairs", "rmScore",
+                                                         "rmScoreDetails", "rmBar1", "rmInterlude"}));
+    const auto pagesOf = [](const char* language) {
+        const std::string file = std::string(VELMORA_DATA_DIR) + "/text/conversations." + language + ".txt";
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return parseConversationFile(text, file).blocks;
+    };
+    const auto french = pagesOf("fr"), english = pagesOf("en");
+    // Each page shown, by the room's block whose pages it is; an unknown page fails.
+    const auto blockOf = [](const auto& blocks, const std::string& room, const std::string& upper, const std::string& lower) {
+        for (const auto& [name, pages] : blocks)
+            if (name.rfind(room + " ", 0) == 0)
+                for (const ConvPage& p : pages)
+                    if (p.upper == upper && p.lower == lower) return name;
+        return std::string();
+    };
+    std::set<std::string> shown;  // the table and the block of each page shown
+    for (const nlohmann::json& f : frames) {
+        const nlohmann::json& g = f["globals"];
+        if (f["room"] == "rmHouse1Upstairs") {
+            EXPECT_EQ(g["maskindex"], 19) << "the fish mask was chosen at frame " << f["frame"];
+            EXPECT_EQ(g["maskon"], 1) << "and is worn at frame " << f["frame"];
+        }
+        for (const nlohmann::json& box : f["instances"]) {
+            const auto page = static_cast<std::size_t>(box["current"].get<double>());
+            const std::string upper = box["line1"][page], lower = box["line2"][page], room = f["room"];
+            const std::string fr = blockOf(french, room, upper, lower), en = blockOf(english, room, upper, lower);
+            EXPECT_TRUE(fr.empty() != en.empty()) << "a page of one table at frame " << f["frame"] << ": " << upper;
+            shown.insert(fr.empty() ? "en " + en : "fr " + fr);
+        }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"fr rmHouse1Downstairs 0", "fr rmHouse1Downstairs 3", "en rmBar1 0"}))
+        << "the mask worn, the talks are French; off in the bar, English";
+    const nlohmann::json& end = frames.back()["globals"];
+    EXPECT_EQ(end["xbox"], 0) << "played on the keyboard";
+    EXPECT_EQ(end["grade"][3], 15) << "graded at the score screen";
+    std::ifstream saves(save.path() / "saves.dat");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(saves, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 20u) << "no saves.dat";
+    EXPECT_EQ(lines[5 + 3], "15") << "saves.dat keeps the grade";
+    EXPECT_EQ(lines[0][19], '1') << "and the fish mask";
 }
 
 }  // namespace

@@ -51,20 +51,26 @@ using namespace pilot;
 
 namespace {
 
-// The way to scroll the mask menu before confirming: none while the highlighted mask can be worn (the one
-// worn before, when it is unlocked), else towards the first unlocked mask by the shorter way round (-1 up,
-// 1 down).
+// The mask asked for on the mask menu (--mask), or -1 for none.
+int wantedMask = -1;
+
+// The way to scroll the mask menu before confirming (-1 up, 1 down, by the shorter way round): none once the
+// highlighted mask is the one asked for, or with none asked for (or it is locked) while the highlighted
+// mask can be worn (the one worn before, when it is unlocked); else towards the first unlocked mask.
 int maskMenuWay(const objMaskMenu& menu) {
     const auto unlocked = [](int m) {
         return m >= 0 && m < static_cast<int>(global.masks.size()) && global.masks[m] == 1;
     };
     const int n = static_cast<int>(menu.masks), at = static_cast<int>(menu.select);
-    if (menu.on != 1 || unlocked(at)) return 0;
-    for (int m = 0; m < n; ++m) {
-        if (!unlocked(m)) continue;
+    if (menu.on != 1 || n <= 0) return 0;
+    const auto toward = [&](int m) {
         const int down = (m - at + n) % n;
-        return down <= n - down ? 1 : -1;
-    }
+        return down == 0 ? 0 : down <= n - down ? 1 : -1;
+    };
+    if (wantedMask >= 0 && wantedMask < n && unlocked(wantedMask)) return toward(wantedMask);
+    if (unlocked(at)) return 0;
+    for (int m = 0; m < n; ++m)
+        if (unlocked(m)) return toward(m);
     return 0;
 }
 
@@ -162,12 +168,14 @@ struct Options {
     InputPath input = InputPath::Keyboard;
     std::string saves;  // a progress file to play with, as a player's who has come so far
     long pick = -1;     // a chapter picked on the title's chapter select instead of a new game
+    long mask = -1;     // the mask chosen on each mask menu, when it is unlocked
 };
 
-// The input path of a name: "keyboard" or "pad"; false for another.
+// The input path of a name: "keyboard", "pad" or "touch"; false for another.
 bool inputOf(const std::string& name, InputPath& out) {
     if (name == "keyboard") out = InputPath::Keyboard;
     else if (name == "pad") out = InputPath::Pad;
+    else if (name == "touch") out = InputPath::Touch;
     else return false;
     return true;
 }
@@ -229,6 +237,7 @@ int play(const Options& o, long seed, std::string& timeline) {
             }
         }
         pickChapter(static_cast<int>(o.pick));
+        wantedMask = static_cast<int>(o.mask);
         World w({.dataDir = VELMORA_DATA_DIR, .saveDir = save, .seed = static_cast<std::uint64_t>(seed)});
         if (const std::string diff = data_differs_from_build(); !diff.empty()) {
             std::fprintf(stderr, "playthrough: the data folder does not match this build:\n%s", diff.c_str());
@@ -251,7 +260,9 @@ int play(const Options& o, long seed, std::string& timeline) {
         const auto inChapter = [&] {
             if (key) global.sequence = *key;
         };
-        const StartPath path = o.input == InputPath::Pad ? StartPath::Pad : StartPath::Keyboard;
+        const StartPath path = o.input == InputPath::Pad     ? StartPath::Pad
+                               : o.input == InputPath::Touch ? StartPath::Touch
+                                                             : StartPath::Keyboard;
         if (!startAsPlayer(w, {.room = r, .path = path, .beforeRoom = inChapter})) return 2;
         Run run;
         run.p.setPath(o.input);
@@ -262,7 +273,9 @@ int play(const Options& o, long seed, std::string& timeline) {
         Pilot& p = run.p;
         std::optional<TutorialPilot> tutorial;
         p.out << "# Fights through " << o.room << " with seed " << seed
-              << (o.input == InputPath::Pad ? " on the pad.\n" : " on the keyboard and pointer.\n");
+              << (o.input == InputPath::Pad     ? " on the pad.\n"
+                  : o.input == InputPath::Touch ? " on the touch controls.\n"
+                                                : " on the keyboard and pointer.\n");
         for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
             if (w.room() != run.here) {
@@ -379,11 +392,12 @@ int main(int argc, char** argv) {
         else if (a == "--stop") o.stops.insert(argv[i + 1]);
         else if (a == "--saves") o.saves = argv[i + 1];
         else if (a == "--pick") o.pick = std::atol(argv[i + 1]);
+        else if (a == "--mask") o.mask = std::atol(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
                                  "                   [--stop ROOM]... [--search N [--floor-frames N] [--keep-lost DIR]] [--out FILE]\n"
-                                 "                   [--saves FILE] [--pick CHAPTER]\n"
+                                 "                   [--saves FILE] [--pick CHAPTER] [--mask N] [--input PATH]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--chapter KEY: a room entered partway along a chapter's road plays as within that\n"
                                  "chapter (its start room KEY, e.g. rmSequence1, names it for the score screen and the shop);\n"
@@ -392,9 +406,11 @@ int main(int argc, char** argv) {
                                  "the moment it was entered, until one clears it within --floor-frames (8000); --keep-lost DIR\n"
                                  "keeps the timelines of the variations lost, named by floor and variation.\n"
                                  "--saves FILE: the run starts with this progress file as saves.dat; --pick CHAPTER: from\n"
-                                 "the title (--room rmMenu) the chapter select is opened and that chapter started.\n"
-                                 "--input keyboard|pad: the keyboard and pointer (the default), or a pad, the run booted\n"
-                                 "as with a pad connected (the sim and shots replay its timeline with --input pad).\n");
+                                 "the title (--room rmMenu) the chapter select is opened and that chapter started;\n"
+                                 "--mask N: each mask menu is scrolled to mask N and it is worn, when it is unlocked.\n"
+                                 "--input keyboard|pad|touch: the keyboard and pointer (the default), a pad, the run booted\n"
+                                 "as with a pad connected, or fingers on the touch controls, the title's touch button clicked\n"
+                                 "(the sim and shots replay its timeline with the same --input).\n");
             return 2;
         }
     }

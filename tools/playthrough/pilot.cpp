@@ -1,9 +1,11 @@
 #include "tools/playthrough/pilot.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "combat/combat.hpp"
 #include "core/core.hpp"
+#include "core/globals.hpp"
 #include "engine/assets.hpp"
 #include "engine/geometry.hpp"
 #include "levels/car.hpp"
@@ -16,6 +18,13 @@
 #include "player/player.hpp"
 
 namespace pilot {
+
+std::string touchAt(const char* key, double dx, double dy) {
+    const TouchControlEntry* e = global.mobile_config.find(key);
+    char b[48];
+    std::snprintf(b, sizeof b, "%.2f %.2f", (e ? e->xx : 0) + dx, (e ? e->yy : 0) + dy);
+    return b;
+}
 
 double dist(const Instance& a, Point p) { return std::hypot(a.x - p.x, a.y - p.y); }
 Point at(const Instance& i) { return {i.x, i.y}; }

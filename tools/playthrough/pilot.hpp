@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "combat/combat.hpp"
+#include "controls/touch_controls.hpp"
 #include "core/room_controller.hpp"
 #include "engine/path.hpp"
 #include "engine/timeline.hpp"
@@ -36,12 +37,16 @@ struct Point {
 };
 
 // The input path a run is played on.
-enum class InputPath { Keyboard, Pad };
+enum class InputPath { Keyboard, Pad, Touch };
+
+// Where a touch control of the layout in use stands, moved by (dx, dy), as "X Y" in GUI units.
+std::string touchAt(const char* key, double dx = 0, double dy = 0);
 
 // The player's inputs by what they do, recorded as timeline lines on the path of the run: the keyboard and
-// pointer, or a pad (left stick to walk, right stick to aim, right trigger to attack, left trigger to pick
-// up and throw, A to finish, page and confirm, the right stick's click to lock on, Start to restart). Each
-// call records a change only, so a state can be asked for every frame.
+// pointer, a pad (left stick to walk, right stick to aim, right trigger to attack, left trigger to pick
+// up and throw, A to finish, page and confirm, the right stick's click to lock on, Start to restart), or
+// fingers on the touch controls (see touch()). Each call records a change only, so a state can be asked
+// for every frame.
 class Pilot {
 public:
     std::ostringstream out;
@@ -56,13 +61,16 @@ public:
         Timeline::parse(line, "pilot").apply(frame, world().input());
     }
     void walk(std::uint64_t f, double dx, double dy) {
+        const Point way = eightWays(dx, dy);
+        if (touch()) {
+            if (way.x == 0 && way.y == 0) lift(f, 0);
+            else press(f, 0, "stickl", kStickReach * way.x, kStickReach * way.y);
+            // Walked or stood every frame: a finger that waits to come down again on the other buttons does.
+            return fingerThree(f);
+        }
         if (pad()) {
-            // The walk reads the stick in eight ways, as the keys walk: it leans the whole way into the
-            // way of the step that is nearest, onto the rim in a diagonal.
-            const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
-            const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
-            stick(f, leftX_, "pad0:LeftX", sx * lean);
-            stick(f, leftY_, "pad0:LeftY", sy * lean);
+            stick(f, leftX_, "pad0:LeftX", way.x);
+            stick(f, leftY_, "pad0:LeftY", way.y);
             return;
         }
         key(f, a_, "A", dx < -2);
@@ -73,6 +81,11 @@ public:
     // The pointer on a point of the room, as the room controller reads it (offsets from the display's
     // centre, scaled by the view); on a pad, the right stick leant toward it.
     void aim(std::uint64_t f, const Instance& me, Point at) {
+        if (touch()) {
+            const double dx = at.x - me.x, dy = at.y - me.y, len = std::hypot(dx, dy);
+            if (len < 1) return;
+            return press(f, 1, "stickr", kAimReach * dx / len, kAimReach * dy / len);
+        }
         if (pad()) {
             const double dx = at.x - me.x, dy = at.y - me.y, len = std::hypot(dx, dy);
             // On the point itself there is no way to lean: the stick stays as it is.
@@ -101,33 +114,44 @@ public:
     }
     // Swing or fire; on screens and in talks, the press that goes on.
     void attack(std::uint64_t f, bool down) {
+        if (touch()) return tapShot(f, left_, down);
         if (pad()) return hold(f, left_, down);
         mouse(f, left_, "left", down);
     }
     void page(std::uint64_t f, bool down) {
         // The screens between rooms (the score's details, an unlock) read Start alone; in a room of the
         // fight's controller Start would go back to the checkpoint, so there A alone pages.
-        if (pad()) {
-            pageStart_ = down && !world().first<objEffector>();
-            return hold(f, page_, down);
+        if (pad() || touch()) pageStart_ = down && !world().first<objEffector>();
+        if (touch()) {
+            tapShot(f, page_, down);
+            return fingerThree(f);
         }
+        if (pad()) return hold(f, page_, down);
         attack(f, down);
     }
     // Pick up, throw, or use what is in reach in a story room.
     void pickup(std::uint64_t f, bool down) {
+        if (touch()) return holdThree(f, right_, down);
         if (pad()) return hold(f, right_, down);
         mouse(f, right_, "right", down);
     }
     void lockOn(std::uint64_t f, bool down) {
+        // Touch has no lock-on press: the right stick's finger holds the aim.
+        if (touch()) {
+            middle_ = down;
+            return;
+        }
         if (pad()) return hold(f, middle_, down);
         mouse(f, middle_, "middle", down);
     }
     // Finish a man who is down.
     void finish(std::uint64_t f, bool down) {
+        if (touch()) return holdThree(f, space_, down);
         if (pad()) return hold(f, space_, down);
         key(f, space_, "space", down);
     }
     void restart(std::uint64_t f, bool down) {
+        if (touch()) return holdThree(f, r_, down);
         if (pad()) return hold(f, r_, down);
         key(f, r_, "R", down);
     }
@@ -138,12 +162,14 @@ public:
     }
     // A menu's choice.
     void confirm(std::uint64_t f, bool down) {
+        if (touch()) return tapShot(f, enter_, down);
         if (pad()) return hold(f, enter_, down);
         key(f, enter_, "enter", down);
     }
     // A blow of an execution driven by presses: the attack, and the pad's right trigger, which the
     // bare-handed one once read alone.
     void strike(std::uint64_t f, bool down) {
+        if (touch()) return tapShot(f, trigger_, down);
         if (pad()) return hold(f, trigger_, down);
         attack(f, down);
         if (down == trigger_) return;
@@ -156,7 +182,7 @@ public:
         restart(f, false);
         leave(f, false);
         finish(f, false);
-        if (pad()) return strike(f, false);
+        if (pad() || touch()) return strike(f, false);
         if (trigger_) {
             trigger_ = false;
             emit(f, "pad0:TriggerRight", "0");
@@ -172,10 +198,12 @@ public:
         restart(f, false);
         leave(f, false);
         finish(f, false);
-        if (pad()) {
+        if (pad() || touch()) {
             page(f, false);
             strike(f, false);
         }
+        if (touch())
+            for (int n = 0; n < kFingers; ++n) lift(f, n);
     }
     bool attacking() const { return left_; }
     bool pickingUp() const { return right_; }
@@ -184,7 +212,73 @@ public:
     bool leaving() const { return escape_; }
 
 private:
+    // A stick's walk in eight ways, as the keys walk: it leans the whole way into the way of the step that
+    // is nearest, onto the rim in a diagonal.
+    static Point eightWays(double dx, double dy) {
+        const int sx = dx < -2 ? -1 : dx > 2 ? 1 : 0, sy = dy < -2 ? -1 : dy > 2 ? 1 : 0;
+        const double lean = sx != 0 && sy != 0 ? 0.71 : 1;
+        return {sx * lean, sy * lean};
+    }
     bool pad() const { return path_ == InputPath::Pad; }
+    bool touch() const { return path_ == InputPath::Touch; }
+
+    // Touch: finger 0 on the left stick, 1 on the right stick, 2 on the shot button (attack, strike, page and
+    // confirm: it is the pad's A and right trigger at once), 3 on the one of grab (finish), throw (pick up)
+    // and pause (restart; the screens that read Start alone) wanted most. The sticks lean the knob short of
+    // its reach of 16: a finger on the rim could slip off a control it has not yet claimed.
+    static constexpr int kFingers = 4;
+    static constexpr double kStickReach = 15, kAimReach = 15;
+    struct Finger {
+        bool down = false;
+        std::string on, at;       // the control it is on and where, as recorded
+        Id controls;              // the controls it came down on (they are made anew in each room)
+        std::uint64_t upAt = 0;   // the frame it was last lifted
+    };
+    // The touch controls of this room once they take fingers (a new stick frees every finger on its first
+    // step), else none.
+    static Id touchControls() {
+        const Instance* stick = world().first<obj_mobile_stick>();
+        return stick && stick->alarm[0] < 0 ? stick->id : Id{};
+    }
+    void fingerLine(std::uint64_t f, int n, bool down, const std::string& at) {
+        emit(f, "finger:" + std::to_string(n), std::string(down ? "1 " : "0 ") + at);
+    }
+    void lift(std::uint64_t f, int n) {
+        Finger& fg = fingers_[n];
+        if (!fg.down) return;
+        fingerLine(f, n, false, fg.at);
+        fg.down = false;
+        fg.on.clear();
+        fg.upAt = f;
+    }
+    // A finger on a control, (dx, dy) from its anchor. The controls of another room take only a fresh touch,
+    // so a finger held over from one, or wanted on another control, is lifted first and comes down on a
+    // later frame.
+    void press(std::uint64_t f, int n, const char* control, double dx, double dy) {
+        Finger& fg = fingers_[n];
+        const Id now = touchControls();
+        if (fg.down && (fg.controls != now || fg.on != control)) lift(f, n);
+        if (!now.valid() || (!fg.down && fg.upAt == f)) return;
+        const std::string at = touchAt(control, dx, dy);
+        if (fg.down && fg.at == at) return;
+        fingerLine(f, n, true, at);
+        fg = {true, control, at, now, fg.upAt};
+    }
+    void tapShot(std::uint64_t f, bool& state, bool want) {
+        state = want;
+        if (left_ || page_ || enter_ || trigger_) press(f, 2, "shot", 0, 0);
+        else lift(f, 2);
+    }
+    void holdThree(std::uint64_t f, bool& state, bool want) {
+        state = want;
+        fingerThree(f);
+    }
+    void fingerThree(std::uint64_t f) {
+        const char* want = r_ ? "pause" : space_ ? "but2" : right_ ? "but3" : page_ && pageStart_ ? "pause" : nullptr;
+        if (want) press(f, 3, want, 0, 0);
+        else lift(f, 3);
+    }
+    Finger fingers_[kFingers];
     void key(std::uint64_t f, bool& state, const char* name, bool want) {
         if (state == want) return;
         state = want;

@@ -22,6 +22,7 @@
 #include "player/player.hpp"
 #include "story/tutorial.hpp"
 #include "text/conversation.hpp"
+#include "tools/playthrough/pilot.hpp"
 #include "velmora_assets.hpp"
 
 using namespace vm;
@@ -43,18 +44,7 @@ std::string TutorialPilot::num(double v) {
     return b;
 }
 
-namespace {
-
-// Where a touch control of the layout in use stands, as "X Y" in GUI units.
-std::string anchorOf(const char* key, double dx = 0, double dy = 0) {
-    const TouchControlEntry* e = global.mobile_config.find(key);
-    const double x = (e ? e->xx : 0) + dx, y = (e ? e->yy : 0) + dy;
-    char b[48];
-    std::snprintf(b, sizeof b, "%.2f %.2f", x, y);
-    return b;
-}
-
-}  // namespace
+using pilot::touchAt;
 
 void TutorialPilot::tap(const char* what, bool want) {
     bool& was = tapped_[what];
@@ -83,8 +73,8 @@ void TutorialPilot::move(double dx, double dy) {
             emit("pad0:LeftY", num(uy));
             break;
         case StartPath::Touch:
-            if (len <= 3) emit("finger:0", "0 " + anchorOf("stickl"));
-            else emit("finger:0", "1 " + anchorOf("stickl", 14 * ux, 14 * uy));
+            if (len <= 3) emit("finger:0", "0 " + touchAt("stickl"));
+            else emit("finger:0", "1 " + touchAt("stickl", 14 * ux, 14 * uy));
             break;
     }
 }
@@ -102,7 +92,7 @@ void TutorialPilot::aim(const Instance& me, double tx, double ty) {
             emit("pad0:RightY", num(dy / len));
             break;
         case StartPath::Touch:
-            emit("finger:1", "1 " + anchorOf("stickr", 14 * dx / len, 14 * dy / len));
+            emit("finger:1", "1 " + touchAt("stickr", 14 * dx / len, 14 * dy / len));
             break;
     }
 }
@@ -124,12 +114,12 @@ void TutorialPilot::button(const char* what, bool down) {
             break;
         case StartPath::Touch:
             if (b == "attack" || b == "page") {
-                emit("finger:2", std::string(v) + " " + anchorOf("shot"));
+                emit("finger:2", std::string(v) + " " + touchAt("shot"));
             } else {
                 // The throw and grab buttons share a finger: only the button it is on lets it go.
                 if (!down && finger3_ != b) break;
                 finger3_ = down ? b : "";
-                emit("finger:3", std::string(v) + " " + anchorOf(b == "pickup" ? "but3" : "but2"));
+                emit("finger:3", std::string(v) + " " + touchAt(b == "pickup" ? "but3" : "but2"));
             }
             break;
     }
