@@ -328,6 +328,35 @@ TEST_F(MediaSdl, ASurfaceShowsWhatWasLastPutInItWhereverItLies) {
     EXPECT_GT(lit, 20) << "the letter is there";
 }
 
+// Two lines and a row of dots, more places than the surface keeps apart, drawn turned at half alpha: where
+// the turned places overlap on the screen a pixel drawn twice would come out lighter.
+TEST_F(MediaSdl, ASurfaceInkedInManyPlacesShowsEachOnceAndNothingElse) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaInkPlaces", "size 120 120\nbackground 0x808080\nat 0 0 objMediaScene\n"));
+    const int surf = surface_create(40, 40);
+    g_draw = [&] {
+        ASSERT_TRUE(surface_set_target(surf));
+        draw_clear_alpha(c_black, 0);
+        draw_set_colour(c_white);
+        draw_rectangle(2, 2, 37, 5, false);
+        draw_rectangle(2, 10, 37, 13, false);
+        for (int k = 0; k < 10; ++k) draw_rectangle(2 + 4 * k, 30, 2 + 4 * k, 30, false);
+        surface_reset_target();
+        draw_surface_ext(surf, 60, 30, 1, 1, 45, c_white, 0.5);
+    };
+    world_->step();
+    const test::Shot s = shoot();
+    int once = 0, other = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const auto p = s.at(x, y);
+            if (std::abs(p.r - 192) <= 3 && p.r == p.g && p.g == p.b) ++once;
+            else if (!(std::abs(p.r - 128) <= 1 && p.r == p.g && p.g == p.b)) ++other;
+        }
+    EXPECT_EQ(other, 0) << "every pixel is the background or drawn once";
+    EXPECT_GT(once, 2 * 36 * 4 + 5) << "both lines and the dots are there";
+}
+
 // A room change frees its layers and makes them again in one frame; what the freed ones held never shows
 // through the new ones, which start clear.
 TEST_F(MediaSdl, ASurfaceMadeWhereOneWasFreedStartsClear) {

@@ -158,11 +158,40 @@ void SdlRenderer::addInk(const SDL_Vertex* v, std::size_t n) {
         y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
     }
     // A pixel of margin: whatever the rasteriser rounds to stays inside.
-    const Ink drawn{std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1),
+    const Box drawn{std::max(0, int(std::floor(x0)) - 1), std::max(0, int(std::floor(y0)) - 1),
                     std::min(surfaceWidth(id), int(std::ceil(x1)) + 1), std::min(surfaceHeight(id), int(std::ceil(y1)) + 1)};
-    if (drawn.empty()) return;
-    if (ink->empty()) *ink = drawn;
-    else *ink = {std::min(ink->x0, drawn.x0), std::min(ink->y0, drawn.y0), std::max(ink->x1, drawn.x1), std::max(ink->y1, drawn.y1)};
+    if (!drawn.empty()) ink->add(drawn);
+}
+
+void SdlRenderer::Ink::add(Box b) {
+    const auto unionOf = [](const Box& a, const Box& c) {
+        return Box{std::min(a.x0, c.x0), std::min(a.y0, c.y0), std::max(a.x1, c.x1), std::max(a.y1, c.y1)};
+    };
+    const auto areaOf = [](const Box& a) { return long(a.x1 - a.x0) * (a.y1 - a.y0); };
+    // Boxes that meet become one; past the limit, the two whose union wastes least.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = boxes.begin(); it != boxes.end(); ++it)
+            if (it->x0 <= b.x1 && b.x0 <= it->x1 && it->y0 <= b.y1 && b.y0 <= it->y1) {
+                b = unionOf(b, *it);
+                boxes.erase(it);
+                merged = true;
+                break;
+            }
+    }
+    boxes.push_back(b);
+    if (boxes.size() <= kBoxes) return;
+    std::size_t bi = 0, bj = 1;
+    long waste = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const long w = areaOf(unionOf(boxes[i], boxes[j])) - areaOf(boxes[i]) - areaOf(boxes[j]);
+            if (waste < 0 || w < waste) waste = w, bi = i, bj = j;
+        }
+    const Box u = unionOf(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + long(bj));
+    boxes.erase(boxes.begin() + long(bi));
+    add(u);
 }
 
 bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
@@ -207,46 +236,65 @@ bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
     flush();
     SDL_SetRenderDrawColor(r_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
     SDL_RenderClear(r_);
-    if (Ink* ink = targetInk()) *ink = {0, 0, tw, th};
+    if (Ink* ink = targetInk()) ink->whole(tw, th);
     return true;
 }
 
 bool SdlRenderer::drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n) {
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    if (ink.x0 <= 0 && ink.y0 <= 0 && ink.x1 >= tw && ink.y1 >= th) return false;
-    if (ink.empty()) return true;
-    // Where the inked texels land: each triangle maps texels to the target by an affine map.
-    double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
-    for (int i = 0; i + 2 < n; i += 3) {
-        const double u0 = v[i].tex_coord.x * tw, v0 = v[i].tex_coord.y * th;
-        const double du1 = v[i + 1].tex_coord.x * tw - u0, dv1 = v[i + 1].tex_coord.y * th - v0;
-        const double du2 = v[i + 2].tex_coord.x * tw - u0, dv2 = v[i + 2].tex_coord.y * th - v0;
-        const double det = du1 * dv2 - du2 * dv1;
-        if (std::fabs(det) < 1e-9) return false;  // a texture squeezed to a line: drawn as it is
-        const double px = v[i].position.x, py = v[i].position.y;
-        const double dx1 = v[i + 1].position.x - px, dy1 = v[i + 1].position.y - py;
-        const double dx2 = v[i + 2].position.x - px, dy2 = v[i + 2].position.y - py;
-        for (int corner = 0; corner < 4; ++corner) {
-            const double cu = ((corner & 1) ? ink.x1 : ink.x0) - u0, cv = ((corner & 2) ? ink.y1 : ink.y0) - v0;
-            const double s = (cu * dv2 - du2 * cv) / det, r = (du1 * cv - cu * dv1) / det;
-            const double x = px + s * dx1 + r * dx2, y = py + s * dy1 + r * dy2;
-            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
-            by0 = std::min(by0, y), by1 = std::max(by1, y);
-        }
+    if (ink.boxes.size() == 1) {
+        const Box& b = ink.boxes[0];
+        if (b.x0 <= 0 && b.y0 <= 0 && b.x1 >= tw && b.y1 >= th) return false;
     }
-    // Two pixels of margin: a filtered edge texel reaches one pixel out.
-    SDL_Rect cut{int(std::floor(bx0)) - 2, int(std::floor(by0)) - 2, 0, 0};
-    cut.w = int(std::ceil(bx1)) + 2 - cut.x;
-    cut.h = int(std::ceil(by1)) + 2 - cut.y;
+    if (ink.empty()) return true;
     const std::optional<SDL_Rect> clip = targets_.empty() ? place_.clip : std::nullopt;
-    SDL_Rect within = cut;
-    if (clip && !SDL_IntersectRect(&cut, &*clip, &within)) return true;
-    if (within.w <= 0 || within.h <= 0) return true;
+    // Where each box's texels land: each triangle maps texels to the target by an affine map.
+    std::vector<SDL_Rect> cuts;
+    for (const Box& box : ink.boxes) {
+        double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+        for (int i = 0; i + 2 < n; i += 3) {
+            const double u0 = v[i].tex_coord.x * tw, v0 = v[i].tex_coord.y * th;
+            const double du1 = v[i + 1].tex_coord.x * tw - u0, dv1 = v[i + 1].tex_coord.y * th - v0;
+            const double du2 = v[i + 2].tex_coord.x * tw - u0, dv2 = v[i + 2].tex_coord.y * th - v0;
+            const double det = du1 * dv2 - du2 * dv1;
+            if (std::fabs(det) < 1e-9) return false;  // a texture squeezed to a line: drawn as it is
+            const double px = v[i].position.x, py = v[i].position.y;
+            const double dx1 = v[i + 1].position.x - px, dy1 = v[i + 1].position.y - py;
+            const double dx2 = v[i + 2].position.x - px, dy2 = v[i + 2].position.y - py;
+            for (int corner = 0; corner < 4; ++corner) {
+                const double cu = ((corner & 1) ? box.x1 : box.x0) - u0, cv = ((corner & 2) ? box.y1 : box.y0) - v0;
+                const double s = (cu * dv2 - du2 * cv) / det, r = (du1 * cv - cu * dv1) / det;
+                const double x = px + s * dx1 + r * dx2, y = py + s * dy1 + r * dy2;
+                bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+                by0 = std::min(by0, y), by1 = std::max(by1, y);
+            }
+        }
+        // Two pixels of margin: a filtered edge texel reaches one pixel out.
+        SDL_Rect cut{int(std::floor(bx0)) - 2, int(std::floor(by0)) - 2, 0, 0};
+        cut.w = int(std::ceil(bx1)) + 2 - cut.x;
+        cut.h = int(std::ceil(by1)) + 2 - cut.y;
+        SDL_Rect within = cut;
+        if (clip && !SDL_IntersectRect(&cut, &*clip, &within)) continue;
+        if (within.w > 0 && within.h > 0) cuts.push_back(within);
+    }
+    // A pixel under two cuts would be drawn twice: cuts that overlap on the target become their union.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < cuts.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < cuts.size() && !merged; ++j)
+                if (SDL_HasIntersection(&cuts[i], &cuts[j])) {
+                    SDL_UnionRect(&cuts[i], &cuts[j], &cuts[i]);
+                    cuts.erase(cuts.begin() + long(j));
+                    merged = true;
+                }
+    }
     flush();
-    SDL_RenderSetClipRect(r_, &within);
-    push(t, v, n);
-    flush();
+    for (const SDL_Rect& cut : cuts) {
+        SDL_RenderSetClipRect(r_, &cut);
+        push(t, v, n);
+        flush();
+    }
     SDL_RenderSetClipRect(r_, clip ? &*clip : nullptr);
     return true;
 }
@@ -595,7 +643,8 @@ void SdlRenderer::clear(int colour, double alpha) {
     if (Ink* ink = targetInk()) {
         const bool clear = std::lround(a * 255) == 0 && std::lround((colour & 0xFF) * a) == 0 &&
                            std::lround(((colour >> 8) & 0xFF) * a) == 0 && std::lround(((colour >> 16) & 0xFF) * a) == 0;
-        *ink = clear ? Ink{} : Ink{0, 0, surfaceWidth(targets_.back()), surfaceHeight(targets_.back())};
+        if (clear) *ink = Ink{};
+        else ink->whole(surfaceWidth(targets_.back()), surfaceHeight(targets_.back()));
     }
 }
 

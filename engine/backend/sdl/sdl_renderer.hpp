@@ -112,11 +112,19 @@ private:
         bool open = false;  // false outside the draw phase: screen drawing is dropped
     };
 
-    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
-    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
-    struct Ink {
+    struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
+    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
+    // A few boxes rather than one: lines of text far apart leave the space between them out.
+    struct Ink {
+        static constexpr std::size_t kBoxes = 8;
+        std::vector<Box> boxes;
+        bool empty() const { return boxes.empty(); }
+        void add(Box b);
+        void whole(int w, int h) { boxes.assign(1, Box{0, 0, w, h}); }
     };
     void flush();
     void applyPlace(const Place& p);
