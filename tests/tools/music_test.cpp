@@ -1,4 +1,5 @@
 // The scores of data/music, the score tool, and the tracks the build renders from them.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,11 +117,25 @@ form one two one
     EXPECT_LT(kit[1].velocity, kit[0].velocity);
 }
 
+// A broken score and what its refusal says.
+struct Refusal {
+    std::string text, says;
+};
+template <std::size_t N>
+void expectRefused(const Refusal (&cases)[N]) {
+    for (const auto& c : cases) {
+        try {
+            score::parse(c.text, "Bad");
+            ADD_FAILURE() << c.text << "was taken";
+        } catch (const score::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << "said: " << e.what();
+        }
+    }
+}
+
 TEST(Scores, RefusesBrokenScoresNamingTheLine) {
     const std::string head = "tempo 100\nkey C major\ninstrument a\n";
-    struct Case {
-        std::string text, says;
-    } cases[] = {
+    const Refusal cases[] = {
         {"key C major\nform\n", "no tempo"},
         {"tempo 100\nkey C bright\n", "key takes a tonic and a mode"},
         {head + "pattern p = h4\n", "line 4"},
@@ -135,14 +150,7 @@ TEST(Scores, RefusesBrokenScoresNamingTheLine) {
         {head + "  c4\n", "belongs to no block"},
         {head + "instrument a\n", "named twice"},
     };
-    for (const auto& c : cases) {
-        try {
-            score::parse(c.text, "Bad");
-            ADD_FAILURE() << c.text << "was taken";
-        } catch (const score::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << "said: " << e.what();
-        }
-    }
+    expectRefused(cases);
 }
 
 // A render as the synthesizer gives it: a tone that rings on through the whole file.
@@ -184,6 +192,143 @@ TEST(Scores, WritesTheLoopBetweenItsLastAndFirstBarsInTheMidiFile) {
     for (std::size_t i = 14; i + 2 < midi.size(); ++i)
         if (midi[i] == 0x90 && midi[i + 2] > 0) ons.push_back(midi[i + 1]), i += 2;
     EXPECT_EQ(ons, (std::vector<int>{64, 65, 60, 62, 64, 65, 60, 62}));
+}
+
+// The channel messages of a MIDI file as the score tool writes it (no running status), each with its tick.
+struct Message {
+    std::int64_t tick;
+    std::vector<std::uint8_t> bytes;
+};
+std::vector<Message> channelMessages(const std::vector<std::uint8_t>& midi) {
+    std::vector<Message> out;
+    for (std::size_t at = 14; at + 8 <= midi.size();) {
+        const std::size_t size = std::size_t(midi[at + 4]) << 24 | std::size_t(midi[at + 5]) << 16 | std::size_t(midi[at + 6]) << 8 | midi[at + 7];
+        std::int64_t tick = 0;
+        for (std::size_t i = at + 8, end = at + 8 + size; i < end;) {
+            std::int64_t delta = 0;
+            do delta = delta << 7 | (midi[i] & 0x7F);
+            while (midi[i++] & 0x80);
+            tick += delta;
+            const std::uint8_t status = midi[i];
+            if (status == 0xFF) {
+                i += 3 + midi[i + 2];
+                continue;
+            }
+            const std::size_t n = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+            out.push_back({tick, {midi.begin() + std::ptrdiff_t(i), midi.begin() + std::ptrdiff_t(i + n)}});
+            i += n;
+        }
+        at += 8 + size;
+    }
+    return out;
+}
+
+TEST(Scores, RampsAControllerAcrossItsBarsAndWritesItAtAModestRate) {
+    // A verse, a two-bar build and a drop: in the build the pad swells through its first bar, the lead's filter
+    // opens across both and the lead bends up an octave through the last; the drop lets all of them go.
+    const score::Song s = score::parse(R"(
+tempo 120
+key C major
+instrument pad
+instrument lead
+pattern hold = c4:1
+section verse 1
+  pad hold
+  lead hold
+section build 2
+  pad hold
+  lead hold
+  ramp pad expression 40 110 first 1
+  ramp lead cutoff 20 100
+  ramp lead bend 0 +12 last 1
+section drop 1
+  pad hold
+  lead hold
+form verse build drop
+)",
+                                       "Ramps");
+    const std::int64_t bar = 4 * score::kTicksPerBeat;
+    auto points = [&](const score::Part& p, score::Control c) {
+        std::vector<score::ControlPoint> out;
+        for (const auto& cp : p.controls)
+            if (cp.control == c) out.push_back(cp);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int part;
+        score::Control control;
+        std::int64_t from, to;  // the ticks the ramp spans
+        int start, end;         // its values there
+        int rest;               // the value the verse and the drop hold
+    } cases[] = {
+        {"swell", 0, score::Control::Expression, bar, 2 * bar, 40, 110, 127},
+        {"filter", 1, score::Control::Cutoff, bar, 3 * bar, 20, 100, 127},
+        {"riser", 1, score::Control::Bend, 2 * bar, 3 * bar, 8192, 16383, 8192},
+    };
+    for (const Case& c : cases) {
+        const auto pts = points(s.parts[std::size_t(c.part)], c.control);
+        auto held = [&](std::int64_t t) {
+            int v = -1;
+            for (const auto& cp : pts)
+                if (cp.tick <= t) v = cp.value;
+            return v;
+        };
+        EXPECT_EQ(held(0), c.rest) << c.what << " is at rest in the verse";
+        EXPECT_EQ(held(bar - 1), c.rest) << c.what;
+        EXPECT_EQ(held(c.from), c.start) << c.what;
+        EXPECT_EQ(held(c.to - 1), c.end) << c.what << " reaches its end value within its bars";
+        std::vector<score::ControlPoint> ramp;
+        for (const auto& cp : pts)
+            if (cp.tick >= c.from && cp.tick < c.to) ramp.push_back(cp);
+        ASSERT_GT(ramp.size(), 8u) << c.what;
+        for (std::size_t i = 1; i < ramp.size(); ++i) {
+            EXPECT_GE(ramp[i].tick - ramp[i - 1].tick, score::kControlStep) << c.what << " is written at a modest rate";
+            EXPECT_GT((ramp[i].value - ramp[i - 1].value) * (c.end - c.start), 0) << c.what << " moves one way, point " << i;
+        }
+        EXPECT_EQ(pts.back().tick, 3 * bar) << c.what;
+        EXPECT_EQ(pts.back().value, c.rest) << c.what << " lets go where the drop starts";
+    }
+
+    // In the file: the bend range is set before the first bend, and the swell's messages come in order of tick
+    // through the pre-roll (the build's end and the drop), the loop and its first bars again.
+    const auto messages = channelMessages(score::to_midi(s));
+    std::vector<int> expression;
+    std::int64_t before = -1;
+    bool rangeSet = false, bentBeforeRange = false;
+    for (const Message& m : messages) {
+        if (m.bytes[0] == 0xB0 && m.bytes[1] == 11) {
+            EXPECT_GE(m.tick, before);
+            before = m.tick;
+            expression.push_back(m.bytes[2]);
+        }
+        if (m.bytes[0] == 0xB1 && m.bytes[1] == 6) rangeSet |= m.bytes[2] == score::kBendRange;
+        if (m.bytes[0] == 0xE1 && !rangeSet) bentBeforeRange = true;
+    }
+    EXPECT_FALSE(bentBeforeRange);
+    ASSERT_GT(expression.size(), 30u);
+    EXPECT_EQ(expression.front(), 110) << "the pre-roll starts where the build holds its swell";
+    EXPECT_EQ(std::count(expression.begin(), expression.end(), 40), 2) << "the loop and its first bars again swell";
+    EXPECT_EQ(expression.back(), 110);
+}
+
+TEST(Scores, RefusesBrokenRampsNamingTheLine) {
+    const std::string head = "tempo 100\nkey C major\ninstrument a\npattern p = c4:1\nsection s 2\n  a p\n";
+    const Refusal cases[] = {
+        {head + "  ramp a expression 0\nform s\n", "line 7: ramp takes a part"},
+        {head + "  ramp b expression 0 127\nform s\n", "line 7: no instrument \"b\""},
+        {head + "  ramp a wobble 0 127\nform s\n", "line 7: a ramp moves expression, modulation, cutoff or bend"},
+        {head + "  ramp a cutoff 0 200\nform s\n", "line 7: a cutoff value must be a whole number from 0 to 127"},
+        {head + "  ramp a bend 0 +13\nform s\n", "line 7: a bend (semitones) must be"},
+        {head + "  ramp a modulation 0 90 last 3\nform s\n", "line 7: the bars of a ramp in a section of 2"},
+        {head + "  ramp a modulation 0 90 during 1\nform s\n", "line 7: ramp takes"},
+        {head + "  ramp a bend 0 2\n  ramp a bend 2 0\nform s\n", "line 8: \"a\" ramps its bend twice"},
+        // A ramp that leaves the loop somewhere its start is not would jump where the loop starts again.
+        {head + "  ramp a expression 60 127\nform s\n", "line 7: \"a\" ends the loop with its expression at 127 and starts it at 60"},
+        {head + "  ramp a bend 0 5 first 1\nform s\n", "ends the loop with its bend at 5 and starts it at 0"},
+        {"tempo 100\nkey C major\ninstrument ramp\n", "line 3: an instrument cannot be named \"ramp\""},
+    };
+    expectRefused(cases);
 }
 
 TEST(Measures, TruePeakLoudnessAndRangeMatchTheirReferences) {

@@ -44,11 +44,38 @@ struct PartUse {
     std::vector<std::string> patterns;
     int transpose = 0;
 };
+// "ramp PART CONTROL FROM TO [first N | last N]": a controller moving across the section or some of its bars.
+struct Ramp {
+    int part = 0;
+    Control control = Control::Expression;
+    int from = 0, to = 0;  // as the control's points hold them
+    int bars = 0;          // 0: the whole section
+    bool first = false;    // across the first bars (else the last)
+    int line = 0;
+};
 struct Section {
     int bars = 0;
     std::vector<Chord> chords;
     std::vector<PartUse> uses;
+    std::vector<Ramp> ramps;
 };
+
+struct ControlInfo {
+    const char* name;
+    int rest;  // the value a section that does not move it holds
+};
+ControlInfo info(Control c) {
+    switch (c) {
+        case Control::Expression: return {"expression", 127};
+        case Control::Modulation: return {"modulation", 0};
+        case Control::Cutoff: return {"cutoff", 127};
+        case Control::Bend: return {"bend", 8192};
+    }
+    return {"?", 0};
+}
+constexpr Control kControls[] = {Control::Expression, Control::Modulation, Control::Cutoff, Control::Bend};
+
+int bendValue(int semitones) { return std::clamp(8192 + int(std::lround(semitones * 8192.0 / kBendRange)), 0, 16383); }
 
 [[noreturn]] void fail(int line, const std::string& what) {
     throw Error("line " + std::to_string(line) + ": " + what);
@@ -232,6 +259,7 @@ struct Parser {
         Part p;
         p.name = w[1];
         if (partIndex.count(p.name)) fail(line, "instrument \"" + p.name + "\" is named twice");
+        if (p.name == "chords" || p.name == "ramp") fail(line, "an instrument cannot be named \"" + p.name + "\": a section's lines start with it");
         for (std::size_t i = 2; i < w.size(); ++i) {
             const std::string& k = w[i];
             if (k == "drums") { p.drums = true; continue; }
@@ -252,7 +280,39 @@ struct Parser {
         song.parts.push_back(std::move(p));
     }
 
+    void ramp(Section& s, const std::vector<std::string>& w, int line) {
+        const std::string usage = "ramp takes a part, a control, a start and an end value and, if not the whole section, "
+                                  "\"first N\" or \"last N\" bars: \"ramp pad cutoff 30 127 last 4\"";
+        if (w.size() != 5 && w.size() != 7) fail(line, usage);
+        Ramp r;
+        r.line = line;
+        part(w[1], line);
+        r.part = partIndex.at(w[1]);
+        bool known = false;
+        for (Control c : kControls)
+            if (w[2] == info(c).name) r.control = c, known = true;
+        if (!known) fail(line, "a ramp moves expression, modulation, cutoff or bend, not \"" + w[2] + "\"");
+        if (r.control == Control::Bend) {
+            const std::string what = "a bend (semitones)";
+            r.from = bendValue(toInt(w[3], line, -kBendRange, kBendRange, what));
+            r.to = bendValue(toInt(w[4], line, -kBendRange, kBendRange, what));
+        } else {
+            const std::string what = std::string(r.control == Control::Expression ? "an " : "a ") + info(r.control).name + " value";
+            r.from = toInt(w[3], line, 0, 127, what);
+            r.to = toInt(w[4], line, 0, 127, what);
+        }
+        if (w.size() == 7) {
+            if (w[5] != "first" && w[5] != "last") fail(line, usage);
+            r.first = w[5] == "first";
+            r.bars = toInt(w[6], line, 1, s.bars, "the bars of a ramp in a section of " + std::to_string(s.bars));
+        }
+        for (const Ramp& o : s.ramps)
+            if (o.part == r.part && o.control == r.control) fail(line, "\"" + w[1] + "\" ramps its " + w[2] + " twice in one section");
+        s.ramps.push_back(r);
+    }
+
     void sectionLine(Section& s, const std::vector<std::string>& w, int line) {
+        if (w[0] == "ramp") return ramp(s, w, line);
         if (w[0] == "chords") {
             if (w.size() == 2 && progressions.count(w[1])) s.chords = progressions[w[1]];
             else s.chords = parseChords({w.begin() + 1, w.end()}, line, song.beatsPerBar);
@@ -400,6 +460,65 @@ struct Parser {
         lay();
     }
 
+    // The points of every controller a section ramps, for the part that plays it, through the whole form. A
+    // section that does not ramp a controller the part moves elsewhere holds it at rest, so a riser snaps back
+    // where its drop starts.
+    void automate() {
+        const std::int64_t bar = std::int64_t(song.beatsPerBar) * kTicksPerBeat;
+        for (std::size_t pi = 0; pi < song.parts.size(); ++pi) {
+            Part& p = song.parts[pi];
+            for (Control c : kControls) {
+                bool moved = false;
+                for (const std::string& name : song.form)
+                    for (const Ramp& r : sections.at(name).ramps) moved |= r.part == int(pi) && r.control == c;
+                if (!moved) continue;
+                const int rest = info(c).rest;
+                std::vector<ControlPoint> points;
+                auto put = [&](std::int64_t tick, int value) {
+                    if (points.empty() || points.back().value != value) points.push_back({tick, c, value});
+                };
+                const Ramp* firstRamp = nullptr;
+                const Ramp* lastRamp = nullptr;
+                int endValue = rest;
+                std::int64_t at = 0;
+                for (std::size_t k = 0; k < song.form.size(); ++k) {
+                    const Section& s = sections.at(song.form[k]);
+                    const std::int64_t end = at + s.bars * bar;
+                    const Ramp* r = nullptr;
+                    for (const Ramp& x : s.ramps)
+                        if (x.part == int(pi) && x.control == c) r = &x;
+                    if (k == 0) firstRamp = r;
+                    if (k + 1 == song.form.size()) lastRamp = r;
+                    if (!r) {
+                        put(at, rest);
+                        endValue = rest;
+                    } else {
+                        const std::int64_t span = (r->bars ? r->bars : s.bars) * bar;
+                        const std::int64_t from = r->first ? at : end - span;
+                        put(at, r->from);
+                        // The last point, a step before the ramp's end, already holds its end value.
+                        const std::int64_t steps = std::max<std::int64_t>(1, span / kControlStep - 1);
+                        for (std::int64_t i = 0; i <= steps; ++i)
+                            put(from + i * kControlStep, r->from + int(std::lround(double(r->to - r->from) * double(i) / double(steps))));
+                        endValue = r->to;
+                    }
+                    at = end;
+                }
+                const int startValue = points.front().value;
+                if (endValue != startValue) {
+                    const Ramp* at = lastRamp ? lastRamp : firstRamp;
+                    auto said = [&](int v) { return std::to_string(c == Control::Bend ? int(std::lround((v - 8192) * double(kBendRange) / 8192)) : v); };
+                    fail(at->line, "\"" + p.name + "\" ends the loop with its " + info(c).name + " at " + said(endValue) +
+                                       " and starts it at " + said(startValue) +
+                                       ": the loop would jump where it starts again (a ramp must end where the loop starts)");
+                }
+                p.controls.insert(p.controls.end(), points.begin(), points.end());
+            }
+            std::stable_sort(p.controls.begin(), p.controls.end(),
+                             [](const ControlPoint& a, const ControlPoint& b) { return a.tick < b.tick; });
+        }
+    }
+
     // Lays every section of the form out into notes.
     void lay() {
         const std::int64_t bar = std::int64_t(song.beatsPerBar) * kTicksPerBeat;
@@ -488,6 +607,7 @@ struct Parser {
             song.sections.push_back({name, s.bars});
         }
         song.loopTicks = at;
+        automate();
         for (Part& p : song.parts) {
             std::stable_sort(p.notes.begin(), p.notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
             // A note ends where the same pitch starts again.
@@ -507,6 +627,10 @@ struct Parser {
 }  // namespace
 
 std::int64_t Song::microsPerBeat() const { return std::llround(60e6 / tempo); }
+
+bool Part::bends() const {
+    return std::any_of(controls.begin(), controls.end(), [](const ControlPoint& c) { return c.control == Control::Bend; });
+}
 
 double Song::seconds(std::int64_t ticks) const { return double(ticks) * double(microsPerBeat()) / kTicksPerBeat / 1e6; }
 
@@ -602,6 +726,42 @@ std::vector<std::uint8_t> to_midi(const Song& song) {
                               {0, 0, {std::uint8_t(0xB0 | c), 91, std::uint8_t(p.reverb)}},
                               {0, 0, {std::uint8_t(0xB0 | c), 93, std::uint8_t(p.chorus)}}};
         if (!p.drums) ev.push_back({0, 0, {std::uint8_t(0xC0 | c), std::uint8_t(p.program - 1)}});
+        // Events at one tick keep the order they are added in, so a parameter's messages stay together.
+        auto cc = [&](std::int64_t tick, int number, int value) {
+            ev.push_back({tick, 0, {std::uint8_t(0xB0 | c), std::uint8_t(number), std::uint8_t(value)}});
+        };
+        if (p.bends()) {
+            // The bend range (registered parameter 0), then the null parameter so no later data entry changes it.
+            cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, kBendRange), cc(0, 38, 0), cc(0, 101, 127), cc(0, 100, 127);
+        }
+        auto control = [&](std::int64_t tick, const ControlPoint& cp) {
+            switch (cp.control) {
+                case Control::Expression: cc(tick, 11, cp.value); break;
+                case Control::Modulation: cc(tick, 1, cp.value); break;
+                case Control::Bend:
+                    ev.push_back({tick, 0, {std::uint8_t(0xE0 | c), std::uint8_t(cp.value & 0x7F), std::uint8_t(cp.value >> 7)}});
+                    break;
+                case Control::Cutoff: {
+                    // The sound font's initial filter cutoff (generator 8), offset in steps of 2 cents round 8192:
+                    // 127 leaves the instrument as it is, 0 closes its filter five octaves.
+                    const int data = 8192 - int(std::lround((127 - cp.value) * 6000.0 / 127 / 2));
+                    cc(tick, 99, 120), cc(tick, 98, 8), cc(tick, 38, data & 0x7F), cc(tick, 6, data >> 7);
+                    break;
+                }
+            }
+        };
+        // Each window of the loop written at `offset` in the file starts from the values its controllers hold there.
+        auto controls = [&](std::int64_t from, std::int64_t to, std::int64_t offset) {
+            std::map<Control, const ControlPoint*> held;
+            for (const ControlPoint& cp : p.controls) {
+                if (cp.tick <= from) held[cp.control] = &cp;
+                else if (cp.tick < to) control(offset + cp.tick - from, cp);
+            }
+            for (const auto& [kind, cp] : held) control(offset, *cp);
+        };
+        controls(L - P, L, 0);
+        controls(0, L, P);
+        controls(0, P, P + L);
         auto add = [&](std::int64_t start, std::int64_t length, const Note& n) {
             const std::int64_t sounding = p.drums ? length : std::max<std::int64_t>(1, std::llround(double(length) * p.gate));
             ev.push_back({start, 2, {std::uint8_t(0x90 | c), std::uint8_t(n.pitch), std::uint8_t(n.velocity)}});

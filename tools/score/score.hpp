@@ -23,6 +23,23 @@ struct Note {
     int pitch = 60, velocity = 90;
 };
 
+// A controller a section moves (see data/music/README.md): expression (MIDI controller 11) and modulation
+// (controller 1), the instrument's filter cutoff and the pitch bend. FluidSynth maps no controller onto the
+// filter by default, so the cutoff is moved through the sound font's own parameter message (NRPN) instead.
+enum class Control { Expression, Modulation, Cutoff, Bend };
+
+// Bends reach an octave either way: a part that bends sets its bend range to this many semitones.
+constexpr int kBendRange = 12;
+// How often a moving controller is written: a sixty-fourth note, fine enough that a bend does not step audibly.
+constexpr std::int64_t kControlStep = kTicksPerBeat / 16;
+
+// One value of a controller from `tick` on: 0 to 127, or for the bend 0 to 16383 with 8192 at rest.
+struct ControlPoint {
+    std::int64_t tick = 0;
+    Control control = Control::Expression;
+    int value = 0;
+};
+
 struct Part {
     std::string name;
     bool drums = false;
@@ -32,6 +49,10 @@ struct Part {
     int velocity = 90;    // the velocity of an unmarked note
     double gate = 0.9;    // how much of its written length a note sounds
     std::vector<Note> notes;  // in the order of the form, within the loop
+    // The controllers its sections move, in order of tick, within the loop: each one it moves has a point at
+    // tick 0, and the loop ends on the value it starts with.
+    std::vector<ControlPoint> controls;
+    bool bends() const;
 };
 
 struct Song {
