@@ -340,7 +340,7 @@ TEST_F(MediaSdl, ASurfaceInkedInManyPlacesShowsEachOnceAndNothingElse) {
         draw_set_colour(c_white);
         draw_rectangle(2, 2, 37, 5, false);
         draw_rectangle(2, 10, 37, 13, false);
-        for (int k = 0; k < 10; ++k) draw_rectangle(2 + 4 * k, 30, 2 + 4 * k, 30, false);
+        for (int k = 0; k < 10; ++k) draw_rectangle(2 + 4 * k, 29, 4 + 4 * k, 31, false);
         surface_reset_target();
         draw_surface_ext(surf, 60, 30, 1, 1, 45, c_white, 0.5);
     };
@@ -354,7 +354,8 @@ TEST_F(MediaSdl, ASurfaceInkedInManyPlacesShowsEachOnceAndNothingElse) {
             else if (!(std::abs(p.r - 128) <= 1 && p.r == p.g && p.g == p.b)) ++other;
         }
     EXPECT_EQ(other, 0) << "every pixel is the background or drawn once";
-    EXPECT_GT(once, 2 * 36 * 4 + 5) << "both lines and the dots are there";
+    // A filled rectangle covers its corners' span: 35 by 3 each line, 2 by 2 each dot (turned, about as many).
+    EXPECT_GT(once, 2 * 35 * 3 + 10 * 4 * 3 / 4) << "both lines and the dots are there";
 }
 
 // A room change frees its layers and makes them again in one frame; what the freed ones held never shows
