@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -742,12 +743,8 @@ TEST(Sim, RefusesADataFolderWhoseListsDifferFromTheBuild) {
     EXPECT_EQ(rc, 0);
 }
 
-// A new game played by the machine player from the title through the tutorial and the four chapters of the
-// first part, replayed: every chapter ends on a score screen with a grade and opens the next in "saves.dat",
-// and the run ends on the part title typing "PART TWO.". The timeline's first line names the command that
-// recorded it (record it again after a change to a room or to the game on its road).
-TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/part_one.timeline";
+// The seed a recorded road was played with (as its header names it) and the frame of its last input.
+std::pair<std::string, long> recordedRoad(const std::string& timeline) {
     std::ifstream file(timeline);
     std::string line, seed;
     long last = 0;
@@ -756,6 +753,16 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
             seed = line.substr(at + 11, line.find(' ', at + 11) - at - 11);
         if (!line.empty() && line[0] != '#') last = std::stol(line);
     }
+    return {seed, last};
+}
+
+// A new game played by the machine player from the title through the tutorial and the four chapters of the
+// first part, replayed: every chapter ends on a score screen with a grade and opens the next in "saves.dat",
+// and the run ends on the part title typing "PART TWO.". The timeline's first line names the command that
+// recorded it (record it again after a change to a room or to the game on its road).
+TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/part_one.timeline";
+    const auto [seed, last] = recordedRoad(timeline);
     ASSERT_FALSE(seed.empty()) << "the timeline does not name its seed";
     vm::test::TempDir save;
     int rc = 0;
@@ -820,6 +827,108 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
     // chapter select stands on the second part's first chapter, the first part's chapters open and graded.
     expectPickedUp(continueFromTheTitle(save.path(), 0), 4, {0, 1, 2, 3, 4}, frames.back()["globals"]["grade"],
                    "rmSequence5");
+}
+
+// A new game played by the machine player to the end of the second storyline, replayed: the tutorial, every
+// chapter of the first storyline, its credits and the rewind card, the second storyline to the bike ending
+// and the run's restart at the title. A chapter with a score screen is graded on it and opens the next; the
+// part titles type their first lines whole; every level of the first storyline is played with a mask worn;
+// the ending's mask is won, and "saves.dat" keeps every chapter open.
+TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/whole_game.timeline";
+    const auto [seed, last] = recordedRoad(timeline);
+    ASSERT_FALSE(seed.empty()) << "the timeline does not name its seed";
+    vm::test::TempDir save;
+    int rc = 0;
+    const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
+                                    " --every 20 --only objPartTitle --save " + save.path().string() +
+                                    " --timeline " + timeline,
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty());
+    const auto firstIn = [&](const std::string& room, std::size_t from) {
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i]["room"] == room) return i;
+        return frames.size();
+    };
+    struct Chapter {
+        int index;
+        const char *flat, *next;
+        bool scored;  // a score screen comes between the two
+        int opens;  // the chapter open once the next flat is reached (-1: none checked)
+        const char* part = nullptr;  // the part title on the way, typed whole
+    };
+    const Chapter chapters[] = {
+        {0, "rmSequence1", "rmSequence2", true, 1},
+        {1, "rmSequence2", "rmSequence3", true, 2},
+        {2, "rmSequence3", "rmSequence4", true, 3},
+        {3, "rmSequence4", "rmSequence5", true, 4, "PART TWO."},
+        {4, "rmSequence5", "rmSequence6", true, 5},
+        {5, "rmSequence6", "rmSequence7", true, 6},
+        {6, "rmSequence7", "rmSequence8", true, 7},
+        {7, "rmSequence8", "rmSequence9", true, 8, "PART THREE."},
+        {8, "rmSequence9", "rmSequence10", true, 9},
+        {9, "rmSequence10", "rmSequence11", true, 10},
+        {10, "rmSequence11", "rmSequence12", true, 11},
+        {11, "rmSequence12", "rmSequence12bDownstairs", true, 12, "PART FOUR."},
+        // The hospital has no score screen: its way home leads into the next chapter.
+        {12, "rmSequence12bDownstairs", "rmSequence13", false, 13},
+        {13, "rmSequence13", "rmSequence14", true, 14},
+        {14, "rmSequence14", "rmMansionEntrance", true, 15},
+        // The story's last chapter is graded by its credits; the rewind card's chapter opens as it is played.
+        {15, "rmMansionEntrance", "rmRewind", false, -1, "PART FIVE."},
+        {16, "rmMCBar", "rmMCSequence2", true, 17},
+        {17, "rmMCSequence2", "rmMCSequence3", true, 18},
+        // The phone company's bike rides straight on to the next flat.
+        {18, "rmMCSequence3", "rmMCSequence4", false, -1},
+        {19, "rmMCSequence4", "rmBikeEnding", false, -1},
+    };
+    std::size_t at = firstIn("rmTutorial", 0);
+    ASSERT_LT(at, frames.size()) << "START GAME leads to the tutorial";
+    for (const Chapter& c : chapters) {
+        SCOPED_TRACE(c.flat);
+        at = firstIn(c.flat, at);
+        ASSERT_LT(at, frames.size()) << "the chapter's flat is never reached";
+        const std::size_t next = firstIn(c.next, at + 1);
+        ASSERT_LT(next, frames.size()) << "the next chapter is never reached";
+        const std::size_t score = firstIn("rmScore", at);
+        if (c.scored) EXPECT_LT(score, next) << "no score screen before the next chapter";
+        else EXPECT_GE(score, next) << "a score screen where none belongs";
+        const nlohmann::json& g = frames[next]["globals"];
+        if (c.scored) EXPECT_GT(g["grade"][c.index].get<double>(), 0) << "the chapter was graded";
+        if (c.index == 15) EXPECT_EQ(g["grade"][15], 15) << "the credits grade the last chapter";
+        if (c.opens >= 0) EXPECT_EQ(g["levels"][c.opens], 1) << "the next chapter is open";
+        if (c.part) {
+            double typed = -1;
+            for (std::size_t i = at; i < next; ++i)
+                if (frames[i]["room"] == "rmPart" && frames[i]["instances"].size() == 1 &&
+                    frames[i]["globals"]["parttitle"][0] == c.part && frames[i]["instances"][0]["current"] == 0)
+                    typed = std::max(typed, frames[i]["instances"][0]["letter"].get<double>());
+            EXPECT_GE(typed, std::string(c.part).size()) << c.part << " is typed whole";
+        }
+        at = next;
+    }
+    // The bike ending's unlock restarts the run at the title, its mask won and the other ending's still to win.
+    EXPECT_LT(firstIn("rmUnlock", at), firstIn("rmMenu", at));
+    ASSERT_EQ(frames.back()["room"], "rmMenu") << "the run restarts at the title";
+    const nlohmann::json& g = frames.back()["globals"];
+    EXPECT_EQ(g["masks"][18], 1) << "the ending's mask";
+    EXPECT_EQ(g["masks"][20], 0) << "the other ending's mask is still to win";
+    // Every level of the first storyline is played with a mask put on in the mask menu that opens it.
+    for (const char* level : {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance",
+                              "rmHouse1Downstairs", "rmHouse5Downstairs", "rmHouse2Downstairs", "rmHotelEntrance",
+                              "rmBuildingFloor1", "rmHouse3Downstairs", "rmSwatDownstairs", "rmHouse4Middle",
+                              "rmOfficeEntrance", "rmPoliceHQFloor1", "rmBossClubFloor1", "rmMansionEntrance"}) {
+        bool masked = false;
+        for (std::size_t i = firstIn(level, 0); i < frames.size(); ++i)
+            masked = masked || (frames[i]["room"] == level && frames[i]["globals"]["maskon"] == 1);
+        EXPECT_TRUE(masked) << level << " is played unmasked";
+    }
+    std::ifstream saves(save.path() / "saves.dat");
+    std::string masks, opened;
+    ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
+    EXPECT_EQ(opened, std::string(20, '1')) << "saves.dat keeps every chapter of both storylines open";
 }
 
 // The rooms a run went through, in order, from the printed frames.

@@ -50,6 +50,8 @@ bool toCabin(Run& run, objPlayerMouse& me, long f) {
     const bool up = here == rmPhoneHomEntrance && global.done == 0;
     const bool down = here == rmPhoneHomUpstairs && global.done == 1;
     if ((!up && !down) || hostilesLeft()) return false;
+    // His floor is done once he is: the lift that brought the player up is no way on from below.
+    if (down) noteCleared(run, f);
     const objElevator* cabin = nullptr;
     for (const objElevator* e : world().all<objElevator>())
         if (!cabin || dist(me, at(*e)) < dist(me, at(*cabin))) cabin = e;

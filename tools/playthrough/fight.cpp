@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "bosses/chief.hpp"
+#include "bosses/cleaver_boss.hpp"
 #include "combat/combat.hpp"
 #include "engine/assets.hpp"
 #include "enemies/enemies.hpp"
@@ -222,7 +223,8 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
     // the weapon it stands on, or, held short of it for a while (one that slid under a table's edge),
     // the one within its reach of 32 px.
     const bool throwIt = target && empty && (!inSight || targetDist < 90);
-    const bool heldShort = walking && f - run.stuckSince > 60;
+    // Not in the cleaver boss's house, whose club is the one weapon that counts.
+    const bool heldShort = walking && f - run.stuckSince > 60 && !w.first<objBoss2>();
     const bool take = (pickup && dist(me, at(*pickup)) < (heldShort ? 24 : 10)) || throwIt;
     p.pickup(frame, take && !p.pickingUp());
     // A man knocked down is finished where he lies.
