@@ -62,10 +62,12 @@ TEST_F(SecondStorylineCards, TheDateCardRewindsToHisBarDayAndLeadsThere) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->text(), "July 23rd, 1989#Velmora Bay, California");
     int frame = 1, rewind = -1, stop = -1, settle = -1;
+    double month = -1;  // the card goes with its room: what it showed last is kept here
     while (frame < 600 && w().room() == rmRewind) {
         steps(1);
         ++frame;
         if (w().room() != rmRewind) break;
+        month = card->currentmonth;
         if (rewind < 0 && card->on == 1) rewind = frame;
         if (stop < 0 && card->day == 13 && card->currentmonth == 1) stop = frame;
         if (rewind > 0 && settle < 0 && card->on == 0) settle = frame;
@@ -73,7 +75,7 @@ TEST_F(SecondStorylineCards, TheDateCardRewindsToHisBarDayAndLeadsThere) {
     EXPECT_EQ(rewind, 161) << "after the fade-in and the hold";
     EXPECT_EQ(stop - rewind, 266);
     EXPECT_EQ(settle - rewind, 270);
-    EXPECT_EQ(card->currentmonth, 1) << "it stops in the second month of the table";
+    EXPECT_EQ(month, 1) << "it stops in the second month of the table";
     EXPECT_EQ(sxeasy_current(), "Quietvale.mp3");
     EXPECT_EQ(w().room(), rmMCBar);
     EXPECT_EQ(frame, 490) << "the bar comes at the end of the 490th frame";
