@@ -940,12 +940,12 @@ std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
 }
 
 // The second storyline's last chapter as the machine player played it on the keyboard and pointer, once as a
-// player who never put the letters together and once booted with a progress file where the puzzle is solved:
-// from the rider's flat through the basement (the hack settles the ending), down the manhole to the hideout
-// (its hidden mask, the talk of that ending, both janitors), up the ladder to the bike, the ride out and the
-// unlock screen of the ending's mask, which restarts the run at the title. The restarted run reads back what
-// was stored: the ending's mask and the hidden one, the other ending's mask still missing, the chapter open
-// and graded, the puzzle as it was.
+// player who never put the letters together and once booted with a progress file where every letter is
+// found, the puzzle put together from the pause menu on the way: from the rider's flat through the basement
+// (the hack settles the ending), down the manhole to the hideout (its hidden mask, the talk of that ending,
+// both janitors), up the ladder to the bike, the ride out and the unlock screen of the ending's mask, which
+// restarts the run at the title. The restarted run reads back what was stored: the ending's mask and the
+// hidden one, the other ending's mask still missing, the chapter open and graded, the puzzle as it ended.
 TEST(Sim, EachEndingOfTheLastChapterPlaysFromTheRidersFlatToTheRestartOfTheRun) {
     struct Ending {
         const char *timeline, *saves;
@@ -957,7 +957,7 @@ TEST(Sim, EachEndingOfTheLastChapterPlaysFromTheRidersFlatToTheRestartOfTheRun) 
     };
     const Ending endings[] = {
         {"nineteenth_chapter_unsolved", nullptr, 2730, 0, "objFinalDialogue", "objFinalDialogue2", 18, 20, '0'},
-        {"nineteenth_chapter_solved", "letters_put_together.saves.dat", 3160, 1, "objFinalDialogue2", "objFinalDialogue", 20, 18, '1'},
+        {"nineteenth_chapter_solved", "letters_found.saves.dat", 3700, 1, "objFinalDialogue2", "objFinalDialogue", 20, 18, '1'},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.timeline);
@@ -972,9 +972,11 @@ TEST(Sim, EachEndingOfTheLastChapterPlaysFromTheRidersFlatToTheRestartOfTheRun) 
         ASSERT_EQ(rc, 0) << out;
         const std::vector<nlohmann::json> frames = printedFrames(out);
         ASSERT_FALSE(frames.empty()) << out;
-        EXPECT_EQ(roomsOf(frames), (std::vector<std::string>{"rmMCSequence4", "rmMCSequence4Downstairs", "rmMCChapter",
-                                                             "rmJanitors", "rmHideout", "rmJanitors", "rmBikeEnding",
-                                                             "rmUnlock", "rmMenu"}));
+        // With every letter found, the puzzle is put together from the pause menu in the yard.
+        std::vector<std::string> rooms{"rmMCSequence4", "rmMCSequence4Downstairs", "rmMCChapter", "rmJanitors",
+                                       "rmHideout",     "rmJanitors",              "rmBikeEnding", "rmUnlock", "rmMenu"};
+        if (e.saves) rooms.insert(rooms.begin() + 2, {"rmPause", "rmMCSequence4Downstairs"});
+        EXPECT_EQ(roomsOf(frames), rooms);
         bool talked = false, otherTalk = false, doneBelow = false;
         for (const nlohmann::json& f : frames) {
             if (f["room"] != "rmHideout") continue;

@@ -80,6 +80,7 @@ Step playFrame(Run& run, long f) {
     World& w = world();
     const auto frame = static_cast<std::uint64_t>(f);
     Pilot& p = run.p;
+    if (puzzleStep(run, f)) return Step::Played;
     // The mask menu scrolls one entry per push, and the keys repeat while held: one frame's push in eight.
     if (const objMaskMenu* menu = w.first<objMaskMenu>(); menu && !w.first<objPhoneConversation>()) {
         if (const int way = maskMenuWay(*menu); way != 0) {
@@ -169,6 +170,7 @@ struct Options {
     std::string saves;  // a progress file to play with, as a player's who has come so far
     long pick = -1;     // a chapter picked on the title's chapter select instead of a new game
     long mask = -1;     // the mask chosen on each mask menu, when it is unlocked
+    bool puzzle = false;  // with every letter found, the puzzle put together
 };
 
 // The input path of a name: "keyboard", "pad" or "touch"; false for another.
@@ -268,6 +270,7 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.p.setPath(o.input);
         run.maxDeaths = o.maxDeaths;
         run.stopWhenCleared = o.stops.empty();
+        run.puzzle = o.puzzle;
         // The start room counts as entered on the first frame, so that a floor started in is searched too.
         run.here = RoomId{};
         Pilot& p = run.p;
@@ -394,6 +397,7 @@ int main(int argc, char** argv) {
         else if (a == "--pick") o.pick = std::atol(argv[i + 1]);
         else if (a == "--mask") o.mask = std::atol(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
+        else if (a == "--puzzle" && std::string(argv[i + 1]) == "1") o.puzzle = true;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
                                  "                   [--stop ROOM]... [--search N [--floor-frames N] [--keep-lost DIR]] [--out FILE]\n"
@@ -408,6 +412,8 @@ int main(int argc, char** argv) {
                                  "--saves FILE: the run starts with this progress file as saves.dat; --pick CHAPTER: from\n"
                                  "the title (--room rmMenu) the chapter select is opened and that chapter started;\n"
                                  "--mask N: each mask menu is scrolled to mask N and it is worn, when it is unlocked.\n"
+                                 "--puzzle 1: with every letter found, the letter puzzle is put together from the pause\n"
+                                 "menu of the first flat or bar met.\n"
                                  "--input keyboard|pad|touch: the keyboard and pointer (the default), a pad, the run booted\n"
                                  "as with a pad connected, or fingers on the touch controls, the title's touch button clicked\n"
                                  "(the sim and shots replay its timeline with the same --input).\n");

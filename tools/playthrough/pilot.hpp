@@ -512,6 +512,7 @@ struct Run {
     Trail trail;
     long maxDeaths = 0;
     bool stopWhenCleared = false;  // no room to stop in was named: the first floor cleared ends the run
+    bool puzzle = false;           // with every letter found, the puzzle is put together
     std::set<int> cleared;  // rooms fought clear
     std::vector<std::pair<Id, long>> givenUp;  // men left alone until a frame
     Point heldAt;
@@ -543,6 +544,9 @@ struct Run {
     // hold one from an earlier death there, which is no death now.
     std::set<Id> oldBodies;
 };
+
+// With `puzzle` and every letter found: the puzzle put together from the pause menu of the first flat or bar.
+bool puzzleStep(Run& run, long f);
 
 // One step along the route to a point, aiming at it; standing still once within `close` of it.
 void walkTo(Run& run, const Instance& me, Point goal, long f, double close);
