@@ -225,7 +225,7 @@ TEST(Sim, TheMetroTimelineCarriesTheBriefcaseUpToTheTrainAndDrivesToTheAlley) {
 // third part's, and after the office's van and bar, the fourth part's, typed whole, and the game closed there
 // is picked up by CONTINUE). The metro's is replayed
 // from its last floor, the alley, as within the chapter its flat starts (--chapter). A chapter of each part
-// (the second, fifth, tenth and thirteenth) is also played on the pad: booted as with a pad connected, every
+// (the second, fifth, tenth, thirteenth and seventeenth) is also played on the pad: booted as with a pad connected, every
 // input a pad's (sticks, triggers, A, Start: the score's details and the unlock read Start alone). The
 // second is played again on the touch controls (the title's touch button clicked, every input a finger on
 // the on-screen sticks and buttons) and in Russian, chosen on the title's language option before the road.
@@ -281,6 +281,7 @@ TEST(Sim, EachChapterTimelineIsGradedAndOpensTheNextChapter) {
         {4, "fifth_chapter_pad", "pad", "rmSequence5", "", "rmHouse5Downstairs", "rmSequence6", 1, 1000, 6500, 8400},
         {9, "tenth_chapter_pad", "pad", "rmSequence10", "", "rmSwatDownstairs", "rmSequence11", 1, 1000, 4500, 6400},
         {13, "thirteenth_chapter_pad", "pad", "rmSequence13Downstairs", "rmSequence13", "rmPoliceHQFloor1", "rmSequence14", 1, 1500, 8800, 9700},
+        {17, "seventeenth_chapter_pad", "pad", "rmMCSequence2", "", "rmArcadeDownstairs", "rmMCSequence3", 3, 1000, 4500, 5800},
         {1, "second_chapter_touch", "touch", "rmSequence2", "", "rmApartment1Entrance", "rmSequence3", 11, 1100, 6500, 8225},
         // The second storyline. The noodle shop's road starts on the date card the story start opens, through
         // the bar and the title card, and takes the shop's hidden mask; then the rider's flat, his garage, the
