@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -744,8 +745,10 @@ TEST(Sim, RefusesADataFolderWhoseListsDifferFromTheBuild) {
     EXPECT_EQ(rc, 0);
 }
 
-// The seed a recorded road was played with (as its header names it) and the frame of its last input.
-std::pair<std::string, long> recordedRoad(const std::string& timeline) {
+// A recorded new game replayed from the title with the seed its header names, over `save`, past its last
+// input by 300 frames (the part title has time to type its lines): the part title's frames every `every`.
+std::vector<nlohmann::json> replayNewGame(const std::string& name, const std::filesystem::path& save, int every) {
+    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + name + ".timeline";
     std::ifstream file(timeline);
     std::string line, seed;
     long last = 0;
@@ -754,7 +757,34 @@ std::pair<std::string, long> recordedRoad(const std::string& timeline) {
             seed = line.substr(at + 11, line.find(' ', at + 11) - at - 11);
         if (!line.empty() && line[0] != '#') last = std::stol(line);
     }
-    return {seed, last};
+    if (seed.empty()) {
+        ADD_FAILURE() << name << " does not name its seed";
+        return {};
+    }
+    int rc = 0;
+    const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
+                                    " --every " + std::to_string(every) + " --only objPartTitle --save " +
+                                    save.string() + " --timeline " + timeline,
+                                &rc, true);
+    EXPECT_EQ(rc, 0) << out.substr(0, 2000);
+    return printedFrames(out);
+}
+
+// The first of the frames from `from` on that is in `room`; frames.size() when none is.
+std::size_t firstIn(const std::vector<nlohmann::json>& frames, const std::string& room, std::size_t from) {
+    for (std::size_t i = from; i < frames.size(); ++i)
+        if (frames[i]["room"] == room) return i;
+    return frames.size();
+}
+
+// Every level named is played with a mask put on in the mask menu that opens it.
+void expectMaskedOn(const std::vector<nlohmann::json>& frames, std::initializer_list<const char*> levels) {
+    for (const char* level : levels) {
+        bool masked = false;
+        for (std::size_t i = firstIn(frames, level, 0); i < frames.size(); ++i)
+            masked = masked || (frames[i]["room"] == level && frames[i]["globals"]["maskon"] == 1);
+        EXPECT_TRUE(masked) << level << " is played unmasked";
+    }
 }
 
 // A new game played by the machine player from the title through the tutorial and the four chapters of the
@@ -762,24 +792,10 @@ std::pair<std::string, long> recordedRoad(const std::string& timeline) {
 // and the run ends on the part title typing "PART TWO.". The timeline's first line names the command that
 // recorded it (record it again after a change to a room or to the game on its road).
 TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/part_one.timeline";
-    const auto [seed, last] = recordedRoad(timeline);
-    ASSERT_FALSE(seed.empty()) << "the timeline does not name its seed";
     vm::test::TempDir save;
-    int rc = 0;
-    // Past the last input the part title has time to type its lines.
-    const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
-                                    " --every 10 --only objPartTitle --save " + save.path().string() +
-                                    " --timeline " + timeline,
-                                &rc, true);
-    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
-    const std::vector<nlohmann::json> frames = printedFrames(out);
+    const std::vector<nlohmann::json> frames = replayNewGame("part_one", save.path(), 10);
     ASSERT_FALSE(frames.empty());
-    const auto firstIn = [&](const std::string& room, std::size_t from) {
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i]["room"] == room) return i;
-        return frames.size();
-    };
+    const auto firstIn = [&](const std::string& room, std::size_t from) { return ::firstIn(frames, room, from); };
     // Each chapter: its flat, a score screen after it, then the next chapter's flat (the part title after the
     // last) with the chapter graded and the next one open.
     const char* flats[] = {"rmSequence1", "rmSequence2", "rmSequence3", "rmSequence4", "rmPart"};
@@ -816,13 +832,7 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
     ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, chapters)) << "no saves.dat";
     ASSERT_GT(chapters.size(), 4u);
     EXPECT_EQ(chapters.substr(0, 5), "11111") << "saves.dat keeps the chapters of the first part open";
-    // Every level is played with a mask put on in the mask menu that opens it.
-    for (const char* level : {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance", "rmHouse1Downstairs"}) {
-        bool masked = false;
-        for (std::size_t i = firstIn(level, 0); i < frames.size(); ++i)
-            masked = masked || (frames[i]["room"] == level && frames[i]["globals"]["maskon"] == 1);
-        EXPECT_TRUE(masked) << level << " is played unmasked";
-    }
+    expectMaskedOn(frames, {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance", "rmHouse1Downstairs"});
     EXPECT_TRUE(std::filesystem::exists(save.path() / "mask.nfo")) << "the mask menu never wrote its choice";
     // The run is cut on the part title and the game closed: started again over the same save area, CONTINUE's
     // chapter select stands on the second part's first chapter, the first part's chapters open and graded.
@@ -836,23 +846,10 @@ TEST(Sim, ANewGameIsPlayedThroughPartOneToThePartTwoTitle) {
 // part titles type their first lines whole; every level of the first storyline is played with a mask worn;
 // the ending's mask is won, and "saves.dat" keeps every chapter open.
 TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
-    const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/whole_game.timeline";
-    const auto [seed, last] = recordedRoad(timeline);
-    ASSERT_FALSE(seed.empty()) << "the timeline does not name its seed";
     vm::test::TempDir save;
-    int rc = 0;
-    const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
-                                    " --every 20 --only objPartTitle --save " + save.path().string() +
-                                    " --timeline " + timeline,
-                                &rc, true);
-    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
-    const std::vector<nlohmann::json> frames = printedFrames(out);
+    const std::vector<nlohmann::json> frames = replayNewGame("whole_game", save.path(), 20);
     ASSERT_FALSE(frames.empty());
-    const auto firstIn = [&](const std::string& room, std::size_t from) {
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i]["room"] == room) return i;
-        return frames.size();
-    };
+    const auto firstIn = [&](const std::string& room, std::size_t from) { return ::firstIn(frames, room, from); };
     struct Chapter {
         int index;
         const char *flat, *next;
@@ -916,16 +913,11 @@ TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
     const nlohmann::json& g = frames.back()["globals"];
     EXPECT_EQ(g["masks"][18], 1) << "the ending's mask";
     EXPECT_EQ(g["masks"][20], 0) << "the other ending's mask is still to win";
-    // Every level of the first storyline is played with a mask put on in the mask menu that opens it.
-    for (const char* level : {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance",
-                              "rmHouse1Downstairs", "rmHouse5Downstairs", "rmHouse2Downstairs", "rmHotelEntrance",
-                              "rmBuildingFloor1", "rmHouse3Downstairs", "rmSwatDownstairs", "rmHouse4Middle",
-                              "rmOfficeEntrance", "rmPoliceHQFloor1", "rmBossClubFloor1", "rmMansionEntrance"}) {
-        bool masked = false;
-        for (std::size_t i = firstIn(level, 0); i < frames.size(); ++i)
-            masked = masked || (frames[i]["room"] == level && frames[i]["globals"]["maskon"] == 1);
-        EXPECT_TRUE(masked) << level << " is played unmasked";
-    }
+    // Every level of the first storyline.
+    expectMaskedOn(frames, {"rmTrainstationEntrance", "rmApartment1Entrance", "rmApartment2Entrance",
+                            "rmHouse1Downstairs", "rmHouse5Downstairs", "rmHouse2Downstairs", "rmHotelEntrance",
+                            "rmBuildingFloor1", "rmHouse3Downstairs", "rmSwatDownstairs", "rmHouse4Middle",
+                            "rmOfficeEntrance", "rmPoliceHQFloor1", "rmBossClubFloor1", "rmMansionEntrance"});
     std::ifstream saves(save.path() / "saves.dat");
     std::string masks, opened;
     ASSERT_TRUE(std::getline(saves, masks) && std::getline(saves, opened)) << "no saves.dat";
