@@ -850,41 +850,42 @@ TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
     const std::vector<nlohmann::json> frames = replayNewGame("whole_game", save.path(), 20);
     ASSERT_FALSE(frames.empty());
     const auto firstIn = [&](const std::string& room, std::size_t from) { return ::firstIn(frames, room, from); };
+    // In story order, a row per chapter index.
     struct Chapter {
-        int index;
         const char *flat, *next;
         bool scored;  // a score screen comes between the two
-        int opens;  // the chapter open once the next flat is reached (-1: none checked)
+        bool opensNext;  // the next chapter is open once its flat is reached
         const char* part = nullptr;  // the part title on the way, typed whole
     };
     const Chapter chapters[] = {
-        {0, "rmSequence1", "rmSequence2", true, 1},
-        {1, "rmSequence2", "rmSequence3", true, 2},
-        {2, "rmSequence3", "rmSequence4", true, 3},
-        {3, "rmSequence4", "rmSequence5", true, 4, "PART TWO."},
-        {4, "rmSequence5", "rmSequence6", true, 5},
-        {5, "rmSequence6", "rmSequence7", true, 6},
-        {6, "rmSequence7", "rmSequence8", true, 7},
-        {7, "rmSequence8", "rmSequence9", true, 8, "PART THREE."},
-        {8, "rmSequence9", "rmSequence10", true, 9},
-        {9, "rmSequence10", "rmSequence11", true, 10},
-        {10, "rmSequence11", "rmSequence12", true, 11},
-        {11, "rmSequence12", "rmSequence12bDownstairs", true, 12, "PART FOUR."},
+        {"rmSequence1", "rmSequence2", true, true},
+        {"rmSequence2", "rmSequence3", true, true},
+        {"rmSequence3", "rmSequence4", true, true},
+        {"rmSequence4", "rmSequence5", true, true, "PART TWO."},
+        {"rmSequence5", "rmSequence6", true, true},
+        {"rmSequence6", "rmSequence7", true, true},
+        {"rmSequence7", "rmSequence8", true, true},
+        {"rmSequence8", "rmSequence9", true, true, "PART THREE."},
+        {"rmSequence9", "rmSequence10", true, true},
+        {"rmSequence10", "rmSequence11", true, true},
+        {"rmSequence11", "rmSequence12", true, true},
+        {"rmSequence12", "rmSequence12bDownstairs", true, true, "PART FOUR."},
         // The hospital has no score screen: its way home leads into the next chapter.
-        {12, "rmSequence12bDownstairs", "rmSequence13", false, 13},
-        {13, "rmSequence13", "rmSequence14", true, 14},
-        {14, "rmSequence14", "rmMansionEntrance", true, 15},
+        {"rmSequence12bDownstairs", "rmSequence13", false, true},
+        {"rmSequence13", "rmSequence14", true, true},
+        {"rmSequence14", "rmMansionEntrance", true, true},
         // The story's last chapter is graded by its credits; the rewind card's chapter opens as it is played.
-        {15, "rmMansionEntrance", "rmRewind", false, -1, "PART FIVE."},
-        {16, "rmMCBar", "rmMCSequence2", true, 17},
-        {17, "rmMCSequence2", "rmMCSequence3", true, 18},
+        {"rmMansionEntrance", "rmRewind", false, false, "PART FIVE."},
+        {"rmMCBar", "rmMCSequence2", true, true},
+        {"rmMCSequence2", "rmMCSequence3", true, true},
         // The phone company's bike rides straight on to the next flat.
-        {18, "rmMCSequence3", "rmMCSequence4", false, -1},
-        {19, "rmMCSequence4", "rmBikeEnding", false, -1},
+        {"rmMCSequence3", "rmMCSequence4", false, false},
+        {"rmMCSequence4", "rmBikeEnding", false, false},
     };
     std::size_t at = firstIn("rmTutorial", 0);
     ASSERT_LT(at, frames.size()) << "START GAME leads to the tutorial";
-    for (const Chapter& c : chapters) {
+    for (int index = 0; index < static_cast<int>(std::size(chapters)); ++index) {
+        const Chapter& c = chapters[index];
         SCOPED_TRACE(c.flat);
         at = firstIn(c.flat, at);
         ASSERT_LT(at, frames.size()) << "the chapter's flat is never reached";
@@ -894,9 +895,9 @@ TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
         if (c.scored) EXPECT_LT(score, next) << "no score screen before the next chapter";
         else EXPECT_GE(score, next) << "a score screen where none belongs";
         const nlohmann::json& g = frames[next]["globals"];
-        if (c.scored) EXPECT_GT(g["grade"][c.index].get<double>(), 0) << "the chapter was graded";
-        if (c.index == 15) EXPECT_EQ(g["grade"][15], 15) << "the credits grade the last chapter";
-        if (c.opens >= 0) EXPECT_EQ(g["levels"][c.opens], 1) << "the next chapter is open";
+        if (c.scored) EXPECT_GT(g["grade"][index].get<double>(), 0) << "the chapter was graded";
+        if (index == 15) EXPECT_EQ(g["grade"][15], 15) << "the credits grade the last chapter";
+        if (c.opensNext) EXPECT_EQ(g["levels"][index + 1], 1) << "the next chapter is open";
         if (c.part) {
             double typed = -1;
             for (std::size_t i = at; i < next; ++i)

@@ -45,9 +45,7 @@ bool bossStep(Run& run, long f) {
     p.lockOn(frame, false);
     // His talk, and the moments before it: stand and wait.
     if (boss && boss->state != 2) {
-        p.walk(frame, 0, 0);
-        p.attack(frame, false);
-        p.pickup(frame, false);
+        standStill(run, f);
         return true;
     }
     const int weapon = scrCurrentWeapon();

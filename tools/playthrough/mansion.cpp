@@ -218,9 +218,7 @@ bool hall(Run& run, long f) {
     if (!me) {
         // Walked in, or held for a talk.
         if (world().first<objPlayerMouseHouse>()) {
-            run.p.walk(frame, 0, 0);
-            run.p.attack(frame, false);
-            run.p.pickup(frame, false);
+            standStill(run, f);
             return true;
         }
         return false;
@@ -237,9 +235,7 @@ bool hall(Run& run, long f) {
     } else if (boss->state == 4) {
         guns(run, *me, *boss, f);
     } else {
-        run.p.walk(frame, 0, 0);
-        run.p.attack(frame, false);
-        run.p.pickup(frame, false);
+        standStill(run, f);
     }
     return true;
 }

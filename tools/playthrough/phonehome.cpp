@@ -58,9 +58,7 @@ bool phoneCompanyStep(Run& run, long f) {
     Pilot& p = run.p;
     // Seated at the desk while its hack runs: nothing to do but wait for the man it calls.
     if (w.first<objPlayerBikerHack>()) {
-        p.walk(frame, 0, 0);
-        p.attack(frame, false);
-        p.pickup(frame, false);
+        standStill(run, f);
         return true;
     }
     // The stamp ends the top floor: it is clear, whatever knives still lie about on the way to the cabins.

@@ -110,6 +110,13 @@ bool noteCleared(Run& run, long f) {
     return true;
 }
 
+void standStill(Run& run, long f) {
+    const auto frame = static_cast<std::uint64_t>(f);
+    run.p.walk(frame, 0, 0);
+    run.p.attack(frame, false);
+    run.p.pickup(frame, false);
+}
+
 void walkTo(Run& run, const Instance& me, Point goal, long f, double close) {
     const auto frame = static_cast<std::uint64_t>(f);
     const Point step = run.router.next(me, goal, frame);

@@ -369,12 +369,12 @@ private:
     RoomId room_;
 };
 
-// Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
 // How far from a fire's middle its flames reach a man walking by.
 constexpr double kFire = 26;
 // Where a thrown bottle will burst: at the end of its flight, unless a wall stops it first.
 Point landing(const objMolotov& m);
 
+// Where to step next on the way to a goal: along the path grid when there is a route, else straight on.
 class Router {
 public:
     // Plans afresh, without the cells it learnt to walk round in this room.
@@ -547,6 +547,9 @@ struct Run {
 
 // With `puzzle` and every letter found: the puzzle put together from the pause menu of the first flat or bar.
 bool puzzleStep(Run& run, long f);
+
+// Stands still with nothing pressed, while a scene or a talk holds the player.
+void standStill(Run& run, long f);
 
 // One step along the route to a point, aiming at it; standing still once within `close` of it.
 void walkTo(Run& run, const Instance& me, Point goal, long f, double close);

@@ -2,7 +2,6 @@
 // in is paused, the puzzle chosen on the pause menu and each letter dragged into a socket of its glyph, then
 // the puzzle and the menu are left.
 #include <cmath>
-#include <string>
 
 #include "player/biker.hpp"
 #include "progression/pause.hpp"
@@ -17,7 +16,6 @@ namespace {
 struct Solver {
     bool solving = false;  // the puzzle was opened and is being left
     long phase = 0, phaseAt = 0;  // of the drag: to a letter, pressed, carried, let go
-    std::string key;  // the menu key held down, let go on the next frame
     RoomId refusedIn;  // the room whose pause did not open
     long pausedAt = 0;
 } solver;
@@ -39,20 +37,9 @@ const objLetterSocket* socketFor(const objLetter& l) {
     return nullptr;
 }
 
-// A key of the menus, pressed one frame in eight and let go the next.
-void tap(Pilot& p, long f, const char* key) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    if (!solver.key.empty()) {
-        p.emit(frame, "key:" + solver.key, "0");
-        solver.key.clear();
-    } else if (f % 8 == 0) {
-        solver.key = key;
-        p.emit(frame, "key:" + solver.key, "1");
-    }
-}
-
 // One letter at a time: the pointer on a loose letter, pressed; whichever letter the press took up is
-// carried to a free socket of its glyph and let go there, where it locks in.
+// carried to a free socket of its glyph and let go there, where it locks in. The puzzle reads the pointer in
+// its room's units, which a replay takes as recorded.
 void drag(Run& run, long f) {
     Pilot& p = run.p;
     const auto frame = static_cast<std::uint64_t>(f);
@@ -111,31 +98,22 @@ bool puzzleStep(Run& run, long f) {
         solver.refusedIn = run.here;
         return false;
     }
-    p.walk(frame, 0, 0);
-    if (puzzle) {
-        if (global.puzzledone == 1 || puzzle->off == 1) {
-            p.attack(frame, false);
-            if (puzzle->off == 0) tap(p, f, "escape");
-            return true;
-        }
-        drag(run, f);
-        return true;
-    }
-    if (pause) {
-        if (global.puzzledone == 1) tap(p, f, "escape");
-        else if (pause->select != objPause::Puzzle) tap(p, f, "down");
-        else tap(p, f, "enter");
-        return true;
-    }
-    if (global.puzzledone == 1) {
-        // Both closed: the room goes on, the last key let go.
-        if (!solver.key.empty()) p.emit(frame, "key:" + solver.key, "0");
-        solver.key.clear();
-        solver.solving = false;
-        return false;
-    }
-    tap(p, f, "escape");
-    return true;
+    // The menus' keys are pressed one frame in eight, as the mask menu's: down walks the selection.
+    const bool press = f % 8 == 0;
+    const bool dragging = puzzle && global.puzzledone == 0 && puzzle->off == 0;
+    bool down = false, enter = false, leave = false;
+    if (dragging) drag(run, f);
+    else if (puzzle) leave = press && puzzle->off == 0;
+    else if (pause && global.puzzledone == 1) leave = press;
+    else if (pause && pause->select != objPause::Puzzle) down = press;
+    else if (pause) enter = press;
+    else if (global.puzzledone == 1) solver.solving = false;  // both closed: the room goes on
+    else leave = press;
+    if (!dragging) p.attack(frame, false);
+    p.walk(frame, 0, down ? 10 : 0);
+    p.confirm(frame, enter);
+    p.leave(frame, leave);
+    return solver.solving;
 }
 
 }  // namespace pilot

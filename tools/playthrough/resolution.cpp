@@ -26,14 +26,6 @@ constexpr Point kFirstQuestion{960, 870};
 // How near the cleaver is swung: it lands 12 px ahead of him.
 constexpr double kCleaverReach = 16;
 
-// Stands still with nothing pressed, while a scene holds him.
-void hold(Run& run, long f) {
-    const auto frame = static_cast<std::uint64_t>(f);
-    run.p.walk(frame, 0, 0);
-    run.p.attack(frame, false);
-    run.p.pickup(frame, false);
-}
-
 // A press of the page input once the page is up and read.
 void pageWhenRead(Run& run, const objDialoguePanel& d, long f) {
     const auto frame = static_cast<std::uint64_t>(f);
@@ -102,7 +94,7 @@ void hideout(Run& run, objPlayerBiker& me, long f) {
     for (objJanitor* j : w.all<objJanitor>())
         if (!next || dist(me, at(*j)) < dist(me, at(*next))) next = j;
     if (!next) {
-        hold(run, f);
+        standStill(run, f);
         return;
     }
     const bool cut = w.first<objJanitorGolvikDie>() != nullptr;
@@ -127,7 +119,7 @@ bool resolutionStep(Run& run, long f) {
     const RoomId r = w.room();
     if (r == rmBikeEnding) {
         if (const objBikeEnding* e = w.first<objBikeEnding>()) bikeEnding(run, *e, f);
-        else hold(run, f);
+        else standStill(run, f);
         return true;
     }
     if (r != rmMCSequence4 && r != rmMCSequence4Downstairs && r != rmJanitors && r != rmHideout) return false;
@@ -136,14 +128,14 @@ bool resolutionStep(Run& run, long f) {
     if (!me) {
         // Seated at the computer, climbing, or cut down: nothing to press.
         if (w.first<objPlayerBikerHack>() || w.first<objBikerClimbDown>() || w.first<objBikerKillTavrin>()) {
-            hold(run, f);
+            standStill(run, f);
             return true;
         }
         return false;
     }
     auto* home = me->is<objPlayerBikerHouse>() ? static_cast<objPlayerBikerHouse*>(me) : nullptr;
     if (home && home->active != 1) {
-        hold(run, f);
+        standStill(run, f);
         return true;
     }
     if (r == rmHideout) {
