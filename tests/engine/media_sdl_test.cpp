@@ -206,6 +206,55 @@ at 0 0 objMediaScene
     }
 }
 
+// A screen that fills its window at its own size is drawn straight into the window; a larger window gets it
+// through the screen texture. Either way the screenshot is the room without the GUI layer; drawn straight, the
+// window shows the GUI over the room, or the GUI alone with automatic drawing off.
+TEST_F(MediaSdl, TheRoomsPictureLeavesTheGuiOutWhetherTheScreenFillsTheWindowOrIsScaled) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaWindow", "size 200 100\nbackground 0x808080\nat 0 0 objMediaScene\n"));
+    g_draw = [] {
+        draw_set_colour(c_red);
+        draw_rectangle(10, 10, 49, 49, false);
+    };
+    g_gui = [] {
+        draw_set_colour(c_blue);
+        draw_rectangle(0, 0, 29, 99, false);
+    };
+    const auto expectRoom = [&] {
+        const test::Shot room = shoot();
+        ASSERT_EQ(room.w, 200);
+        EXPECT_RGB(room, 20, 20, 255, 0, 0);
+        EXPECT_RGB(room, 40, 30, 255, 0, 0);
+        EXPECT_RGB(room, 150, 50, 128, 128, 128);
+    };
+    SDL_Window* window = backend_->window();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    ASSERT_GT(w, 200) << "the window is made larger than so small a screen";
+    world_->step();
+    {
+        SCOPED_TRACE("scaled");
+        expectRoom();
+    }
+    // Made smaller, the window takes its size at once.
+    SDL_SetWindowSize(window, 200, 100);
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "at its own size" : "at its own size, by hand");
+        set_automatic_draw(automatic);
+        world_->step();
+        backend_->sdlRenderer().keepWindowPicture();
+        world_->step();
+        expectRoom();
+        const std::vector<std::uint8_t>& rgb = backend_->sdlRenderer().windowPicture(w, h);
+        ASSERT_EQ(w, 200);
+        const test::Shot shown{w, h, rgb};
+        EXPECT_RGB(shown, 20, 20, 0, 0, 255);
+        EXPECT_RGB(shown, 40, 30, automatic ? 255 : 0, 0, 0);
+        EXPECT_RGB(shown, 150, 50, automatic ? 128 : 0, automatic ? 128 : 0, automatic ? 128 : 0);
+    }
+    set_automatic_draw(true);
+}
+
 TEST_F(MediaSdl, CentredTextStandsOnBothSidesOfItsPoint) {
     makeWorld();
     const RoomId rm = world_->defineRoom("rmMediaText", "size 200 60\nat 0 0 objMediaScene\n");

@@ -33,6 +33,7 @@ public:
     Audio& audio() override { return *audio_; }
     SdlRenderer& sdlRenderer() { return *renderer_; }
     SdlAudio& sdlAudio() { return *audio_; }
+    SDL_Window* window() { return window_; }
 
     bool poll(Input& in) override;
     bool openUrl(const std::string& address) override;

@@ -220,9 +220,9 @@ bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
     if (!targets_.empty()) {
         tw = surfaceWidth(targets_.back());
         th = surfaceHeight(targets_.back());
-    } else if (place_.target) {
-        tw = screenTexSize_.w;
-        th = screenTexSize_.h;
+    } else if (!gui_ && (direct_ || place_.target)) {
+        tw = screen_.w;
+        th = screen_.h;
     } else {
         return false;  // the window: the GUI layer draws within the box
     }
@@ -387,18 +387,24 @@ void SdlRenderer::beginFrame(World& w) {
         screenTexSize_ = screen_;
         if (!screenTex_) log_warning(std::string("renderer: no screen texture (") + SDL_GetError() + ")");
     }
-    place_ = {screenTex_, Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
+    updateMapping(&w);
+    // A screen shown whole at its own size in the window is drawn there directly: copying it over costs a
+    // software renderer a full-screen textured pass a frame, keeping its picture only a read of its pixels.
+    const PointerMapping& m = mapping_;
+    direct_ = state.automaticDraw && m.boxX == 0 && m.boxY == 0 && m.boxW == screen_.w && m.boxH == screen_.h &&
+              m.windowW == screen_.w && m.windowH == screen_.h;
+    gui_ = false;
+    place_ = {roomTarget(), Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
     applyPlace(place_);
     const int bg = w.background_colour();
     SDL_SetRenderDrawColor(r_, bg & 0xFF, (bg >> 8) & 0xFF, (bg >> 16) & 0xFF, 255);
     SDL_RenderClear(r_);
     composed_ = false;
-    updateMapping(&w);
 }
 
 void SdlRenderer::beginView(World& w, int view) {
     flush();
-    place_.target = screenTex_;
+    place_.target = roomTarget();
     place_.open = true;
     if (view < 0 || view >= kViews) {
         place_.m = Affine{};
@@ -425,20 +431,45 @@ void SdlRenderer::composeWindow() {
     updateMapping(world_);
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
+    composed_ = true;
+    pictureInWindow_ = direct_;
+    if (direct_) {
+        keepRoomPicture();
+        if (state.automaticDraw) return;
+    }
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
-    if (state.automaticDraw && screenTex_) {
+    if (state.automaticDraw && screenTex_ && !direct_) {
         const SDL_Rect box{int(mapping_.boxX), int(mapping_.boxY), int(mapping_.boxW), int(mapping_.boxH)};
         const bool whole = box.w % screen_.w == 0 && box.h % screen_.h == 0;
         SDL_SetTextureBlendMode(screenTex_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(screenTex_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopy(r_, screenTex_, nullptr, &box);
     }
-    composed_ = true;
+}
+
+void SdlRenderer::keepRoomPicture() {
+    // In the window's own format: read as it is held, turned into RGB only when somebody asks for it.
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    const int bytes = SDL_BYTESPERPIXEL(format);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || bytes < 3) {
+        roomPicture_.clear();
+        return;
+    }
+    roomPicture_.resize(std::size_t(screen_.w) * screen_.h * bytes);
+    const SDL_Rect whole{0, 0, screen_.w, screen_.h};
+    if (SDL_RenderReadPixels(r_, &whole, format, roomPicture_.data(), screen_.w * bytes) != 0) {
+        warnOnce("room picture", std::string("the room's picture cannot be read from the window: ") + SDL_GetError());
+        roomPicture_.clear();
+        return;
+    }
+    roomPictureFormat_ = format;
+    roomPictureSize_ = screen_;
 }
 
 void SdlRenderer::beginGui(World&) {
     composeWindow();
+    gui_ = true;
     const auto& m = mapping_;
     place_ = {nullptr, rect_transform(0, 0, guiWidth(), guiHeight(), 0, m.boxX, m.boxY, m.boxW, m.boxH),
               {m.boxX, m.boxY, m.boxW, m.boxH},
@@ -966,6 +997,15 @@ SdlRenderer::Held SdlRenderer::held() const {
 }
 
 std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
+    if (pictureInWindow_) {
+        if (roomPicture_.empty()) return Renderer::screenPixels(w, h);
+        w = roomPictureSize_.w;
+        h = roomPictureSize_.h;
+        std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+        SDL_ConvertPixels(w, h, roomPictureFormat_, roomPicture_.data(), w * SDL_BYTESPERPIXEL(roomPictureFormat_),
+                          SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+        return rgb;
+    }
     if (!screenTex_) return Renderer::screenPixels(w, h);
     flush();
     w = screenTexSize_.w;

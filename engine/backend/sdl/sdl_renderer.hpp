@@ -146,6 +146,10 @@ private:
     void makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames);
     SDL_Texture* silhouette(SpriteTex& st);
     void composeWindow();
+    // Where the room is drawn: the screen texture, or the window itself when the screen fills it 1:1.
+    SDL_Texture* roomTarget() const { return direct_ ? nullptr : screenTex_; }
+    // Keeps the room as drawn straight into the window, before the GUI layer goes over it.
+    void keepRoomPicture();
     void updateMapping(World* w);
     void dropCaches();
     // A surface freed and one of the same size made in the same frame (a room change remaking its layers)
@@ -169,6 +173,12 @@ private:
     Affine m_;       // the current transform
     Rect viewport_;  // what the current projection fills
     bool composed_ = false;
+    bool direct_ = false;  // this frame's room goes straight into the window
+    bool gui_ = false;     // the GUI layer is being drawn
+    bool pictureInWindow_ = false;           // the room last shown was drawn straight into the window
+    std::vector<std::uint8_t> roomPicture_;  // ... and read from it, as it was before the GUI layer
+    Uint32 roomPictureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    ScreenSize roomPictureSize_;
     bool windowWanted_ = false;
     std::vector<std::uint8_t> windowPicture_;
     int windowW_ = 0, windowH_ = 0;
