@@ -7,6 +7,7 @@
 #include <set>
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include "engine/assets.hpp"
@@ -85,6 +86,10 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    if (SDL_GetRendererInfo(r_, &info) == 0 && std::string_view(info.name) == "opengl") {
+        glReadPixels_ = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
+        glPixelStorei_ = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
+    }
     updateMapping(nullptr);
 }
 
@@ -449,21 +454,26 @@ void SdlRenderer::composeWindow() {
 }
 
 void SdlRenderer::keepRoomPicture() {
-    // In the window's own format: read as it is held, turned into RGB only when somebody asks for it.
-    const Uint32 format = SDL_GetWindowPixelFormat(window_);
-    const int bytes = SDL_BYTESPERPIXEL(format);
-    if (format == SDL_PIXELFORMAT_UNKNOWN || bytes < 3) {
-        roomPicture_.clear();
-        return;
+    // Kept as read, four bytes a pixel (blue, green, red, alpha), and turned into RGB only when asked for. On
+    // OpenGL straight from the window into the kept buffer, bottom row first: SDL's own read takes a buffer
+    // of a screen's size from the heap and turns it over every time.
+    const int w = screen_.w, h = screen_.h;
+    roomPicture_.resize(std::size_t(w) * h * 4);
+    if (glReadPixels_ && glPixelStorei_) {
+        SDL_RenderFlush(r_);
+        glPixelStorei_(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei_(GL_PACK_ROW_LENGTH, 0);
+        glReadPixels_(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, roomPicture_.data());
+        roomPictureUpward_ = true;
+    } else {
+        const SDL_Rect whole{0, 0, w, h};
+        if (SDL_RenderReadPixels(r_, &whole, SDL_PIXELFORMAT_ARGB8888, roomPicture_.data(), w * 4) != 0) {
+            warnOnce("room picture", std::string("the room's picture cannot be read from the window: ") + SDL_GetError());
+            roomPicture_.clear();
+            return;
+        }
+        roomPictureUpward_ = false;
     }
-    roomPicture_.resize(std::size_t(screen_.w) * screen_.h * bytes);
-    const SDL_Rect whole{0, 0, screen_.w, screen_.h};
-    if (SDL_RenderReadPixels(r_, &whole, format, roomPicture_.data(), screen_.w * bytes) != 0) {
-        warnOnce("room picture", std::string("the room's picture cannot be read from the window: ") + SDL_GetError());
-        roomPicture_.clear();
-        return;
-    }
-    roomPictureFormat_ = format;
     roomPictureSize_ = screen_;
 }
 
@@ -1002,8 +1012,11 @@ std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
         w = roomPictureSize_.w;
         h = roomPictureSize_.h;
         std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
-        SDL_ConvertPixels(w, h, roomPictureFormat_, roomPicture_.data(), w * SDL_BYTESPERPIXEL(roomPictureFormat_),
-                          SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* s = &roomPicture_[std::size_t(roomPictureUpward_ ? h - 1 - y : y) * w * 4];
+            std::uint8_t* d = &rgb[std::size_t(y) * w * 3];
+            for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        }
         return rgb;
     }
     if (!screenTex_) return Renderer::screenPixels(w, h);

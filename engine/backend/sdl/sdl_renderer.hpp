@@ -177,8 +177,13 @@ private:
     bool gui_ = false;     // the GUI layer is being drawn
     bool pictureInWindow_ = false;           // the room last shown was drawn straight into the window
     std::vector<std::uint8_t> roomPicture_;  // ... and read from it, as it was before the GUI layer
-    Uint32 roomPictureFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    bool roomPictureUpward_ = false;         // its rows bottom first, as OpenGL reads them
     ScreenSize roomPictureSize_;
+    // On the opengl renderer the window is read without SDL in between.
+    using ReadPixelsFn = void(SDLCALL*)(int, int, int, int, unsigned, unsigned, void*);
+    using PixelStoreFn = void(SDLCALL*)(unsigned, int);
+    ReadPixelsFn glReadPixels_ = nullptr;
+    PixelStoreFn glPixelStorei_ = nullptr;
     bool windowWanted_ = false;
     std::vector<std::uint8_t> windowPicture_;
     int windowW_ = 0, windowH_ = 0;
