@@ -86,9 +86,17 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    // Only a renderer drawing on this processor: a graphics card copies the screen for next to nothing, and
+    // would wait for the frame's drawing at every read of the window.
     if (SDL_GetRendererInfo(r_, &info) == 0 && std::string_view(info.name) == "opengl") {
-        glReadPixels_ = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
-        glPixelStorei_ = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
+        using StringFn = const GLubyte*(APIENTRY*)(GLenum);
+        const auto glGetString = reinterpret_cast<StringFn>(SDL_GL_GetProcAddress("glGetString"));
+        const GLubyte* name = glGetString ? glGetString(GL_RENDERER) : nullptr;
+        const std::string_view renderer = name ? reinterpret_cast<const char*>(name) : "";
+        if (renderer.find("llvmpipe") != renderer.npos || renderer.find("softpipe") != renderer.npos) {
+            glReadPixels_ = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
+            glPixelStorei_ = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
+        }
     }
     updateMapping(nullptr);
 }
@@ -393,10 +401,10 @@ void SdlRenderer::beginFrame(World& w) {
         if (!screenTex_) log_warning(std::string("renderer: no screen texture (") + SDL_GetError() + ")");
     }
     updateMapping(&w);
-    // A screen shown whole at its own size in the window is drawn there directly: copying it over costs a
-    // software renderer a full-screen textured pass a frame, keeping its picture only a read of its pixels.
+    // On a software renderer a screen shown whole at its own size in the window is drawn there directly:
+    // copying it over costs a full-screen textured pass a frame, keeping its picture only a read of its pixels.
     const PointerMapping& m = mapping_;
-    direct_ = state.automaticDraw && m.boxX == 0 && m.boxY == 0 && m.boxW == screen_.w && m.boxH == screen_.h &&
+    direct_ = glReadPixels_ && glPixelStorei_ && state.automaticDraw && m.boxX == 0 && m.boxY == 0 && m.boxW == screen_.w && m.boxH == screen_.h &&
               m.windowW == screen_.w && m.windowH == screen_.h;
     gui_ = false;
     place_ = {roomTarget(), Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
@@ -454,26 +462,15 @@ void SdlRenderer::composeWindow() {
 }
 
 void SdlRenderer::keepRoomPicture() {
-    // Kept as read, four bytes a pixel (blue, green, red, alpha), and turned into RGB only when asked for. On
-    // OpenGL straight from the window into the kept buffer, bottom row first: SDL's own read takes a buffer
-    // of a screen's size from the heap and turns it over every time.
+    // Straight from the window into the kept buffer, bottom row first, four bytes a pixel (blue, green, red,
+    // alpha), turned into RGB only when asked for: SDL's own read takes a buffer of a screen's size from the
+    // heap and turns the rows over every time.
     const int w = screen_.w, h = screen_.h;
     roomPicture_.resize(std::size_t(w) * h * 4);
-    if (glReadPixels_ && glPixelStorei_) {
-        SDL_RenderFlush(r_);
-        glPixelStorei_(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei_(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels_(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, roomPicture_.data());
-        roomPictureUpward_ = true;
-    } else {
-        const SDL_Rect whole{0, 0, w, h};
-        if (SDL_RenderReadPixels(r_, &whole, SDL_PIXELFORMAT_ARGB8888, roomPicture_.data(), w * 4) != 0) {
-            warnOnce("room picture", std::string("the room's picture cannot be read from the window: ") + SDL_GetError());
-            roomPicture_.clear();
-            return;
-        }
-        roomPictureUpward_ = false;
-    }
+    SDL_RenderFlush(r_);
+    glPixelStorei_(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei_(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels_(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, roomPicture_.data());
     roomPictureSize_ = screen_;
 }
 
@@ -1013,7 +1010,7 @@ std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
         h = roomPictureSize_.h;
         std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
         for (int y = 0; y < h; ++y) {
-            const std::uint8_t* s = &roomPicture_[std::size_t(roomPictureUpward_ ? h - 1 - y : y) * w * 4];
+            const std::uint8_t* s = &roomPicture_[std::size_t(h - 1 - y) * w * 4];
             std::uint8_t* d = &rgb[std::size_t(y) * w * 3];
             for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
         }

@@ -177,9 +177,8 @@ private:
     bool gui_ = false;     // the GUI layer is being drawn
     bool pictureInWindow_ = false;           // the room last shown was drawn straight into the window
     std::vector<std::uint8_t> roomPicture_;  // ... and read from it, as it was before the GUI layer
-    bool roomPictureUpward_ = false;         // its rows bottom first, as OpenGL reads them
     ScreenSize roomPictureSize_;
-    // On the opengl renderer the window is read without SDL in between.
+    // The window read without SDL in between, on a software OpenGL renderer only (none elsewhere).
     using ReadPixelsFn = void(SDLCALL*)(int, int, int, int, unsigned, unsigned, void*);
     using PixelStoreFn = void(SDLCALL*)(unsigned, int);
     ReadPixelsFn glReadPixels_ = nullptr;
