@@ -148,7 +148,6 @@ void objSubwayDoor::create() {
     sprite_index = sprSubwayDoor;
     image_speed = 0;
     visible = false;  // shown when the train pulls in
-    log_info("create");
     global.opensound = 0;
 }
 
