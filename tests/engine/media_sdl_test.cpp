@@ -548,6 +548,66 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
     EXPECT_FALSE(c.parse(bytes, why));
 }
 
+// A sprite's texture is let go once two rooms have passed without drawing it, and made again from its packed
+// frames when it is drawn: the same pixels, under fog too. A copy of a surface has nothing to be made from
+// and stays. Entering a room makes its instances' textures before the first frame.
+TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
+    makeWorld();
+    SpriteInfo info;
+    info.name = "sprMediaComesBack";
+    info.frames = 2;
+    info.width = 12;
+    info.height = 8;
+    info.look = nlohmann::json::parse(R"([{"rect": [0, 0, 12, 8], "fill": "#3080c0", "alpha": 0.6},
+                                         {"ellipse": [6, 4, 4, 3], "fill": "#e0a020", "frames": [1, 1]}])");
+    const SpriteId spr = assets().addSprite(info);
+    info.name = "sprMediaPlaced";
+    const SpriteId placed = assets().addSprite(info);
+    backend_->preload();
+    const char* scene = "size 64 24\nbackground 0x204020\nat 0 0 objMediaScene\n";
+    std::vector<RoomId> rooms;
+    for (int k = 0; k < 5; ++k) rooms.push_back(world_->defineRoom("rmMediaBack" + std::to_string(k), scene));
+    world_->start(rooms[0]);
+    const int surf = surface_create(16, 16);
+    ASSERT_TRUE(surface_set_target(surf));
+    draw_clear_alpha(c_yellow, 1);
+    surface_reset_target();
+    const SpriteId copy = sprite_create_from_surface(surf, 0, 0, 16, 16, 0, 0);
+    surface_free(surf);
+    bool drawing = true;
+    g_draw = [&] {
+        if (!drawing) return;
+        for (int f = 0; f < 2; ++f) draw_sprite(spr, f, 2 + 14 * f, 2);
+        d3d_set_fog(true, c_fuchsia, 0, 0);
+        draw_sprite(spr, 1, 30, 2);
+        d3d_set_fog(false, 0, 0, 0);
+        draw_sprite(copy, 0, 44, 2);
+    };
+    world_->run(2);
+    const test::Shot before = shoot();
+    EXPECT_RGB(before, 48, 6, 255, 255, 0);
+
+    drawing = false;
+    for (int k = 1; k <= 3; ++k) {
+        world_->room_goto(rooms[k]);
+        world_->run(2);
+    }
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, 1);  // the copy of the surface
+    drawing = true;
+    world_->room_goto(rooms[4]);
+    world_->run(2);
+    const test::Shot after = shoot();
+    ASSERT_EQ(after.rgb.size(), before.rgb.size());
+    EXPECT_TRUE(after.rgb == before.rgb);
+
+    drawing = false;
+    const int textured = backend_->sdlRenderer().held().textured;
+    world_->room_goto(world_->defineRoom("rmMediaPlaced", std::string(scene) + "at 8 8 objMediaSprite sprite_index=" +
+                                                                 std::string(assets().name(placed)) + "\n"));
+    world_->step();
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, textured + 1);
+}
+
 TEST_F(MediaSdl, LostRenderTargetsTakeTheSurfacesAway) {
     makeWorld();
     world_->start(world_->defineRoom("rmMediaLoss", "size 64 64\n"));

@@ -18,6 +18,7 @@
 
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sprite_paint.hpp"
+#include "engine/backend/sdl/sprite_sheet.hpp"
 #include "engine/render.hpp"
 #include "engine/save_area.hpp"
 
@@ -60,8 +61,9 @@ public:
     std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
     std::vector<std::uint8_t> spritePixels(SpriteId sprite, int frame, int& w, int& h) override;
 
-    // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play.
-    // With a save area, the painted frames are kept there and the next start paints only changed looks.
+    // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play,
+    // and keeps it packed: its texture is made when a room needs it. With a save area, the painted frames are
+    // kept there and the next start paints only changed looks.
     void preload(const SaveArea* keep = nullptr);
     // Waits until the painted frames are written (preload writes them in the background).
     void finishKeeping();
@@ -70,10 +72,10 @@ public:
     // The device was reset: every texture is gone.
     void deviceReset();
     const PointerMapping& mapping() const { return mapping_; }
-    // What the renderer holds, in bytes of pixels: what a benchmark watches grow.
+    // What the renderer holds, in bytes of pixels (packed sheets in their bytes): what a benchmark watches grow.
     struct Held {
-        std::size_t spriteTextures = 0, spriteAlpha = 0, textTextures = 0, surfaces = 0;
-        int sprites = 0, texts = 0, surfaceCount = 0;
+        std::size_t spriteTextures = 0, spriteSheets = 0, textTextures = 0, surfaces = 0;
+        int sprites = 0, textured = 0, texts = 0, surfaceCount = 0;
     };
     Held held() const;
     // The window as shown at the end of the next frame, the GUI layer over the screen (RGB rows, top
@@ -95,7 +97,8 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        std::vector<std::uint8_t> alpha;    // a byte a texel, kept to make the silhouette
+        PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
+        std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     };
     struct TextTex {
@@ -137,13 +140,22 @@ private:
     // inked; false when the chunk needs no cut (the ink covers it).
     bool drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n);
     bool canDraw() const { return !targets_.empty() || place_.open; }
+    // The sprite with its texture made, or nothing when there is no such sprite.
     SpriteTex* sprite(int index);
-    // Makes the sprite's texture from its frames (a placeholder when there are none).
+    // The sprite with its sheet read or painted, its texture not necessarily made.
+    SpriteTex* loaded(int index);
+    // Keeps the sprite's frames packed (a placeholder when there are none).
     SpriteTex& install(int index, std::vector<Image> frames);
     void lookFailed(const SpriteInfo& info, const std::string& why);
     static std::filesystem::path artOf(const SpriteInfo& info);
-    // Lays the frames out in one texture, premultiplying their alpha.
-    void makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames);
+    // Keeps the sheet, letting the textures go; one too big for a texture is kept as a placeholder of w by h.
+    void keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h);
+    void packSprite(SpriteTex& st, const std::vector<Image>& frames);
+    void makeTexture(SpriteTex& st);
+    void dropTextures(SpriteTex& st);
+    // At a room change: lets go the textures no room drew of late, and makes those of the new room's
+    // instances and tiles, so that they are not made in the middle of play.
+    void residentFor(World& w);
     SDL_Texture* silhouette(SpriteTex& st);
     void composeWindow();
     void updateMapping(World* w);
@@ -176,6 +188,7 @@ private:
     PointerMapping mapping_;
 
     std::vector<SpriteTex> sprites_;
+    std::uint64_t rooms_ = 0;  // rooms entered
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
     std::unordered_map<int, Ink> ink_;
     std::vector<SDL_Texture*> spare_;  // freed surfaces' textures this frame

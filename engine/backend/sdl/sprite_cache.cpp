@@ -109,7 +109,15 @@ bool SpriteSheetCache::changed() const {
 std::string SpriteSheetCache::serialise() const {
     std::string out(kMagic, sizeof kMagic);
     std::uint32_t n = 0;
-    for (const auto& [name, e] : entries_) n += e.used ? 1 : 0;
+    // Reserved whole: grown as it is written, the file's bytes would take nearly twice their size.
+    std::size_t bytes = sizeof kMagic + 4 + 8;
+    for (const auto& [name, e] : entries_) {
+        if (!e.used) continue;
+        ++n;
+        const int w = e.frames.empty() ? 0 : e.frames[0].w, h = e.frames.empty() ? 0 : e.frames[0].h;
+        bytes += 4 + name.size() + 8 + 12 + e.frames.size() * std::size_t(w) * h * 4;
+    }
+    out.reserve(bytes);
     putRaw(out, n);
     for (const auto& [name, e] : entries_) {
         if (!e.used) continue;
