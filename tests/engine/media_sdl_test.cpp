@@ -548,9 +548,10 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
     EXPECT_FALSE(c.parse(bytes, why));
 }
 
-// A sprite's texture is let go once two rooms have passed without drawing it, and made again from its packed
-// frames when it is drawn: the same pixels, under fog too. A copy of a surface has nothing to be made from
-// and stays. Entering a room makes its instances' textures before the first frame.
+// A sprite's texture is let go once a room has passed without drawing it, and made again from its packed
+// frames when it is drawn: the same pixels, under fog too. A copy of a surface is read back and packed off
+// the game's thread first, and comes back the same; so does a line of text. Entering a room makes its
+// instances' textures before the first frame.
 TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
     makeWorld();
     SpriteInfo info;
@@ -564,13 +565,15 @@ TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
     info.name = "sprMediaPlaced";
     const SpriteId placed = assets().addSprite(info);
     backend_->preload();
-    const char* scene = "size 64 24\nbackground 0x204020\nat 0 0 objMediaScene\n";
+    const char* scene = "size 64 40\nbackground 0x204020\nat 0 0 objMediaScene\n";
     std::vector<RoomId> rooms;
     for (int k = 0; k < 5; ++k) rooms.push_back(world_->defineRoom("rmMediaBack" + std::to_string(k), scene));
     world_->start(rooms[0]);
     const int surf = surface_create(16, 16);
     ASSERT_TRUE(surface_set_target(surf));
     draw_clear_alpha(c_yellow, 1);
+    draw_set_colour(c_black);
+    draw_rectangle(0, 0, 7, 4, false);  // a corner that a copy turned or shifted would move
     surface_reset_target();
     const SpriteId copy = sprite_create_from_surface(surf, 0, 0, 16, 16, 0, 0);
     surface_free(surf);
@@ -582,17 +585,29 @@ TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
         draw_sprite(spr, 1, 30, 2);
         d3d_set_fog(false, 0, 0, 0);
         draw_sprite(copy, 0, 44, 2);
+        draw_set_font(assets().fontByNumber(19));
+        draw_set_colour(c_white);
+        draw_text(2, 20, "Back");
     };
     world_->run(2);
     const test::Shot before = shoot();
-    EXPECT_RGB(before, 48, 6, 255, 255, 0);
+    EXPECT_RGB(before, 47, 3, 0, 0, 0);
+    EXPECT_RGB(before, 52, 12, 255, 255, 0);
+    EXPECT_GT(before.count(2, 20, 60, 40, 255, 255, 255, 40), 5);  // the line of text
 
     drawing = false;
     for (int k = 1; k <= 3; ++k) {
         world_->room_goto(rooms[k]);
         world_->run(2);
     }
-    EXPECT_EQ(backend_->sdlRenderer().held().textured, 1);  // the copy of the surface
+    // The copy goes at the first room change after its packing is done.
+    for (int k = 0; k < 200 && backend_->sdlRenderer().held().textured > 0; ++k) {
+        SDL_Delay(1);
+        world_->room_goto(rooms[1 + k % 3]);
+        world_->run(1);
+    }
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, 0);
+    EXPECT_EQ(backend_->sdlRenderer().held().texts, 0);
     drawing = true;
     world_->room_goto(rooms[4]);
     world_->run(2);

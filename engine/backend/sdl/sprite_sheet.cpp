@@ -10,6 +10,17 @@ namespace {
 
 std::uint8_t premul(std::uint8_t c, std::uint8_t a) { return std::uint8_t((c * a + 127) / 255); }
 
+// The fastest level: the sheets are mostly clear and flat colour, which it packs as well as the best.
+std::string deflated(const std::vector<std::uint8_t>& px) {
+    std::string out;
+    uLongf size = compressBound(uLong(px.size()));
+    out.resize(size);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, px.data(), uLong(px.size()), 1) != Z_OK) return {};
+    out.resize(size);
+    out.shrink_to_fit();
+    return out;
+}
+
 }  // namespace
 
 PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide) {
@@ -36,15 +47,16 @@ PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide) {
                 d[3] = s[3];
             }
     }
-    // The fastest level: the sheets are mostly clear and flat colour, which it packs as well as the best.
-    uLongf size = compressBound(uLong(sheet.size()));
-    p.bytes.resize(size);
-    if (compress2(reinterpret_cast<Bytef*>(p.bytes.data()), &size, sheet.data(), uLong(sheet.size()), 1) != Z_OK) {
-        p.bytes.clear();
-        return p;
-    }
-    p.bytes.resize(size);
-    p.bytes.shrink_to_fit();
+    p.bytes = deflated(sheet);
+    return p;
+}
+
+PackedSheet pack_pixels(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    PackedSheet p;
+    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * h * 4) return p;
+    p.texW = p.cellW = w;
+    p.texH = p.cellH = h;
+    p.bytes = deflated(rgba);
     return p;
 }
 
