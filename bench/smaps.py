@@ -16,9 +16,9 @@ def kind(name):
         return "GL driver libraries"
     if re.search(r"\.so", name):
         return "other libraries"
-    if name.startswith("/dev/shm") or name.startswith("/memfd") or "(deleted)" in name:
+    if name.startswith("/dev/shm") or name.startswith("/memfd") or name.startswith("/SYSV"):
         return "shared memory"
-    return "files: " + name
+    return "files: " + name.replace(" (deleted)", "")
 
 
 def summary(path):
@@ -44,5 +44,8 @@ for path in sys.argv[1:]:
     for k, kb in sorted(sums.items(), key=lambda kv: -kv[1]):
         if kb >= 1024:
             print(f"  {kb / 1024:8.1f} MB  {k}")
+    for line in open(path):
+        if line.startswith("# malloc:"):
+            print("  " + line[2:].strip())
     big = sorted(((mb, n) for mb, n in sizes.items() if mb >= 1), reverse=True)
     print("  anonymous maps of a MB or more (MB x count):", ", ".join(f"{mb}x{n}" for mb, n in big[:30]))

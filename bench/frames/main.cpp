@@ -25,6 +25,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/compiled_assets.hpp"
 #include "core/globals.hpp"
@@ -53,12 +56,18 @@ double residentMb() {
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// A copy of /proc/self/smaps, to see what the resident memory is made of (bench/smaps.py sums it).
+// A copy of /proc/self/smaps, to see what the resident memory is made of (bench/smaps.py sums it), and
+// what the heap holds in use and free.
 void keepSmaps(const std::string& prefix, const char* when) {
     if (prefix.empty()) return;
     std::ifstream in("/proc/self/smaps");
     std::ofstream out(prefix + "-" + when + ".txt");
     out << in.rdbuf();
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    out << "# malloc: in use " << (m.uordblks + m.hblkhd) / 1024 << " kB (" << m.hblkhd / 1024
+        << " kB of it mapped on its own), free in the heaps " << m.fordblks / 1024 << " kB\n";
+#endif
 }
 
 double peakMb() {

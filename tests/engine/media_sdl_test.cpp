@@ -549,9 +549,8 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
 }
 
 // A sprite's texture is let go once a room has passed without drawing it, and made again from its packed
-// frames when it is drawn: the same pixels, under fog too. A copy of a surface is read back and packed off
-// the game's thread first, and comes back the same; so does a line of text. Entering a room makes its
-// instances' textures before the first frame.
+// frames when it is drawn: the same pixels, under fog too; so is a line of text. A copy of a surface has
+// nothing to be made from and stays. Entering a room makes its instances' textures before the first frame.
 TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
     makeWorld();
     SpriteInfo info;
@@ -600,13 +599,7 @@ TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
         world_->room_goto(rooms[k]);
         world_->run(2);
     }
-    // The copy goes at the first room change after its packing is done.
-    for (int k = 0; k < 200 && backend_->sdlRenderer().held().textured > 0; ++k) {
-        SDL_Delay(1);
-        world_->room_goto(rooms[1 + k % 3]);
-        world_->run(1);
-    }
-    EXPECT_EQ(backend_->sdlRenderer().held().textured, 0);
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, 1);  // the copy of the surface
     EXPECT_EQ(backend_->sdlRenderer().held().texts, 0);
     drawing = true;
     world_->room_goto(rooms[4]);

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/sdl_renderer.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
 #include <thread>
 #include <cmath>
@@ -500,7 +499,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         tw = st->texW;
         th = st->texH;
         t = st->tex;
-        if (state.fog && !st->copy) {
+        if (state.fog && !st->sheet.empty()) {
             t = silhouette(*st);
             fog = true;
         }
@@ -760,26 +759,6 @@ SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     return st.silhouette ? st.silhouette : st.tex;
 }
 
-void SdlRenderer::packCopy(SpriteTex& st) {
-    flush();
-    std::vector<std::uint8_t> px(std::size_t(st.texW) * st.texH * 4);
-    bool ok = SDL_SetRenderTarget(r_, st.tex) == 0;
-    if (ok) {
-        SDL_RenderSetClipRect(r_, nullptr);
-        ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), st.texW * 4) == 0;
-    }
-    targetChanged();
-    if (!ok) return;  // it keeps its texture
-    std::packaged_task<PackedSheet()> pack([px = std::move(px), w = st.texW, h = st.texH] { return pack_pixels(px, w, h); });
-    std::future<PackedSheet> packed = pack.get_future();
-    try {
-        std::thread(std::move(pack)).detach();
-        st.packing = std::move(packed);
-    } catch (const std::system_error&) {
-        // No thread to be had: the copy keeps its texture.
-    }
-}
-
 void SdlRenderer::dropOldestText() {
     flush();
     auto old = text_.find(textUse_.back());
@@ -792,17 +771,11 @@ void SdlRenderer::residentFor(World& w) {
     ++rooms_;
     // Those drawn in the room left stay: what every room draws (the player, the hud) is not made again.
     bool freed = false;
-    for (SpriteTex& st : sprites_) {
-        if (st.askedIn + 1 >= rooms_ || !st.tex) continue;
-        if (st.packing.valid() && st.packing.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            if (PackedSheet sheet = st.packing.get(); !sheet.empty()) st.sheet = std::move(sheet);
-        if (!st.sheet.empty()) {
+    for (SpriteTex& st : sprites_)
+        if (st.tex && !st.sheet.empty() && st.askedIn + 1 < rooms_) {
             dropTextures(st);
             freed = true;
-        } else if (st.copy && !st.packing.valid()) {
-            packCopy(st);
         }
-    }
     // So do the lines of text; the least recently drawn are last.
     while (!textUse_.empty() && text_.find(textUse_.back())->second.askedIn + 1 < rooms_) {
         dropOldestText();
@@ -993,8 +966,6 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     dropTextures(st);
     st.tex = t;
     st.sheet = {};
-    st.copy = true;
-    st.packing = {};
     st.cols = 1;
     st.cellW = st.texW = w + 2;
     st.cellH = st.texH = h + 2;
@@ -1068,7 +1039,7 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     SpriteTex* st = sprite(s.index);
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
-    if (frame >= (st->copy ? 1 : info->frames)) return {};
+    if (frame >= (st->sheet.empty() ? 1 : info->frames)) return {};
     const int cw = st->cellW - 2, ch = st->cellH - 2;
     const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
     const int pitch = st->texW * 4;

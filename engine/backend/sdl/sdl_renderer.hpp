@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <list>
 #include <optional>
 #include <string>
@@ -98,9 +97,7 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        PackedSheet sheet;  // what the textures are made from
-        bool copy = false;  // of a surface: its pixels are read back and packed once rooms pass without it
-        std::future<PackedSheet> packing;  // that packing, off the game's thread
+        PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
         std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     };
@@ -157,8 +154,6 @@ private:
     void packSprite(SpriteTex& st, const std::vector<Image>& frames);
     void makeTexture(SpriteTex& st);
     void dropTextures(SpriteTex& st);
-    // Reads a copy of a surface back and packs it on a thread of its own.
-    void packCopy(SpriteTex& st);
     // At a room change: lets go the sprites' and text lines' textures the room left did not draw, and makes
     // those of the new room's instances and tiles, so that they are not made in the middle of play.
     void residentFor(World& w);

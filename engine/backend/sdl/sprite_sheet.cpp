@@ -51,15 +51,6 @@ PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide) {
     return p;
 }
 
-PackedSheet pack_pixels(const std::vector<std::uint8_t>& rgba, int w, int h) {
-    PackedSheet p;
-    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * h * 4) return p;
-    p.texW = p.cellW = w;
-    p.texH = p.cellH = h;
-    p.bytes = deflated(rgba);
-    return p;
-}
-
 std::vector<std::uint8_t> unpack_sheet(const PackedSheet& p) {
     std::vector<std::uint8_t> sheet(std::size_t(p.texW) * p.texH * 4);
     uLongf size = uLongf(sheet.size());

@@ -20,8 +20,6 @@ struct PackedSheet {
 // Lays the frames out in rows of at most maxSide pixels. Empty when there are no frames or they do not fit
 // in maxSide by maxSide.
 PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide);
-// A sheet laid out already: pixels of one cell, w by h, border included.
-PackedSheet pack_pixels(const std::vector<std::uint8_t>& rgba, int w, int h);
 // The sheet's RGBA pixels, texW by texH; empty if the bytes are damaged.
 std::vector<std::uint8_t> unpack_sheet(const PackedSheet& sheet);
 
