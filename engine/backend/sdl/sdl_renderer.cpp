@@ -29,7 +29,6 @@ void warnOnce(const std::string& key, const std::string& text) {
     if (said.insert(key).second) log_warning(text);
 }
 
-
 // An image file as straight RGBA; none with the reason in `error`.
 std::optional<Image> loadImage(const std::filesystem::path& file, std::string& error) {
     SDL_Surface* s = IMG_Load(file.string().c_str());

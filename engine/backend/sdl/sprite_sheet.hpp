@@ -1,6 +1,6 @@
 // A sprite's frames laid out in one texture's pixels (premultiplied, a clear border round each frame) and
-// kept packed with zlib: the texture is made from them when the sprite is drawn and let go when it has not
-// been for a while, so the packed sheet, some thirty times smaller, is all a sprite costs between uses.
+// kept packed with zlib: the texture is made from them when a room needs the sprite and let go once a room
+// passes without it, so the packed sheet, some thirty times smaller, is all a sprite costs between uses.
 #pragma once
 
 #include <cstdint>
