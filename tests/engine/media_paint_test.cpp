@@ -145,6 +145,14 @@ TEST(SpriteSheet, PacksFramesInRowsPremultipliedAndRefusesWhatCannotFit) {
     EXPECT_TRUE(pack_sheet(frames, 5).empty());        // a cell wider than the side
     EXPECT_TRUE(pack_sheet(frames, 7).empty());        // three rows taller than it
     EXPECT_TRUE(pack_sheet({}, 64).empty());
+    // A sheet read from a file is drawn only if it is the layout of these frames within this side.
+    EXPECT_TRUE(sheet_fits(p, 3, 4, 2, 13));
+    EXPECT_TRUE(sheet_fits(pack_sheet(frames, 64), 3, 4, 2, 64));
+    EXPECT_FALSE(sheet_fits(p, 3, 4, 2, 11));  // laid out for a larger texture
+    EXPECT_FALSE(sheet_fits(p, 5, 4, 2, 13));  // more frames than its rows hold
+    EXPECT_FALSE(sheet_fits(p, 1, 4, 2, 13));  // fewer than a row
+    EXPECT_FALSE(sheet_fits(p, 3, 4, 3, 13));  // other cells
+    EXPECT_LE(p.bytes.size(), packed_bound(3, 4, 2));
     PackedSheet damaged = p;
     damaged.bytes[damaged.bytes.size() / 2] ^= 0x5a;
     damaged.bytes.resize(damaged.bytes.size() - 3);

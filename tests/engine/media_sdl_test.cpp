@@ -506,21 +506,32 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
                                              : false;
     };
     LogCapture log;
-    test::Shot s = start("65280");
-    EXPECT_RGB(s, 2, 2, 0, 255, 0);
-    EXPECT_RGB(s, 12, 2, 255, 0, 0);
+    const test::Shot painted = start("65280");
+    EXPECT_RGB(painted, 2, 2, 0, 255, 0);
+    EXPECT_RGB(painted, 12, 2, 255, 0, 0);
     ASSERT_TRUE(kept());
     const auto written = std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile);
 
-    s = start("65280");  // nothing changed: read, not written again
-    EXPECT_RGB(s, 2, 2, 0, 255, 0);
+    test::Shot s = start("65280");  // nothing changed: read, not written again, drawn the same
+    EXPECT_TRUE(s.rgb == painted.rgb);
     EXPECT_EQ(std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile), written);
 
     s = start("16711680");  // a changed look is painted as it is now
     EXPECT_RGB(s, 2, 2, 0, 0, 255);
     EXPECT_TRUE(kept());
 
-    for (const char* damage : {"", "VMSHEET1 but not much more", "garbage that is long enough to be checked....."}) {
+    // The layout before this one, sealed and under this look's digest: its raw frames, not a packed sheet.
+    std::string older("VMSHEET1", 8);
+    auto putRaw = [&](auto v) { older.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    putRaw(std::uint32_t(1));
+    putRaw(std::uint32_t(8));
+    older += "sprKeepA";
+    putRaw(SpriteSheetCache::digestOf(*assets().sprite(assets().findSprite("sprKeepA"))));
+    for (std::uint32_t v : {2, 4, 4}) putRaw(v);
+    older += std::string(2 * 4 * 4 * 4, '\x7f');
+    putRaw(SpriteSheetCache::checksumOf(older));
+    for (const std::string& damage : {std::string(), std::string("VMSHEET2 but not much more"),
+                                      std::string("garbage that is long enough to be checked....."), older}) {
         std::ofstream(dir_.path() / "save" / SpriteSheetCache::kFile, std::ios::binary | std::ios::trunc) << damage;
         const int before = log.count(SpriteSheetCache::kFile);
         s = start("16711680");

@@ -865,41 +865,38 @@ void SdlRenderer::preload(const SaveArea* keep) {
     for (int i : looks) painted.push_back(&assets().sprites()[i]);
     SpriteSheetCache cache(keep, SpriteSheetCache::bytesFor(painted));
     std::vector<std::uint64_t> digests(looks.size());
-    std::vector<std::vector<Image>> frames(looks.size());
-    std::vector<std::vector<Image>> toKeep(looks.size());  // the painted frames, for the file
     std::vector<std::string> errors(looks.size());
-    bool painting = false;
-    std::vector<std::vector<Image>*> kept(looks.size(), nullptr);
+    std::vector<PackedSheet*> kept(looks.size(), nullptr);
+    std::vector<std::size_t> painting;
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         digests[k] = SpriteSheetCache::digestOf(s);
         kept[k] = cache.find(s.name, digests[k]);
-        painting = painting || !kept[k];
+        // One laid out for a larger texture than this renderer makes is packed again.
+        if (kept[k] && !sheet_fits(*kept[k], s.frames, s.width, s.height, maxTexture_)) kept[k] = nullptr;
+        if (!kept[k]) painting.push_back(k);
     }
-    // The kept frames stay in the cache only when the file is written again, which needs them.
-    const bool rewrite = keep && (painting || cache.changed());
-    // Every look is packed, the kept ones too; the frames go as soon as they are.
+    // The kept sheets stay in the cache only when the file is written again, which needs them.
+    const bool rewrite = keep && (!painting.empty() || cache.changed());
+    // Only the looks not kept are painted and packed; their frames go as soon as they are.
     std::vector<PackedSheet> sheets(looks.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next++) < looks.size();) {
+        for (std::size_t p; (p = next++) < painting.size();) {
+            const std::size_t k = painting[p];
             const SpriteInfo& s = assets().sprites()[looks[k]];
-            if (!kept[k]) {
-                try {
-                    frames[k] = paint_look(s);
-                } catch (const LookError& e) {
-                    errors[k] = e.what();
-                    frames[k].assign(std::size_t(s.frames), placeholder_image(s.width, s.height));
-                }
+            std::vector<Image> frames;
+            try {
+                frames = paint_look(s);
+            } catch (const LookError& e) {
+                errors[k] = e.what();
+                frames.assign(std::size_t(s.frames), placeholder_image(s.width, s.height));
             }
-            sheets[k] = pack_sheet(kept[k] ? *kept[k] : frames[k], maxTexture_);
-            if (keep && !kept[k] && errors[k].empty()) toKeep[k] = std::move(frames[k]);
-            frames[k] = {};
-            if (kept[k] && !rewrite) *kept[k] = {};
+            sheets[k] = pack_sheet(frames, maxTexture_);
         }
     };
     const std::size_t helpers =
-        std::min<std::size_t>(looks.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        std::min<std::size_t>(painting.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
     work();
@@ -908,7 +905,8 @@ void SdlRenderer::preload(const SaveArea* keep) {
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         if (!errors[k].empty()) lookFailed(s, errors[k]);
-        else if (!toKeep[k].empty()) cache.put(s.name, digests[k], std::move(toKeep[k]));
+        else if (kept[k]) sheets[k] = rewrite ? *kept[k] : std::move(*kept[k]);
+        else if (keep && !sheets[k].empty()) cache.put(s.name, digests[k], sheets[k]);
         if (int(sprites_.size()) <= looks[k]) sprites_.resize(std::size_t(looks[k]) + 1);
         SpriteTex& st = sprites_[looks[k]];
         st.name = s.name;

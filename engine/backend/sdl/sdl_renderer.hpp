@@ -62,10 +62,10 @@ public:
     std::vector<std::uint8_t> spritePixels(SpriteId sprite, int frame, int& w, int& h) override;
 
     // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play,
-    // and keeps it packed: its texture is made when a room needs it. With a save area, the painted frames are
+    // and keeps it packed: its texture is made when a room needs it. With a save area, the packed sheets are
     // kept there and the next start paints only changed looks.
     void preload(const SaveArea* keep = nullptr);
-    // Waits until the painted frames are written (preload writes them in the background).
+    // Waits until the packed sheets are written (preload writes them in the background).
     void finishKeeping();
     // The render targets were reset by the display: surfaces are gone and are made again by their owners.
     void targetsReset();
@@ -196,7 +196,7 @@ private:
     std::vector<SDL_Texture*> spare_;  // freed surfaces' textures this frame
     std::unordered_map<std::string, TextTex> text_;
     std::list<std::string> textUse_;  // most recent first
-    std::thread keeper_;       // writes the painted frames to the save area
+    std::thread keeper_;       // writes the packed sheets to the save area
     std::string keeperError_;  // what it could not write, read after it ends
 
     // The batch: consecutive geometry with one texture, blend mode and filtering.

@@ -51,6 +51,18 @@ PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide) {
     return p;
 }
 
+bool sheet_fits(const PackedSheet& p, int frames, int w, int h, int maxSide) {
+    if (p.empty() || frames < 1 || p.cols < 1 || p.cols > frames || p.cellW != w + 2 || p.cellH != h + 2) return false;
+    const int rows = (frames + p.cols - 1) / p.cols;
+    return p.texW == p.cols * p.cellW && p.texH == rows * p.cellH && p.texW <= maxSide && p.texH <= maxSide;
+}
+
+std::size_t packed_bound(int frames, int w, int h) {
+    // A row holds at most every frame, so the cells laid out are fewer than twice the frames.
+    const std::size_t cells = 2 * std::size_t(std::max(0, frames));
+    return compressBound(uLong(cells * (std::max(0, w) + 2) * (std::max(0, h) + 2) * 4));
+}
+
 std::vector<std::uint8_t> unpack_sheet(const PackedSheet& p) {
     std::vector<std::uint8_t> sheet(std::size_t(p.texW) * p.texH * 4);
     uLongf size = uLongf(sheet.size());

@@ -20,6 +20,11 @@ struct PackedSheet {
 // Lays the frames out in rows of at most maxSide pixels. Empty when there are no frames or they do not fit
 // in maxSide by maxSide.
 PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide);
+// Whether the sheet lays out frames of w by h as pack_sheet does, within maxSide: one read from a file must,
+// to be drawn.
+bool sheet_fits(const PackedSheet& sheet, int frames, int w, int h, int maxSide);
+// The most bytes the sheet of frames of w by h can pack to, in any layout.
+std::size_t packed_bound(int frames, int w, int h);
 // The sheet's RGBA pixels, texW by texH; empty if the bytes are damaged.
 std::vector<std::uint8_t> unpack_sheet(const PackedSheet& sheet);
 
