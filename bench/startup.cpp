@@ -1,5 +1,5 @@
 // Start to the first drawn frame with 700 sprites in the lists (the game's own and copies of their looks
-// under other names), on the SDL renderer: cold, with nothing kept, and again with the painted frames kept
+// under other names), on the SDL renderer: cold, with nothing kept, and again with the packed sheets kept
 // in the save area from the run before; and on the headless backend. Needs a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ void fillTo(int n) {
 using Clock = std::chrono::steady_clock;
 
 // One start: the window, the world and its lists, every sprite painted or read, the first frame drawn. Returns
-// the seconds to that frame; `whole` also counts the wait for the kept frames' write and the teardown.
+// the seconds to that frame; `whole` also counts the wait for the kept sheets' write and the teardown.
 double start(const std::filesystem::path& save, int* sprites, double* whole) {
     const auto begin = Clock::now();
     double firstFrame = 0;
@@ -67,7 +67,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
     state.counters["sprites"] = sprites;
-    // With the write of the kept frames waited for and the window closed, as a start followed by an exit.
+    // With the write of the kept sheets waited for and the window closed, as a start followed by an exit.
     state.counters["whole_ms"] = benchmark::Counter(whole * 1000, benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(save);
 }

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libvorbis-dev"
+nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libvorbis-dev zlib1g-dev"
 # The music is rendered at build time: the synthesizer, a General MIDI sound font and the Vorbis encoder.
 # MuseScore General (about 40 MB to fetch) sounds far better than the 6 MB TimGM6mb and renders in twice
 # its time; FluidR3 is three times its size for no gain. Installed without recommends (no desktop programs).

@@ -25,6 +25,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/compiled_assets.hpp"
 #include "core/globals.hpp"
@@ -43,6 +46,7 @@ struct Options {
     bool headless = false, audio = true;
     std::string shots;     // a folder for the window's pictures at the frames of `shoot`
     std::set<long> shoot;  // (a run that takes pictures is not one to time)
+    std::string smaps;     // a path prefix: the process's maps copied there after the first room and at the end
 };
 
 double residentMb() {
@@ -50,6 +54,20 @@ double residentMb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A copy of /proc/self/smaps, to see what the resident memory is made of (bench/smaps.py sums it), and
+// what the heap holds in use and free.
+void keepSmaps(const std::string& prefix, const char* when) {
+    if (prefix.empty()) return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream out(prefix + "-" + when + ".txt");
+    out << in.rdbuf();
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    out << "# malloc: in use " << (m.uordblks + m.hblkhd) / 1024 << " kB (" << m.hblkhd / 1024
+        << " kB of it mapped on its own), free in the heaps " << m.fordblks / 1024 << " kB\n";
+#endif
 }
 
 double peakMb() {
@@ -84,8 +102,8 @@ std::string heldText(vm::SdlBackend& sdl) {
     const double mb = 1024.0 * 1024.0;
     char line[300];
     std::snprintf(line, sizeof line,
-                  "%d sprites %.1f MB (%.1f MB beside them), %d text lines %.1f MB, %d surfaces %.1f MB",
-                  h.sprites, double(h.spriteTextures) / mb, double(h.spriteAlpha) / mb, h.texts,
+                  "%d sprites packed in %.1f MB, %d of them in textures %.1f MB, %d text lines %.1f MB, %d surfaces %.1f MB",
+                  h.sprites, double(h.spriteSheets) / mb, h.textured, double(h.spriteTextures) / mb, h.texts,
                   double(h.textTextures) / mb, h.surfaceCount, double(h.surfaces) / mb);
     return line;
 }
@@ -156,12 +174,14 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
             road.worstChange = std::max(road.worstChange, ms);
             if (!leftFirst) {
                 road.firstRoomMb = residentMb();
+                if (sdl) keepSmaps(o.smaps, "first");
                 if (sdl) road.firstHeld = heldText(*sdl);
             }
             leftFirst = true;
         }
     }
     road.endMb = residentMb();
+    if (sdl) keepSmaps(o.smaps, "end");
     if (sdl) road.endHeld = heldText(*sdl);
     road.peak = peakMb();
     return true;
@@ -169,7 +189,7 @@ bool play(const Options& o, vm::World& w, vm::SdlBackend* sdl, Road& road) {
 
 void usage() {
     std::fprintf(stderr, "usage: bench_frames --timeline FILE [--room NAME] [--chapter KEY] [--seed N] [--frames N] "
-                         "[--input keyboard|pad] [--audio 0|1] [--driver NAME] [--headless 1] [--shots DIR --shoot F1,F2]\n");
+                         "[--input keyboard|pad] [--audio 0|1] [--driver NAME] [--headless 1] [--shots DIR --shoot F1,F2] [--smaps PREFIX]\n");
     std::exit(2);
 }
 
@@ -190,6 +210,7 @@ int main(int argc, char** argv) {
         else if (a == "--driver") o.driver = v;
         else if (a == "--headless") o.headless = v == "1";
         else if (a == "--shots") o.shots = v;
+        else if (a == "--smaps") o.smaps = v;
         else if (a == "--shoot") {
             std::stringstream list(v);
             for (std::string item; std::getline(list, item, ',');) o.shoot.insert(std::atol(item.c_str()));

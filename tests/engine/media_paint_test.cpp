@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/sprite_paint.hpp"
+#include "engine/backend/sdl/sprite_sheet.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace vm {
@@ -116,6 +117,46 @@ TEST_F(MediaPaintData, EverySpriteOfTheTablePaints) {
             ADD_FAILURE() << s.name << ": " << e.what();
         }
     }
+}
+
+// The packed sheet a texture is made from: frames in rows within the side, each in a clear border, colours
+// premultiplied; frames that cannot fit and damaged bytes give nothing rather than a wrong picture.
+TEST(SpriteSheet, PacksFramesInRowsPremultipliedAndRefusesWhatCannotFit) {
+    std::vector<Image> frames(3, Image(4, 2));
+    for (int f = 0; f < 3; ++f)
+        for (std::size_t i = 0; i < frames[f].rgba.size(); i += 4) {
+            frames[f].rgba[i] = std::uint8_t(100 * f);
+            frames[f].rgba[i + 3] = 128;
+        }
+    const PackedSheet p = pack_sheet(frames, 13);  // two cells of 6 a row
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.cols, 2);
+    EXPECT_EQ(p.texW, 12);
+    EXPECT_EQ(p.texH, 8);
+    const std::vector<std::uint8_t> px = unpack_sheet(p);
+    ASSERT_EQ(px.size(), std::size_t(12 * 8 * 4));
+    auto at = [&](int x, int y) { return &px[(std::size_t(y) * 12 + x) * 4]; };
+    EXPECT_EQ(at(0, 0)[3], 0);                    // the border
+    EXPECT_EQ(at(1, 1)[0], 0);                    // frame 0
+    EXPECT_EQ(at(7, 1)[0], (100 * 128 + 127) / 255);  // frame 1, premultiplied
+    EXPECT_EQ(at(1, 5)[0], (200 * 128 + 127) / 255);  // frame 2, on the second row
+    EXPECT_EQ(at(1, 5)[3], 128);
+
+    EXPECT_TRUE(pack_sheet(frames, 5).empty());        // a cell wider than the side
+    EXPECT_TRUE(pack_sheet(frames, 7).empty());        // three rows taller than it
+    EXPECT_TRUE(pack_sheet({}, 64).empty());
+    // A sheet read from a file is drawn only if it is the layout of these frames within this side.
+    EXPECT_TRUE(sheet_fits(p, 3, 4, 2, 13));
+    EXPECT_TRUE(sheet_fits(pack_sheet(frames, 64), 3, 4, 2, 64));
+    EXPECT_FALSE(sheet_fits(p, 3, 4, 2, 11));  // laid out for a larger texture
+    EXPECT_FALSE(sheet_fits(p, 5, 4, 2, 13));  // more frames than its rows hold
+    EXPECT_FALSE(sheet_fits(p, 1, 4, 2, 13));  // fewer than a row
+    EXPECT_FALSE(sheet_fits(p, 3, 4, 3, 13));  // other cells
+    EXPECT_LE(p.bytes.size(), packed_bound(3, 4, 2));
+    PackedSheet damaged = p;
+    damaged.bytes[damaged.bytes.size() / 2] ^= 0x5a;
+    damaged.bytes.resize(damaged.bytes.size() - 3);
+    EXPECT_TRUE(unpack_sheet(damaged).empty());
 }
 
 }  // namespace

@@ -555,21 +555,32 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
                                              : false;
     };
     LogCapture log;
-    test::Shot s = start("65280");
-    EXPECT_RGB(s, 2, 2, 0, 255, 0);
-    EXPECT_RGB(s, 12, 2, 255, 0, 0);
+    const test::Shot painted = start("65280");
+    EXPECT_RGB(painted, 2, 2, 0, 255, 0);
+    EXPECT_RGB(painted, 12, 2, 255, 0, 0);
     ASSERT_TRUE(kept());
     const auto written = std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile);
 
-    s = start("65280");  // nothing changed: read, not written again
-    EXPECT_RGB(s, 2, 2, 0, 255, 0);
+    test::Shot s = start("65280");  // nothing changed: read, not written again, drawn the same
+    EXPECT_TRUE(s.rgb == painted.rgb);
     EXPECT_EQ(std::filesystem::last_write_time(dir_.path() / "save" / SpriteSheetCache::kFile), written);
 
     s = start("16711680");  // a changed look is painted as it is now
     EXPECT_RGB(s, 2, 2, 0, 0, 255);
     EXPECT_TRUE(kept());
 
-    for (const char* damage : {"", "VMSHEET1 but not much more", "garbage that is long enough to be checked....."}) {
+    // The layout before this one, sealed and under this look's digest: its raw frames, not a packed sheet.
+    std::string older("VMSHEET1", 8);
+    auto putRaw = [&](auto v) { older.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    putRaw(std::uint32_t(1));
+    putRaw(std::uint32_t(8));
+    older += "sprKeepA";
+    putRaw(SpriteSheetCache::digestOf(*assets().sprite(assets().findSprite("sprKeepA"))));
+    for (std::uint32_t v : {2, 4, 4}) putRaw(v);
+    older += std::string(2 * 4 * 4 * 4, '\x7f');
+    putRaw(SpriteSheetCache::checksumOf(older));
+    for (const std::string& damage : {std::string(), std::string("VMSHEET2 but not much more"),
+                                      std::string("garbage that is long enough to be checked....."), older}) {
         std::ofstream(dir_.path() / "save" / SpriteSheetCache::kFile, std::ios::binary | std::ios::trunc) << damage;
         const int before = log.count(SpriteSheetCache::kFile);
         s = start("16711680");
@@ -595,6 +606,74 @@ TEST_F(MediaSdl, PaintedLooksAreKeptAndAChangedOrDamagedKeepIsPaintedAfresh) {
     SpriteSheetCache c(nullptr);
     std::string why;
     EXPECT_FALSE(c.parse(bytes, why));
+}
+
+// A sprite's texture is let go once a room has passed without drawing it, and made again from its packed
+// frames when it is drawn: the same pixels, under fog too; so is a line of text. A copy of a surface has
+// nothing to be made from and stays. Entering a room makes its instances' textures before the first frame.
+TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
+    makeWorld();
+    SpriteInfo info;
+    info.name = "sprMediaComesBack";
+    info.frames = 2;
+    info.width = 12;
+    info.height = 8;
+    info.look = nlohmann::json::parse(R"([{"rect": [0, 0, 12, 8], "fill": "#3080c0", "alpha": 0.6},
+                                         {"ellipse": [6, 4, 4, 3], "fill": "#e0a020", "frames": [1, 1]}])");
+    const SpriteId spr = assets().addSprite(info);
+    info.name = "sprMediaPlaced";
+    const SpriteId placed = assets().addSprite(info);
+    backend_->preload();
+    const char* scene = "size 64 40\nbackground 0x204020\nat 0 0 objMediaScene\n";
+    std::vector<RoomId> rooms;
+    for (int k = 0; k < 5; ++k) rooms.push_back(world_->defineRoom("rmMediaBack" + std::to_string(k), scene));
+    world_->start(rooms[0]);
+    const int surf = surface_create(16, 16);
+    ASSERT_TRUE(surface_set_target(surf));
+    draw_clear_alpha(c_yellow, 1);
+    draw_set_colour(c_black);
+    draw_rectangle(0, 0, 7, 4, false);  // a corner that a copy turned or shifted would move
+    surface_reset_target();
+    const SpriteId copy = sprite_create_from_surface(surf, 0, 0, 16, 16, 0, 0);
+    surface_free(surf);
+    bool drawing = true;
+    g_draw = [&] {
+        if (!drawing) return;
+        for (int f = 0; f < 2; ++f) draw_sprite(spr, f, 2 + 14 * f, 2);
+        d3d_set_fog(true, c_fuchsia, 0, 0);
+        draw_sprite(spr, 1, 30, 2);
+        d3d_set_fog(false, 0, 0, 0);
+        draw_sprite(copy, 0, 44, 2);
+        draw_set_font(assets().fontByNumber(19));
+        draw_set_colour(c_white);
+        draw_text(2, 20, "Back");
+    };
+    world_->run(2);
+    const test::Shot before = shoot();
+    EXPECT_RGB(before, 47, 3, 0, 0, 0);
+    EXPECT_RGB(before, 52, 12, 255, 255, 0);
+    EXPECT_GT(before.count(2, 20, 60, 40, 255, 255, 255, 40), 5);  // the line of text
+
+    drawing = false;
+    for (int k = 1; k <= 3; ++k) {
+        world_->room_goto(rooms[k]);
+        world_->run(2);
+    }
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, 1);  // the copy of the surface
+    EXPECT_EQ(backend_->sdlRenderer().held().texts, 0);
+    drawing = true;
+    world_->room_goto(rooms[4]);
+    world_->run(2);
+    const test::Shot after = shoot();
+    ASSERT_EQ(after.rgb.size(), before.rgb.size());
+    EXPECT_TRUE(after.rgb == before.rgb);
+
+    drawing = false;
+    const int textured = backend_->sdlRenderer().held().textured;
+    world_->room_goto(world_->defineRoom("rmMediaPlaced", std::string(scene) + "at 8 8 objMediaSprite sprite_index=" +
+                                                                 std::string(assets().name(placed)) + "\n"));
+    world_->step();
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, textured + 1);
 }
 
 TEST_F(MediaSdl, LostRenderTargetsTakeTheSurfacesAway) {

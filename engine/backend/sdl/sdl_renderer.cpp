@@ -9,6 +9,9 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/assets.hpp"
 #include "engine/backend/sdl/sprite_cache.hpp"
@@ -26,8 +29,6 @@ void warnOnce(const std::string& key, const std::string& text) {
     static std::set<std::string> said;
     if (said.insert(key).second) log_warning(text);
 }
-
-std::uint8_t premul(std::uint8_t c, std::uint8_t a) { return std::uint8_t((c * a + 127) / 255); }
 
 // An image file as straight RGBA; none with the reason in `error`.
 std::optional<Image> loadImage(const std::filesystem::path& file, std::string& error) {
@@ -388,6 +389,7 @@ void SdlRenderer::roomChanged(World& w) {
         }
     }
     updateMapping(&w);
+    residentFor(w);
 }
 
 void SdlRenderer::beginFrame(World& w) {
@@ -534,7 +536,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         tw = st->texW;
         th = st->texH;
         t = st->tex;
-        if (state.fog && !st->alpha.empty()) {
+        if (state.fog && !st->sheet.empty()) {
             t = silhouette(*st);
             fog = true;
         }
@@ -620,18 +622,13 @@ void SdlRenderer::textLine(FontId font, std::string_view line, const Vertex* qua
         const int w = c->w, h = c->h;
         SDL_FreeSurface(c);
         if (!t) return;
-        if (text_.size() >= kTextCache) {
-            flush();
-            auto old = text_.find(textUse_.back());
-            SDL_DestroyTexture(old->second.tex);
-            text_.erase(old);
-            textUse_.pop_back();
-        }
+        if (text_.size() >= kTextCache) dropOldestText();
         textUse_.push_front(key);
         it = text_.emplace(key, TextTex{t, w, h, textUse_.begin()}).first;
     } else {
         textUse_.splice(textUse_.begin(), textUse_, it->second.use);
     }
+    it->second.askedIn = rooms_;
     const TextTex& tt = it->second;
     quadAsTriangles(tt.w, tt.h, tri);
     SDL_Vertex out[6];
@@ -754,51 +751,80 @@ void SdlRenderer::deviceReset() {
 
 // ---- sprites
 
-void SdlRenderer::makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames) {
+void SdlRenderer::dropTextures(SpriteTex& st) {
+    if (!st.tex && !st.silhouette) return;
+    flush();  // the batch may hold them
     if (st.tex) SDL_DestroyTexture(st.tex);
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
-    if (frames.empty()) return;
-    const int w = frames[0].w, h = frames[0].h, n = int(frames.size());
-    st.cellW = w + 2;  // a clear border keeps filtering from bleeding between frames
-    st.cellH = h + 2;
-    st.cols = std::clamp(maxTexture_ / st.cellW, 1, n);
-    const int rows = (n + st.cols - 1) / st.cols;
-    if (st.cellW > maxTexture_ || rows * st.cellH > maxTexture_) {
+}
+
+void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
+    dropTextures(st);
+    if (sheet.empty()) {
         warnOnce("big:" + st.name, "sprite " + st.name + " is too big for one texture; drawn as a placeholder");
-        makeSpriteTexture(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
-        return;
+        sheet = pack_sheet({placeholder_image(std::min(w, 64), std::min(h, 64))}, maxTexture_);
     }
-    st.texW = st.cols * st.cellW;
-    st.texH = rows * st.cellH;
-    // Only the alpha stays on this side: the colours live in the texture.
-    std::vector<std::uint8_t> sheet(std::size_t(st.texW) * st.texH * 4, 0);
-    for (int f = 0; f < n; ++f) {
-        const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
-        for (int y = 0; y < h && y < frames[f].h; ++y)
-            for (int x = 0; x < w && x < frames[f].w; ++x) {
-                const std::uint8_t* s = frames[f].at(x, y);
-                std::uint8_t* d = &sheet[(std::size_t(oy + y) * st.texW + ox + x) * 4];
-                d[0] = premul(s[0], s[3]);
-                d[1] = premul(s[1], s[3]);
-                d[2] = premul(s[2], s[3]);
-                d[3] = s[3];
-            }
-    }
+    st.texW = sheet.texW;
+    st.texH = sheet.texH;
+    st.cols = sheet.cols;
+    st.cellW = sheet.cellW;
+    st.cellH = sheet.cellH;
+    st.sheet = std::move(sheet);
+}
+
+void SdlRenderer::packSprite(SpriteTex& st, const std::vector<Image>& frames) {
+    const int w = frames.empty() ? 1 : frames[0].w, h = frames.empty() ? 1 : frames[0].h;
+    keepSheet(st, pack_sheet(frames, maxTexture_), w, h);
+}
+
+void SdlRenderer::makeTexture(SpriteTex& st) {
+    if (st.tex || st.sheet.empty()) return;
+    const std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
+    if (px.empty()) return;
     st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
-    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, sheet.data(), st.texW * 4);
-    st.alpha.resize(std::size_t(st.texW) * st.texH);
-    for (std::size_t i = 0; i < st.alpha.size(); ++i) st.alpha[i] = sheet[i * 4 + 3];
+    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, px.data(), st.texW * 4);
 }
 
 SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     if (st.silhouette) return st.silhouette;
-    if (st.alpha.empty()) return st.tex;
-    std::vector<std::uint8_t> px(st.alpha.size() * 4);
-    for (std::size_t i = 0; i < st.alpha.size(); ++i) px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = px[i * 4 + 3] = st.alpha[i];
+    std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
+    if (px.empty()) return st.tex;
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3];
     st.silhouette = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
     if (st.silhouette) SDL_UpdateTexture(st.silhouette, nullptr, px.data(), st.texW * 4);
     return st.silhouette ? st.silhouette : st.tex;
+}
+
+void SdlRenderer::dropOldestText() {
+    flush();
+    auto old = text_.find(textUse_.back());
+    SDL_DestroyTexture(old->second.tex);
+    text_.erase(old);
+    textUse_.pop_back();
+}
+
+void SdlRenderer::residentFor(World& w) {
+    ++rooms_;
+    // Those drawn in the room left stay: what every room draws (the player, the hud) is not made again.
+    bool freed = false;
+    for (SpriteTex& st : sprites_)
+        if (st.tex && !st.sheet.empty() && st.askedIn + 1 < rooms_) {
+            dropTextures(st);
+            freed = true;
+        }
+    // So do the lines of text; the least recently drawn are last.
+    while (!textUse_.empty() && text_.find(textUse_.back())->second.askedIn + 1 < rooms_) {
+        dropOldestText();
+        freed = true;
+    }
+    for (Instance* i : w.everything())
+        if (i->sprite_index.valid()) sprite(i->sprite_index.index);
+    for (const TileArea& t : w.tiles())
+        if (t.sprite.valid()) sprite(t.sprite.index);
+#if defined(__GLIBC__)
+    if (freed) malloc_trim(0);  // the driver keeps textures in our heap, in blocks under the mapping bar
+#endif
 }
 
 std::filesystem::path SdlRenderer::artOf(const SpriteInfo& info) {
@@ -812,7 +838,7 @@ SdlRenderer::SpriteTex& SdlRenderer::install(int index, std::vector<Image> frame
     flush();
     st.name = info->name;
     if (frames.empty()) frames.assign(std::size_t(info->frames), placeholder_image(info->width, info->height));
-    makeSpriteTexture(st, frames);
+    packSprite(st, frames);
     return st;
 }
 
@@ -822,9 +848,18 @@ void SdlRenderer::lookFailed(const SpriteInfo& info, const std::string& why) {
 }
 
 SdlRenderer::SpriteTex* SdlRenderer::sprite(int index) {
+    SpriteTex* st = loaded(index);
+    if (!st) return nullptr;
+    st->askedIn = rooms_;
+    makeTexture(*st);
+    return st;
+}
+
+SdlRenderer::SpriteTex* SdlRenderer::loaded(int index) {
     const SpriteInfo* info = assets().sprite(SpriteId{index});
     if (!info) return nullptr;
-    if (int(sprites_.size()) > index && sprites_[index].tex && sprites_[index].name == info->name)
+    if (int(sprites_.size()) > index && (sprites_[index].tex || !sprites_[index].sheet.empty()) &&
+        sprites_[index].name == info->name)
         return &sprites_[index];
     std::vector<Image> frames;
     const auto art = artOf(*info);
@@ -861,51 +896,59 @@ void SdlRenderer::preload(const SaveArea* keep) {
     for (int i = 0; i < int(assets().sprites().size()); ++i) {
         const SpriteInfo& s = assets().sprites()[i];
         std::error_code ec;
-        if (std::filesystem::exists(artOf(s), ec)) sprite(i);
+        if (std::filesystem::exists(artOf(s), ec)) loaded(i);
         else if (!s.look.is_null()) looks.push_back(i);
     }
     std::vector<const SpriteInfo*> painted;
     for (int i : looks) painted.push_back(&assets().sprites()[i]);
     SpriteSheetCache cache(keep, SpriteSheetCache::bytesFor(painted));
     std::vector<std::uint64_t> digests(looks.size());
-    std::vector<std::vector<Image>> frames(looks.size());
-    std::vector<std::vector<Image>> toKeep(looks.size());  // copies of the painted frames, for the file
     std::vector<std::string> errors(looks.size());
-    std::vector<std::size_t> paint;
-    std::vector<std::vector<Image>*> kept(looks.size(), nullptr);
+    std::vector<PackedSheet*> kept(looks.size(), nullptr);
+    std::vector<std::size_t> painting;
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         digests[k] = SpriteSheetCache::digestOf(s);
         kept[k] = cache.find(s.name, digests[k]);
-        if (!kept[k]) paint.push_back(k);
+        // One laid out for a larger texture than this renderer makes is packed again.
+        if (kept[k] && !sheet_fits(*kept[k], s.frames, s.width, s.height, maxTexture_)) kept[k] = nullptr;
+        if (!kept[k]) painting.push_back(k);
     }
-    // The kept frames are copied only when the file is written again, which needs them; else they move.
-    const bool rewrite = keep && (!paint.empty() || cache.changed());
-    for (std::size_t k = 0; k < looks.size(); ++k)
-        if (kept[k]) frames[k] = rewrite ? *kept[k] : std::move(*kept[k]);
+    // The kept sheets stay in the cache only when the file is written again, which needs them.
+    const bool rewrite = keep && (!painting.empty() || cache.changed());
+    // Only the looks not kept are painted and packed; their frames go as soon as they are.
+    std::vector<PackedSheet> sheets(looks.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t j; (j = next++) < paint.size();) {
-            const std::size_t k = paint[j];
+        for (std::size_t p; (p = next++) < painting.size();) {
+            const std::size_t k = painting[p];
+            const SpriteInfo& s = assets().sprites()[looks[k]];
+            std::vector<Image> frames;
             try {
-                frames[k] = paint_look(assets().sprites()[looks[k]]);
-                if (keep) toKeep[k] = frames[k];
+                frames = paint_look(s);
             } catch (const LookError& e) {
                 errors[k] = e.what();
+                frames.assign(std::size_t(s.frames), placeholder_image(s.width, s.height));
             }
+            sheets[k] = pack_sheet(frames, maxTexture_);
         }
     };
     const std::size_t helpers =
-        std::min<std::size_t>(paint.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        std::min<std::size_t>(painting.size() / 8, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+    flush();
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const SpriteInfo& s = assets().sprites()[looks[k]];
         if (!errors[k].empty()) lookFailed(s, errors[k]);
-        else if (!toKeep[k].empty()) cache.put(s.name, digests[k], std::move(toKeep[k]));
-        install(looks[k], std::move(frames[k]));
+        else if (kept[k]) sheets[k] = rewrite ? *kept[k] : std::move(*kept[k]);
+        else if (keep && !sheets[k].empty()) cache.put(s.name, digests[k], sheets[k]);
+        if (int(sprites_.size()) <= looks[k]) sprites_.resize(std::size_t(looks[k]) + 1);
+        SpriteTex& st = sprites_[looks[k]];
+        st.name = s.name;
+        keepSheet(st, std::move(sheets[k]), s.width, s.height);
     }
     // The file is put together and written off the game's thread, through a save area of its own, opened
     // here: opening one clears the folder's unfinished writes, which must not race the game's own.
@@ -913,6 +956,11 @@ void SdlRenderer::preload(const SaveArea* keep) {
         finishKeeping();
         keeper_ = std::thread([this, area = SaveArea(keep->root()), cache = std::move(cache)]() mutable {
             if (!area.writeText(SpriteSheetCache::kFile, cache.serialise())) keeperError_ = area.lastError();
+            // The frames were painted on the helpers' heaps, which only a trim gives back.
+            cache = SpriteSheetCache(nullptr);
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
         });
     }
 }
@@ -939,7 +987,7 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
                          : nullptr;
     if (!t) {
         log_warning(std::string("sprite_create_from_surface: ") + SDL_GetError());
-        makeSpriteTexture(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
+        packSprite(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
         return false;
     }
     SDL_SetRenderTarget(r_, t);
@@ -950,11 +998,9 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     const SDL_Rect src{x, y, w, h}, dst{1, 1, w, h};
     SDL_RenderCopy(r_, it->second, &src, &dst);
     targetChanged();
-    if (st.tex) SDL_DestroyTexture(st.tex);
-    if (st.silhouette) SDL_DestroyTexture(st.silhouette);
+    dropTextures(st);
     st.tex = t;
-    st.silhouette = nullptr;
-    st.alpha.clear();
+    st.sheet = {};
     st.cols = 1;
     st.cellW = st.texW = w + 2;
     st.cellH = st.texH = h + 2;
@@ -971,11 +1017,11 @@ bool SdlRenderer::spriteFromFile(SpriteId s, const std::filesystem::path& file) 
     auto img = loadImage(file, error);
     if (!img) {
         log_warning(file.string() + ": cannot be read (" + error + "); drawn as a placeholder");
-        makeSpriteTexture(st, std::vector<Image>(std::size_t(info->frames), placeholder_image(info->width, info->height)));
+        packSprite(st, std::vector<Image>(std::size_t(info->frames), placeholder_image(info->width, info->height)));
         return false;
     }
     flush();
-    makeSpriteTexture(st, cutStrip(*img, info->frames, info->width, info->height));
+    packSprite(st, cutStrip(*img, info->frames, info->width, info->height));
     return true;
 }
 
@@ -991,10 +1037,12 @@ void SdlRenderer::spriteDeleted(SpriteId s) {
 SdlRenderer::Held SdlRenderer::held() const {
     Held h;
     for (const SpriteTex& s : sprites_) {
-        if (!s.tex) continue;
+        if (!s.tex && s.sheet.empty()) continue;
         ++h.sprites;
+        h.spriteSheets += s.sheet.bytes.size();
+        if (!s.tex) continue;
+        ++h.textured;
         h.spriteTextures += std::size_t(s.texW) * s.texH * 4 * (s.silhouette ? 2 : 1);
-        h.spriteAlpha += s.alpha.size();
     }
     for (const auto& [key, t] : text_) h.textTextures += std::size_t(t.w) * t.h * 4;
     h.texts = int(text_.size());
@@ -1038,7 +1086,7 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     SpriteTex* st = sprite(s.index);
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
-    if (frame >= (st->alpha.empty() ? 1 : info->frames)) return {};
+    if (frame >= (st->sheet.empty() ? 1 : info->frames)) return {};
     const int cw = st->cellW - 2, ch = st->cellH - 2;
     const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
     const int pitch = st->texW * 4;

@@ -18,6 +18,7 @@
 
 #include "engine/backend/sdl/sdl_input.hpp"
 #include "engine/backend/sdl/sprite_paint.hpp"
+#include "engine/backend/sdl/sprite_sheet.hpp"
 #include "engine/render.hpp"
 #include "engine/save_area.hpp"
 
@@ -60,20 +61,21 @@ public:
     std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
     std::vector<std::uint8_t> spritePixels(SpriteId sprite, int frame, int& w, int& h) override;
 
-    // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play.
-    // With a save area, the painted frames are kept there and the next start paints only changed looks.
+    // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play,
+    // and keeps it packed: its texture is made when a room needs it. With a save area, the packed sheets are
+    // kept there and the next start paints only changed looks.
     void preload(const SaveArea* keep = nullptr);
-    // Waits until the painted frames are written (preload writes them in the background).
+    // Waits until the packed sheets are written (preload writes them in the background).
     void finishKeeping();
     // The render targets were reset by the display: surfaces are gone and are made again by their owners.
     void targetsReset();
     // The device was reset: every texture is gone.
     void deviceReset();
     const PointerMapping& mapping() const { return mapping_; }
-    // What the renderer holds, in bytes of pixels: what a benchmark watches grow.
+    // What the renderer holds, in bytes of pixels (packed sheets in their bytes): what a benchmark watches grow.
     struct Held {
-        std::size_t spriteTextures = 0, spriteAlpha = 0, textTextures = 0, surfaces = 0;
-        int sprites = 0, texts = 0, surfaceCount = 0;
+        std::size_t spriteTextures = 0, spriteSheets = 0, textTextures = 0, surfaces = 0;
+        int sprites = 0, textured = 0, texts = 0, surfaceCount = 0;
     };
     Held held() const;
     // The window as shown at the end of the next frame, the GUI layer over the screen (RGB rows, top
@@ -95,13 +97,15 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        std::vector<std::uint8_t> alpha;    // a byte a texel, kept to make the silhouette
+        PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
+        std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::list<std::string>::iterator use;
+        std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
     };
     // Where drawing goes when the surface stack is empty: the screen in a view, the window in the GUI.
     struct Place {
@@ -137,13 +141,23 @@ private:
     // inked; false when the chunk needs no cut (the ink covers it).
     bool drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n);
     bool canDraw() const { return !targets_.empty() || place_.open; }
+    // The sprite with its texture made, or nothing when there is no such sprite.
     SpriteTex* sprite(int index);
-    // Makes the sprite's texture from its frames (a placeholder when there are none).
+    // The sprite with its sheet read or painted, its texture not necessarily made.
+    SpriteTex* loaded(int index);
+    // Keeps the sprite's frames packed (a placeholder when there are none).
     SpriteTex& install(int index, std::vector<Image> frames);
     void lookFailed(const SpriteInfo& info, const std::string& why);
     static std::filesystem::path artOf(const SpriteInfo& info);
-    // Lays the frames out in one texture, premultiplying their alpha.
-    void makeSpriteTexture(SpriteTex& st, const std::vector<Image>& frames);
+    // Keeps the sheet, letting the textures go; one too big for a texture is kept as a placeholder of w by h.
+    void keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h);
+    void packSprite(SpriteTex& st, const std::vector<Image>& frames);
+    void makeTexture(SpriteTex& st);
+    void dropTextures(SpriteTex& st);
+    // At a room change: lets go the sprites' and text lines' textures the room left did not draw, and makes
+    // those of the new room's instances and tiles, so that they are not made in the middle of play.
+    void residentFor(World& w);
+    void dropOldestText();
     SDL_Texture* silhouette(SpriteTex& st);
     void composeWindow();
     // Where the room is drawn: the screen texture, or the window itself when the screen fills it 1:1.
@@ -190,12 +204,13 @@ private:
     PointerMapping mapping_;
 
     std::vector<SpriteTex> sprites_;
+    std::uint64_t rooms_ = 0;  // rooms entered
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
     std::unordered_map<int, Ink> ink_;
     std::vector<SDL_Texture*> spare_;  // freed surfaces' textures this frame
     std::unordered_map<std::string, TextTex> text_;
     std::list<std::string> textUse_;  // most recent first
-    std::thread keeper_;       // writes the painted frames to the save area
+    std::thread keeper_;       // writes the packed sheets to the save area
     std::string keeperError_;  // what it could not write, read after it ends
 
     // The batch: consecutive geometry with one texture, blend mode and filtering.

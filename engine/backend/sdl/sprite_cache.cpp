@@ -12,8 +12,11 @@ namespace {
 // Raised whenever painting changes what a look turns into, so that sheets kept by an older build are
 // painted afresh.
 constexpr std::uint32_t kPainterVersion = 1;
-constexpr char kMagic[8] = {'V', 'M', 'S', 'H', 'E', 'E', 'T', '1'};
-constexpr std::uint32_t kMaxSide = 4096, kMaxFrames = 4096;
+// The second layout keeps each sprite's packed sheet; the first kept its frames raw.
+constexpr char kMagic[8] = {'V', 'M', 'S', 'H', 'E', 'E', 'T', '2'};
+constexpr std::uint32_t kMaxSide = 1u << 15;
+// An entry's fixed fields: the name's length, the digest, the sheet's five sizes and its bytes' length.
+constexpr std::size_t kEntryHead = 4 + 8 + 5 * 4 + 4;
 
 std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -74,8 +77,7 @@ std::uint64_t SpriteSheetCache::checksumOf(const std::string& bytes) { return ch
 
 std::size_t SpriteSheetCache::bytesFor(const std::vector<const SpriteInfo*>& sprites) {
     std::size_t n = sizeof kMagic + 4 + 8;
-    for (const SpriteInfo* s : sprites)
-        n += 4 + s->name.size() + 8 + 12 + std::size_t(std::max(0, s->frames)) * std::max(0, s->width) * std::max(0, s->height) * 4;
+    for (const SpriteInfo* s : sprites) n += kEntryHead + s->name.size() + packed_bound(s->frames, s->width, s->height);
     return n;
 }
 
@@ -87,15 +89,15 @@ std::uint64_t SpriteSheetCache::digestOf(const SpriteInfo& s) {
     return fnv(h, what.data(), what.size());
 }
 
-std::vector<Image>* SpriteSheetCache::find(const std::string& name, std::uint64_t digest) {
+PackedSheet* SpriteSheetCache::find(const std::string& name, std::uint64_t digest) {
     auto it = entries_.find(name);
     if (it == entries_.end() || it->second.digest != digest) return nullptr;
     it->second.used = true;
-    return &it->second.frames;
+    return &it->second.sheet;
 }
 
-void SpriteSheetCache::put(const std::string& name, std::uint64_t digest, std::vector<Image> frames) {
-    entries_[name] = Entry{digest, std::move(frames), true};
+void SpriteSheetCache::put(const std::string& name, std::uint64_t digest, PackedSheet sheet) {
+    entries_[name] = Entry{digest, std::move(sheet), true};
     put_ = true;
 }
 
@@ -109,28 +111,23 @@ bool SpriteSheetCache::changed() const {
 std::string SpriteSheetCache::serialise() const {
     std::string out(kMagic, sizeof kMagic);
     std::uint32_t n = 0;
-    for (const auto& [name, e] : entries_) n += e.used ? 1 : 0;
+    std::size_t bytes = sizeof kMagic + 4 + 8;
+    for (const auto& [name, e] : entries_)
+        if (e.used) {
+            ++n;
+            bytes += kEntryHead + name.size() + e.sheet.bytes.size();
+        }
+    out.reserve(bytes);
     putRaw(out, n);
     for (const auto& [name, e] : entries_) {
         if (!e.used) continue;
         putRaw(out, static_cast<std::uint32_t>(name.size()));
         out += name;
         putRaw(out, e.digest);
-        const int w = e.frames.empty() ? 0 : e.frames[0].w, h = e.frames.empty() ? 0 : e.frames[0].h;
-        putRaw(out, static_cast<std::uint32_t>(e.frames.size()));
-        putRaw(out, static_cast<std::uint32_t>(w));
-        putRaw(out, static_cast<std::uint32_t>(h));
-        for (const Image& f : e.frames) {
-            // Frames of one sprite share a size; a stray one is written at it, cropped or padded.
-            if (f.w == w && f.h == h) {
-                if (!f.rgba.empty()) out.append(reinterpret_cast<const char*>(f.rgba.data()), f.rgba.size());
-            } else {
-                Image fit(w, h);
-                for (int y = 0; y < std::min(h, f.h); ++y)
-                    std::memcpy(&fit.rgba[std::size_t(y) * w * 4], f.at(0, y), std::size_t(std::min(w, f.w)) * 4);
-                if (!fit.rgba.empty()) out.append(reinterpret_cast<const char*>(fit.rgba.data()), fit.rgba.size());
-            }
-        }
+        for (int v : {e.sheet.texW, e.sheet.texH, e.sheet.cols, e.sheet.cellW, e.sheet.cellH})
+            putRaw(out, static_cast<std::uint32_t>(v));
+        putRaw(out, static_cast<std::uint32_t>(e.sheet.bytes.size()));
+        out += e.sheet.bytes;
     }
     putRaw(out, checksum(out.data(), out.size()));
     return out;
@@ -154,23 +151,18 @@ bool SpriteSheetCache::parse(const std::string& bytes, std::string& why) {
     if (!c.get(n)) return false;
     const std::size_t end = bytes.size() - 8;
     for (std::uint32_t k = 0; k < n; ++k) {
-        std::uint32_t len = 0, frames = 0, w = 0, h = 0;
+        std::uint32_t len = 0, packed = 0, sizes[5] = {};
         std::uint64_t digest = 0;
         const char* name = nullptr;
-        if (!c.get(len) || len > 4096 || !c.bytes(len, name) || !c.get(digest) || !c.get(frames) || !c.get(w) ||
-            !c.get(h) || frames > kMaxFrames || w > kMaxSide || h > kMaxSide)
-            return false;
-        const std::size_t frameBytes = std::size_t(w) * h * 4;
-        if (frameBytes * frames > end - std::min(end, c.at)) return false;
+        const char* px = nullptr;
+        if (!c.get(len) || len > 4096 || !c.bytes(len, name) || !c.get(digest)) return false;
+        for (std::uint32_t& v : sizes)
+            if (!c.get(v) || v < 1 || v > kMaxSide) return false;
+        if (!c.get(packed) || packed == 0 || packed > end - std::min(end, c.at) || !c.bytes(packed, px)) return false;
         Entry e;
         e.digest = digest;
-        for (std::uint32_t f = 0; f < frames; ++f) {
-            const char* px = nullptr;
-            c.bytes(frameBytes, px);
-            Image img(static_cast<int>(w), static_cast<int>(h));
-            if (frameBytes) std::memcpy(img.rgba.data(), px, frameBytes);
-            e.frames.push_back(std::move(img));
-        }
+        e.sheet = PackedSheet{int(sizes[0]), int(sizes[1]), int(sizes[2]), int(sizes[3]), int(sizes[4]),
+                              std::string(px, packed)};
         entries_[std::string(name, len)] = std::move(e);
     }
     if (c.at != end) return false;

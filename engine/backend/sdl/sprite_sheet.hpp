@@ -1,0 +1,31 @@
+// A sprite's frames laid out in one texture's pixels (premultiplied, a clear border round each frame) and
+// kept packed with zlib: the texture is made from them when a room needs the sprite and let go once a room
+// passes without it, so the packed sheet, some thirty times smaller, is all a sprite costs between uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/sprite_paint.hpp"
+
+namespace vm {
+
+struct PackedSheet {
+    int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
+    std::string bytes;  // zlib; empty: no frames, or too big for one texture
+    bool empty() const { return bytes.empty(); }
+};
+
+// Lays the frames out in rows of at most maxSide pixels. Empty when there are no frames or they do not fit
+// in maxSide by maxSide.
+PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide);
+// Whether the sheet lays out frames of w by h as pack_sheet does, within maxSide: one read from a file must,
+// to be drawn.
+bool sheet_fits(const PackedSheet& sheet, int frames, int w, int h, int maxSide);
+// The most bytes the sheet of frames of w by h can pack to, in any layout.
+std::size_t packed_bound(int frames, int w, int h);
+// The sheet's RGBA pixels, texW by texH; empty if the bytes are damaged.
+std::vector<std::uint8_t> unpack_sheet(const PackedSheet& sheet);
+
+}  // namespace vm
