@@ -26,6 +26,21 @@
 #include "engine/world.hpp"
 #include "text/language.hpp"
 
+namespace {
+
+// Writes the picture as PNG and names it, or says why not; takes the surface.
+void report(SDL_Surface* s, const std::string& png, int& unsaved) {
+    if (s && IMG_SavePNG(s, png.c_str()) == 0) {
+        std::printf("%s\n", png.c_str());
+    } else {
+        std::fprintf(stderr, "shots: cannot save %s: %s\n", png.c_str(), SDL_GetError());
+        ++unsaved;
+    }
+    if (s) SDL_FreeSurface(s);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string room = "rmDevFloor", timelinePath, outDir = ".";
     long seed = 1;
@@ -84,6 +99,10 @@ int main(int argc, char** argv) {
                      "[--language en|ru] [--input-until FRAME] [--saves FILE]\n");
         return 2;
     }
+    if (std::error_code made; !std::filesystem::create_directories(outDir, made) && made) {
+        std::fprintf(stderr, "shots: cannot make %s: %s\n", outDir.c_str(), made.message().c_str());
+        return 2;
+    }
     auto save = std::filesystem::temp_directory_path() / ("velmora-shots-" + std::to_string(::getpid()));
     if (!saves.empty()) {
         std::error_code made;
@@ -93,6 +112,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    int unsaved = 0;  // a picture asked for and not written fails the run
     try {
         vm::SdlBackend backend(vm::SdlOptions{.title = "shots", .hidden = true, .renderDriver = "opengl", .audio = false});
         backend.sdlRenderer().readDisplayAsHeadless(true);
@@ -167,15 +187,11 @@ int main(int argc, char** argv) {
                                              : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()),
                                                                                   pw, ph, 24, pw * 3,
                                                                                   SDL_PIXELFORMAT_RGB24);
-                if (s && IMG_SavePNG(s, png.c_str()) == 0) std::printf("%s\n", png.c_str());
-                if (s) SDL_FreeSurface(s);
+                report(s, png, unsaved);
                 continue;
             }
             std::string bmp = "shot" + std::to_string(f) + ".bmp";
-            if (!vm::screen_save(bmp)) continue;
-            SDL_Surface* s = SDL_LoadBMP((save / bmp).string().c_str());
-            if (s && IMG_SavePNG(s, png.c_str()) == 0) std::printf("%s\n", png.c_str());
-            if (s) SDL_FreeSurface(s);
+            report(vm::screen_save(bmp) ? SDL_LoadBMP((save / bmp).string().c_str()) : nullptr, png, unsaved);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shots: %s\n", e.what());
@@ -183,5 +199,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
-    return 0;
+    return unsaved == 0 ? 0 : 1;
 }
