@@ -40,15 +40,6 @@ Instance* bikerTarget(const objPlayerBiker& me) {
     return best;
 }
 
-// A knife at rest on the floor, near enough to go for.
-Instance* looseKnife(const objPlayerBiker& me, double within) {
-    Instance* best = nullptr;
-    for (objThrowingKnife* k : world().all<objThrowingKnife>())
-        if (double(k->speed) <= 0 && dist(me, at(*k)) < within && (!best || dist(me, at(*k)) < dist(me, at(*best))))
-            best = k;
-    return best;
-}
-
 // His story form: held by a scene, it waits; once the task is done it walks to the bike's side, where the
 // bike takes him, else out by the room's exit.
 Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
@@ -78,6 +69,14 @@ Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
 }
 
 }  // namespace
+
+Instance* looseKnife(const objPlayerBiker& me, double within) {
+    Instance* best = nullptr;
+    for (objThrowingKnife* k : world().all<objThrowingKnife>())
+        if (double(k->speed) <= 0 && dist(me, at(*k)) < within && (!best || dist(me, at(*k)) < dist(me, at(*best))))
+            best = k;
+    return best;
+}
 
 std::optional<Step> bikerStep(Run& run, long f) {
     World& w = world();

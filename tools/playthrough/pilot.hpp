@@ -26,6 +26,7 @@
 #include "velmora_assets.hpp"
 
 struct objMCBike;
+struct objPlayerBiker;
 struct objPlayerBikerHouse;
 
 namespace pilot {
@@ -513,6 +514,7 @@ struct Run {
     long maxDeaths = 0;
     bool stopWhenCleared = false;  // no room to stop in was named: the first floor cleared ends the run
     bool puzzle = false;           // with every letter found, the puzzle is put together
+    bool letters = false;          // the letter tokens on the floors are taken
     std::set<int> cleared;  // rooms fought clear
     std::vector<std::pair<Id, long>> givenUp;  // men left alone until a frame
     Point heldAt;
@@ -547,6 +549,9 @@ struct Run {
 
 // With `puzzle` and every letter found: the puzzle put together from the pause menu of the first flat or bar.
 bool puzzleStep(Run& run, long f);
+
+// With `letters`: the letter token of the room walked to and taken once the floor is clear (letters.cpp).
+bool letterStep(Run& run, long f);
 
 // Stands still with nothing pressed, while a scene or a talk holds the player.
 void standStill(Run& run, long f);
@@ -635,6 +640,8 @@ bool mansionStep(Run& run, long f);
 // The second storyline's last chapter (resolution.cpp): the flat and its yard, the janitors' basement and its
 // computer, the hideout's talk, its two janitors and its ladder, and the ride out.
 bool resolutionStep(Run& run, long f);
+// A knife of the second character's at rest on the floor within `within` of him, the nearest; else none.
+Instance* looseKnife(const objPlayerBiker& me, double within);
 // The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
 std::optional<Step> bikerStep(Run& run, long f);
 // The van's fight in the office lobby, while none of its men is about.
