@@ -925,6 +925,33 @@ TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
     EXPECT_EQ(opened, std::string(20, '1')) << "saves.dat keeps every chapter of both storylines open";
 }
 
+// The raid's letter lies in the glass office, where the officers come once the raid is on: the machine player
+// with --letters 1 takes it before the sniper's beams come on, and the road goes on to the next chapter.
+TEST(Sim, TheRaidsLetterIsTakenBeforeItsBeamsOnTheWayToTheNextChapter) {
+    vm::test::TempDir save;
+    int rc = 0;
+    const std::string out = run("--room rmSequence10 --seed 2 --frames 11500 --every 5 --only objLaser --save " +
+                                    save.path().string() + " --timeline " + VELMORA_TESTS_DIR +
+                                    "/tools/data/tenth_chapter_letter.timeline",
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out.substr(0, 2000);
+    // A death upstairs puts the floor back as it was entered, the letter with it: each time it is found counts.
+    int takes = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i]["globals"]["letter"][14] != 1 || frames[i - 1]["globals"]["letter"][14] == 1) continue;
+        ++takes;
+        SCOPED_TRACE(frames[i]["frame"]);
+        EXPECT_EQ(frames[i]["room"], "rmSwatUpstairs");
+        ASSERT_EQ(frames[i]["instances"].size(), 2u) << "the two beams";
+        for (const auto& beam : frames[i]["instances"]) EXPECT_EQ(beam["on"], 0) << "taken before the beams";
+    }
+    EXPECT_GT(takes, 0) << "the raid's letter is never found";
+    EXPECT_EQ(frames.back()["room"], "rmSequence11") << "the next chapter's flat";
+    EXPECT_EQ(frames.back()["globals"]["letter"][14], 1) << "the letter stays found";
+}
+
 // The rooms a run went through, in order, from the printed frames.
 std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
     std::vector<std::string> rooms;

@@ -2,6 +2,7 @@
 // in sight farther off, the knives picked up again once nothing is near, cover from several guns, the finish
 // of a man who is down; once the floor is clear, the way out. Fat men are left alone: neither the cleaver
 // nor a knife fells one.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -70,12 +71,28 @@ Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
 
 }  // namespace
 
-Instance* looseKnife(const objPlayerBiker& me, double within) {
+Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within) {
     Instance* best = nullptr;
-    for (objThrowingKnife* k : world().all<objThrowingKnife>())
-        if (double(k->speed) <= 0 && dist(me, at(*k)) < within && (!best || dist(me, at(*k)) < dist(me, at(*best))))
+    for (objThrowingKnife* k : world().all<objThrowingKnife>()) {
+        const bool givenUp = std::any_of(run.givenUp.begin(), run.givenUp.end(), [&](const auto& g) { return g.first == k->id; });
+        if (!givenUp && double(k->speed) <= 0 && dist(me, at(*k)) < within &&
+            (!best || dist(me, at(*k)) < dist(me, at(*best))))
             best = k;
+    }
     return best;
+}
+
+void goForKnife(Run& run, const objPlayerBiker& me, const Instance& knife, long f) {
+    // No nearer to it for a while (it lies where the walk cannot come, against a wall or under a table's
+    // edge): it is given up.
+    const double d = dist(me, at(knife));
+    if (run.knife != knife.id || d < run.knifeNearest - 4) {
+        run.knife = knife.id;
+        run.knifeNearest = d;
+        run.knifeSince = f;
+    } else if (f - run.knifeSince > 150) {
+        run.givenUp.emplace_back(knife.id, f);
+    }
 }
 
 std::optional<Step> bikerStep(Run& run, long f) {
@@ -114,7 +131,8 @@ std::optional<Step> bikerStep(Run& run, long f) {
     Point push{0, 0};
     if (!target) {
         // The knives lying about first: they are his only reach.
-        if (Instance* k = looseKnife(*me, 1e9)) {
+        if (Instance* k = looseKnife(run, *me, 1e9)) {
+            goForKnife(run, *me, *k, f);
             goal = at(*k);
         } else {
             if (noteCleared(run, f) && run.stopWhenCleared && !w.first<objTransitioner>() && !w.first<objMCBike>())
@@ -131,7 +149,7 @@ std::optional<Step> bikerStep(Run& run, long f) {
         goal = at(*target);
         // A knife close by is taken on the way while the man is not in sight.
         if (!inSight)
-            if (Instance* k = looseKnife(*me, 80)) goal = at(*k);
+            if (Instance* k = looseKnife(run, *me, 80)) goal = at(*k);
     }
     // In the line of two guns or more, or of one with no knife to answer it, back round the corner it came by
     // and let them come one at a time; a gunman who has not seen him yet is crept up on.

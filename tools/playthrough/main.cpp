@@ -275,6 +275,7 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.puzzle = o.puzzle;
         run.letters = o.letters;
         std::vector<double> found = global.letter;
+        bool letterLeft = false;  // the floor's letter token lay there on the last frame
         // The start room counts as entered on the first frame, so that a floor started in is searched too.
         run.here = RoomId{};
         Pilot& p = run.p;
@@ -286,6 +287,11 @@ int play(const Options& o, long seed, std::string& timeline) {
         for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
             if (w.room() != run.here) {
+                // With the letters, a variation that leaves its floor with the letter still lying there has lost it.
+                if (run.branched && run.here == run.floor && letterLeft) {
+                    std::fprintf(stderr, "playthrough: left %s without its letter\n", std::string(assets().name(run.floor)).c_str());
+                    break;
+                }
                 run.here = w.room();
                 run.enteredAt = f;
                 run.oldBodies.clear();
@@ -329,6 +335,7 @@ int play(const Options& o, long seed, std::string& timeline) {
             const Step step = playFrame(run, f);
             if (step == Step::Done) status = 0;
             if (step != Step::Played) break;
+            letterLeft = run.letters && w.room() == run.floor && lyingToken();
             w.step();
             for (std::size_t i = 0; i < found.size() && i < global.letter.size(); ++i)
                 if (global.letter[i] == 1 && found[i] != 1)
