@@ -149,7 +149,10 @@ std::optional<Step> bikerStep(Run& run, long f) {
         goal = at(*target);
         // A knife close by is taken on the way while the man is not in sight.
         if (!inSight)
-            if (Instance* k = looseKnife(run, *me, 80)) goal = at(*k);
+            if (Instance* k = looseKnife(run, *me, 80)) {
+                goForKnife(run, *me, *k, f);
+                goal = at(*k);
+            }
     }
     // In the line of two guns or more, or of one with no knife to answer it, back round the corner it came by
     // and let them come one at a time; a gunman who has not seen him yet is crept up on.
