@@ -209,7 +209,10 @@ void branchFloor(Run& run, long f, const Options& o, const std::filesystem::path
         if (child == 0) {
             run.branched = true;
             run.variant = k;
+            // The deaths are counted afresh, and so are the restarts the fight has seen: one still owed from
+            // the road before would put the variation's wait back to none on the rider's first step.
             run.deaths = 0;
+            run.restartsMet = 0;
             run.floor = run.here;
             run.floorEnd = f + o.floorFrames;
             run.holdUntil = f + 9 * k;
@@ -431,7 +434,7 @@ int main(int argc, char** argv) {
                                  "the title (--room rmMenu) the chapter select is opened and that chapter started;\n"
                                  "--mask N: each mask menu is scrolled to mask N and it is worn, when it is unlocked.\n"
                                  "--puzzle 1: with every letter found, the letter puzzle is put together from the pause\n"
-                                 "menu of the first flat or bar met; --letters 1: the letter token of each floor is taken\n"
+                                 "menu of the last chapter's flat or yard; --letters 1: the letter token of each floor is taken\n"
                                  "once the floor is clear.\n"
                                  "--input keyboard|pad|touch: the keyboard and pointer (the default), a pad, the run booted\n"
                                  "as with a pad connected, or fingers on the touch controls, the title's touch button clicked\n"

@@ -551,7 +551,7 @@ struct Run {
     std::set<Id> oldBodies;
 };
 
-// With `puzzle` and every letter found: the puzzle put together from the pause menu of the first flat or bar.
+// With `puzzle` and every letter found: the puzzle put together from the pause menu of the last chapter's flat or yard.
 bool puzzleStep(Run& run, long f);
 
 // With `letters`: the letter token of the room walked to and taken once the floor is clear (letters.cpp).
