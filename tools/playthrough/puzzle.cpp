@@ -84,8 +84,8 @@ bool puzzleStep(Run& run, long f) {
     Pilot& p = run.p;
     const auto frame = static_cast<std::uint64_t>(f);
     if (!solver.solving) {
-        // In the last chapter's flat or yard, whose hack reads the puzzle, once it has faded in: a road that
-        // paused in an earlier chapter's bar lost the rider's floors after it.
+        // In the last chapter's flat or yard, whose hack reads the puzzle, once it has faded in: the chapters
+        // before play as they do on a road without it.
         if (global.puzzledone == 1 || !allFound() || pause || puzzle) return false;
         if ((w.room() != rmMCSequence4 && w.room() != rmMCSequence4Downstairs) || !w.first<objPlayerBikerHouse>() || !w.first<objEffector>() ||
             f - run.enteredAt < 60 || solver.refusedIn == run.here)
