@@ -105,7 +105,9 @@ std::optional<Step> bikerStep(Run& run, long f) {
     Pilot& p = run.p;
     if (run.deaths != run.restartsMet) {
         run.restartsMet = run.deaths;
-        run.holdUntil = f + 13 * (run.deaths % 5);
+        // A variation's wait is kept: the deaths are counted afresh in it, so its first step meets a restart
+        // it has not seen.
+        run.holdUntil = std::max(run.holdUntil, f + 13 * (run.deaths % 5));
         run.router.forget();
         p.walk(frame, 0, 0);
         return Step::Played;

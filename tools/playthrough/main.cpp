@@ -209,10 +209,7 @@ void branchFloor(Run& run, long f, const Options& o, const std::filesystem::path
         if (child == 0) {
             run.branched = true;
             run.variant = k;
-            // The deaths are counted afresh, and so are the restarts the fight has seen: one still owed from
-            // the road before would put the variation's wait back to none on the rider's first step.
             run.deaths = 0;
-            run.restartsMet = 0;
             run.floor = run.here;
             run.floorEnd = f + o.floorFrames;
             run.holdUntil = f + 9 * k;
