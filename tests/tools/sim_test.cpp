@@ -746,8 +746,10 @@ TEST(Sim, RefusesADataFolderWhoseListsDifferFromTheBuild) {
 }
 
 // A recorded new game replayed from the title with the seed its header names, over `save`, past its last
-// input by 300 frames (the part title has time to type its lines): the part title's frames every `every`.
-std::vector<nlohmann::json> replayNewGame(const std::string& name, const std::filesystem::path& save, int every) {
+// input by 300 frames (the part title has time to type its lines): the frames every `every`, with the
+// instances of kind `only`.
+std::vector<nlohmann::json> replayNewGame(const std::string& name, const std::filesystem::path& save, int every,
+                                          const std::string& only = "objPartTitle") {
     const std::string timeline = std::string(VELMORA_TESTS_DIR) + "/tools/data/" + name + ".timeline";
     std::ifstream file(timeline);
     std::string line, seed;
@@ -763,7 +765,7 @@ std::vector<nlohmann::json> replayNewGame(const std::string& name, const std::fi
     }
     int rc = 0;
     const std::string out = run("--room rmMenu --seed " + seed + " --frames " + std::to_string(last + 300) +
-                                    " --every " + std::to_string(every) + " --only objPartTitle --save " +
+                                    " --every " + std::to_string(every) + " --only " + only + " --save " +
                                     save.string() + " --timeline " + timeline,
                                 &rc, true);
     EXPECT_EQ(rc, 0) << out.substr(0, 2000);
@@ -925,6 +927,97 @@ TEST(Sim, ANewGameIsPlayedThroughBothStorylinesToTheRestartAfterTheLastEnding) {
     EXPECT_EQ(opened, std::string(20, '1')) << "saves.dat keeps every chapter of both storylines open";
 }
 
+// In the hideout (frames printed with the dialogue panels): the hack's reading of the puzzle stands, `talk` is
+// shown and `otherTalk` never, and the talk ends the job.
+void expectHideoutTalk(const std::vector<nlohmann::json>& frames, double ending, const char* talk, const char* other) {
+    bool talked = false, otherTalk = false, doneBelow = false;
+    for (const nlohmann::json& f : frames) {
+        if (f["room"] != "rmHideout") continue;
+        EXPECT_EQ(f["globals"]["ending"], ending) << "the hack's reading of the puzzle, at frame " << f["frame"];
+        for (const auto& i : f["instances"]) {
+            talked = talked || i["object"] == talk;
+            otherTalk = otherTalk || i["object"] == other;
+        }
+        doneBelow = doneBelow || f["globals"]["done"] == 1;
+    }
+    EXPECT_TRUE(talked) << talk << " was shown";
+    EXPECT_FALSE(otherTalk) << other << " was not";
+    EXPECT_TRUE(doneBelow) << "the talk ended the job";
+}
+
+// A new game played by the machine player as the whole road above, taking the letter token of each chapter
+// of the first storyline on the way, replayed: each letter is found on the floor its token lies on, chapter
+// by chapter; with all sixteen the puzzle is put together from the pause menu in the last chapter;
+// the last chapter's hack reads it, the hideout's talk is the puzzle's, and that ending's mask is won before
+// the run restarts at the title. "saves.dat" keeps every letter and the puzzle done.
+TEST(Sim, ANewGameGathersEveryLetterOnTheWayAndEndsWithThePuzzleSolved) {
+    vm::test::TempDir save;
+    const std::vector<nlohmann::json> frames = replayNewGame("whole_game_letters", save.path(), 20, "objDialoguePanel");
+    ASSERT_FALSE(frames.empty());
+    // In story order: the letter of each chapter and the floor its token lies on.
+    const std::pair<int, const char*> letters[] = {
+        {13, "rmTrainstationEntrance"}, {10, "rmApartment1Upstairs"}, {2, "rmApartment2Upstairs"},
+        {5, "rmHouse1Upstairs"},        {15, "rmHouse5Upstairs"},     {12, "rmHouse2Downstairs"},
+        {8, "rmHotelSuite"},            {9, "rmBuildingFloor4"},      {6, "rmHouse3Basement"},
+        {14, "rmSwatUpstairs"},         {0, "rmHouse4Right"},         {7, "rmOfficeFloor2"},
+        {1, "rmHospitalTopFloor"},      {3, "rmPoliceHQFloor1"},      {4, "rmBossClubFloor3"},
+        {11, "rmMansionEntrance"},
+    };
+    std::size_t last = 0;
+    for (const auto& [letter, floor] : letters) {
+        SCOPED_TRACE(floor);
+        std::size_t found = 0;
+        while (found < frames.size() && frames[found]["globals"]["letter"][letter] != 1) ++found;
+        ASSERT_LT(found, frames.size()) << "letter " << letter << " is never found";
+        EXPECT_EQ(frames[found]["room"], floor) << "letter " << letter;
+        EXPECT_GT(found, last) << "after the chapter before";
+        last = found;
+    }
+    std::size_t solved = last;
+    while (solved < frames.size() && frames[solved]["globals"]["puzzledone"] != 1) ++solved;
+    ASSERT_LT(solved, frames.size()) << "the puzzle is never put together";
+    EXPECT_EQ(frames[solved]["room"], "rmPause");
+    EXPECT_LT(firstIn(frames, "rmMCSequence4", last), solved) << "in the last chapter";
+    expectHideoutTalk(frames, 1, "objFinalDialogue2", "objFinalDialogue");
+    ASSERT_EQ(frames.back()["room"], "rmMenu") << "the run restarts at the title";
+    const nlohmann::json& g = frames.back()["globals"];
+    EXPECT_EQ(g["masks"][20], 1) << "the puzzle's ending's mask";
+    EXPECT_EQ(g["masks"][18], 0) << "the bike ending's is still to win";
+    std::ifstream saves(save.path() / "saves.dat");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(saves, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 46u) << "no saves.dat";
+    EXPECT_EQ(lines[3], std::string(16, '1')) << "saves.dat keeps every letter";
+    EXPECT_EQ(lines[45], "1") << "and the puzzle done";
+}
+
+// The raid's letter lies in the glass office, where the officers come once the raid is on: the machine player
+// with --letters 1 takes it before the sniper's beams come on, and the road goes on to the next chapter.
+TEST(Sim, TheRaidsLetterIsTakenBeforeItsBeamsOnTheWayToTheNextChapter) {
+    vm::test::TempDir save;
+    int rc = 0;
+    const std::string out = run("--room rmSequence10 --seed 2 --frames 11500 --every 5 --only objLaser --save " +
+                                    save.path().string() + " --timeline " + VELMORA_TESTS_DIR +
+                                    "/tools/data/tenth_chapter_letter.timeline",
+                                &rc, true);
+    ASSERT_EQ(rc, 0) << out.substr(0, 2000);
+    const std::vector<nlohmann::json> frames = printedFrames(out);
+    ASSERT_FALSE(frames.empty()) << out.substr(0, 2000);
+    // A death upstairs puts the floor back as it was entered, the letter with it: each time it is found counts.
+    int takes = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i]["globals"]["letter"][14] != 1 || frames[i - 1]["globals"]["letter"][14] == 1) continue;
+        ++takes;
+        SCOPED_TRACE(frames[i]["frame"]);
+        EXPECT_EQ(frames[i]["room"], "rmSwatUpstairs");
+        ASSERT_EQ(frames[i]["instances"].size(), 2u) << "the two beams";
+        for (const auto& beam : frames[i]["instances"]) EXPECT_EQ(beam["on"], 0) << "taken before the beams";
+    }
+    EXPECT_GT(takes, 0) << "the raid's letter is never found";
+    EXPECT_EQ(frames.back()["room"], "rmSequence11") << "the next chapter's flat";
+    EXPECT_EQ(frames.back()["globals"]["letter"][14], 1) << "the letter stays found";
+}
+
 // The rooms a run went through, in order, from the printed frames.
 std::vector<std::string> roomsOf(const std::vector<nlohmann::json>& frames) {
     std::vector<std::string> rooms;
@@ -971,19 +1064,7 @@ TEST(Sim, EachEndingOfTheLastChapterPlaysFromTheRidersFlatToTheRestartOfTheRun) 
                                        "rmHideout",     "rmJanitors",              "rmBikeEnding", "rmUnlock", "rmMenu"};
         if (e.saves) rooms.insert(rooms.begin() + 2, {"rmPause", "rmMCSequence4Downstairs"});
         EXPECT_EQ(roomsOf(frames), rooms);
-        bool talked = false, otherTalk = false, doneBelow = false;
-        for (const nlohmann::json& f : frames) {
-            if (f["room"] != "rmHideout") continue;
-            EXPECT_EQ(f["globals"]["ending"], e.ending) << "the hack's reading of the puzzle, at frame " << f["frame"];
-            for (const auto& i : f["instances"]) {
-                talked = talked || i["object"] == e.talk;
-                otherTalk = otherTalk || i["object"] == e.otherTalk;
-            }
-            doneBelow = doneBelow || f["globals"]["done"] == 1;
-        }
-        EXPECT_TRUE(talked) << e.talk << " was shown";
-        EXPECT_FALSE(otherTalk) << e.otherTalk << " was not";
-        EXPECT_TRUE(doneBelow) << "the talk ended the job";
+        expectHideoutTalk(frames, e.ending, e.talk, e.otherTalk);
         const nlohmann::json& end = frames.back();
         const nlohmann::json& g = end["globals"];
         EXPECT_EQ(g["xbox"], 0) << "played on the keyboard";

@@ -5,6 +5,7 @@
 
 #include "levels/car.hpp"
 #include "player/biker.hpp"
+#include "progression/collectibles.hpp"
 #include "story/noodle_shop.hpp"
 #include "tools/playthrough/pilot.hpp"
 
@@ -57,8 +58,15 @@ void bikerFlatStep(Run& run, objPlayerBikerHouse& me, long f) {
 namespace {
 
 // The noodle shop once nobody is left standing: the mask in the washroom, through the kitchen door into
-// the cook's corner, into the cook, and once he is let go back out to the bike.
-bool shopStep(Run& run, Instance& me, long f) {
+// the cook's corner, into the cook, and once he is let go back out to the bike. The pointer's right button
+// looks for the mask only with a knife in hand: with none left, one lying about is taken up first.
+bool shopStep(Run& run, objPlayerBiker& me, long f) {
+    if (world().first<objSecretMask>() && me.ammo <= 0)
+        if (Instance* knife = looseKnife(run, me, 1e9)) {
+            goForKnife(run, me, *knife, f);
+            walkTo(run, me, at(*knife), f, 0);
+            return true;
+        }
     if (takeHiddenMask(run, me, f)) return true;
     objSushiGuy* cook = nullptr;
     for (objSushiGuy* c : world().all<objSushiGuy>())

@@ -2,6 +2,7 @@
 // in sight farther off, the knives picked up again once nothing is near, cover from several guns, the finish
 // of a man who is down; once the floor is clear, the way out. Fat men are left alone: neither the cleaver
 // nor a knife fells one.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -40,15 +41,6 @@ Instance* bikerTarget(const objPlayerBiker& me) {
     return best;
 }
 
-// A knife at rest on the floor, near enough to go for.
-Instance* looseKnife(const objPlayerBiker& me, double within) {
-    Instance* best = nullptr;
-    for (objThrowingKnife* k : world().all<objThrowingKnife>())
-        if (double(k->speed) <= 0 && dist(me, at(*k)) < within && (!best || dist(me, at(*k)) < dist(me, at(*best))))
-            best = k;
-    return best;
-}
-
 // His story form: held by a scene, it waits; once the task is done it walks to the bike's side, where the
 // bike takes him, else out by the room's exit.
 Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
@@ -79,6 +71,30 @@ Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
 
 }  // namespace
 
+Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within) {
+    Instance* best = nullptr;
+    for (objThrowingKnife* k : world().all<objThrowingKnife>()) {
+        const bool givenUp = std::any_of(run.givenUp.begin(), run.givenUp.end(), [&](const auto& g) { return g.first == k->id; });
+        if (!givenUp && double(k->speed) <= 0 && dist(me, at(*k)) < within &&
+            (!best || dist(me, at(*k)) < dist(me, at(*best))))
+            best = k;
+    }
+    return best;
+}
+
+void goForKnife(Run& run, const objPlayerBiker& me, const Instance& knife, long f) {
+    // No nearer to it for a while (it lies where the walk cannot come, against a wall or under a table's
+    // edge): it is given up.
+    const double d = dist(me, at(knife));
+    if (run.knife != knife.id || d < run.knifeNearest - 4) {
+        run.knife = knife.id;
+        run.knifeNearest = d;
+        run.knifeSince = f;
+    } else if (f - run.knifeSince > 150) {
+        run.givenUp.emplace_back(knife.id, f);
+    }
+}
+
 std::optional<Step> bikerStep(Run& run, long f) {
     World& w = world();
     objPlayerBiker* me = w.first<objPlayerBiker>();
@@ -89,7 +105,9 @@ std::optional<Step> bikerStep(Run& run, long f) {
     Pilot& p = run.p;
     if (run.deaths != run.restartsMet) {
         run.restartsMet = run.deaths;
-        run.holdUntil = f + 13 * (run.deaths % 5);
+        // A variation's wait is kept: the deaths are counted afresh in it, so its first step meets a restart
+        // it has not seen.
+        run.holdUntil = std::max(run.holdUntil, f + 13 * (run.deaths % 5));
         run.router.forget();
         p.walk(frame, 0, 0);
         return Step::Played;
@@ -115,7 +133,8 @@ std::optional<Step> bikerStep(Run& run, long f) {
     Point push{0, 0};
     if (!target) {
         // The knives lying about first: they are his only reach.
-        if (Instance* k = looseKnife(*me, 1e9)) {
+        if (Instance* k = looseKnife(run, *me, 1e9)) {
+            goForKnife(run, *me, *k, f);
             goal = at(*k);
         } else {
             if (noteCleared(run, f) && run.stopWhenCleared && !w.first<objTransitioner>() && !w.first<objMCBike>())
@@ -132,7 +151,10 @@ std::optional<Step> bikerStep(Run& run, long f) {
         goal = at(*target);
         // A knife close by is taken on the way while the man is not in sight.
         if (!inSight)
-            if (Instance* k = looseKnife(*me, 80)) goal = at(*k);
+            if (Instance* k = looseKnife(run, *me, 80)) {
+                goForKnife(run, *me, *k, f);
+                goal = at(*k);
+            }
     }
     // In the line of two guns or more, or of one with no knife to answer it, back round the corner it came by
     // and let them come one at a time; a gunman who has not seen him yet is crept up on.

@@ -101,6 +101,7 @@ Step playFrame(Run& run, long f) {
         return Step::Played;
     }
     p.letGoPresses(frame);
+    if (letterStep(run, f)) return Step::Played;
     if (homeStep(run, f) || hospitalStep(run, f) || lastStoreStep(run, f)) return Step::Played;
     if (arcadeStep(run, f) || phoneCompanyStep(run, f) || resolutionStep(run, f)) return Step::Played;
     if (const std::optional<Step> biker = bikerStep(run, f)) return *biker;
@@ -171,6 +172,7 @@ struct Options {
     long pick = -1;     // a chapter picked on the title's chapter select instead of a new game
     long mask = -1;     // the mask chosen on each mask menu, when it is unlocked
     bool puzzle = false;  // with every letter found, the puzzle put together
+    bool letters = false;  // the letter tokens on the floors taken
 };
 
 // The input path of a name: "keyboard", "pad" or "touch"; false for another.
@@ -271,6 +273,9 @@ int play(const Options& o, long seed, std::string& timeline) {
         run.maxDeaths = o.maxDeaths;
         run.stopWhenCleared = o.stops.empty();
         run.puzzle = o.puzzle;
+        run.letters = o.letters;
+        std::vector<double> found = global.letter;
+        bool letterLeft = false;  // the floor's letter token lay there on the last frame
         // The start room counts as entered on the first frame, so that a floor started in is searched too.
         run.here = RoomId{};
         Pilot& p = run.p;
@@ -282,6 +287,11 @@ int play(const Options& o, long seed, std::string& timeline) {
         for (long f = 1; f <= o.frames; ++f) {
             const auto frame = static_cast<std::uint64_t>(f);
             if (w.room() != run.here) {
+                // With the letters, a variation that leaves its floor with the letter still lying there has lost it.
+                if (run.branched && run.here == run.floor && letterLeft) {
+                    std::fprintf(stderr, "playthrough: left %s without its letter\n", std::string(assets().name(run.floor)).c_str());
+                    break;
+                }
                 run.here = w.room();
                 run.enteredAt = f;
                 run.oldBodies.clear();
@@ -325,7 +335,13 @@ int play(const Options& o, long seed, std::string& timeline) {
             const Step step = playFrame(run, f);
             if (step == Step::Done) status = 0;
             if (step != Step::Played) break;
+            letterLeft = run.letters && w.room() == run.floor && lyingToken();
             w.step();
+            for (std::size_t i = 0; i < found.size() && i < global.letter.size(); ++i)
+                if (global.letter[i] == 1 && found[i] != 1)
+                    std::fprintf(stderr, "playthrough: found letter %zu in %s at frame %ld\n", i,
+                                 std::string(assets().name(w.room())).c_str(), f);
+            found = global.letter;
             if (w.ended()) break;
         }
         if (status == 0)
@@ -398,10 +414,12 @@ int main(int argc, char** argv) {
         else if (a == "--mask") o.mask = std::atol(argv[i + 1]);
         else if (a == "--input" && inputOf(argv[i + 1], o.input)) continue;
         else if (a == "--puzzle" && std::string(argv[i + 1]) == "1") o.puzzle = true;
+        else if (a == "--letters" && std::string(argv[i + 1]) == "1") o.letters = true;
         else {
             std::fprintf(stderr, "usage: playthrough --room NAME [--chapter KEY] [--seed N] [--tries N] [--lives N] [--frames N]\n"
                                  "                   [--stop ROOM]... [--search N [--floor-frames N] [--keep-lost DIR]] [--out FILE]\n"
                                  "                   [--saves FILE] [--pick CHAPTER] [--mask N] [--input PATH]\n"
+                                 "                   [--puzzle 1] [--letters 1]\n"
                                  "       playthrough --tutorial keyboard|pad|touch [--seed N] [--frames N] [--out FILE]\n"
                                  "--chapter KEY: a room entered partway along a chapter's road plays as within that\n"
                                  "chapter (its start room KEY, e.g. rmSequence1, names it for the score screen and the shop);\n"
@@ -413,7 +431,8 @@ int main(int argc, char** argv) {
                                  "the title (--room rmMenu) the chapter select is opened and that chapter started;\n"
                                  "--mask N: each mask menu is scrolled to mask N and it is worn, when it is unlocked.\n"
                                  "--puzzle 1: with every letter found, the letter puzzle is put together from the pause\n"
-                                 "menu of the first flat or bar met.\n"
+                                 "menu of the last chapter's flat or yard; --letters 1: the letter token of each floor is taken\n"
+                                 "once the floor is clear.\n"
                                  "--input keyboard|pad|touch: the keyboard and pointer (the default), a pad, the run booted\n"
                                  "as with a pad connected, or fingers on the touch controls, the title's touch button clicked\n"
                                  "(the sim and shots replay its timeline with the same --input).\n");

@@ -26,6 +26,8 @@
 #include "velmora_assets.hpp"
 
 struct objMCBike;
+struct objPlayerBiker;
+struct objToken;
 struct objPlayerBikerHouse;
 
 namespace pilot {
@@ -513,6 +515,7 @@ struct Run {
     long maxDeaths = 0;
     bool stopWhenCleared = false;  // no room to stop in was named: the first floor cleared ends the run
     bool puzzle = false;           // with every letter found, the puzzle is put together
+    bool letters = false;          // the letter tokens on the floors are taken
     std::set<int> cleared;  // rooms fought clear
     std::vector<std::pair<Id, long>> givenUp;  // men left alone until a frame
     Point heldAt;
@@ -540,13 +543,23 @@ struct Run {
     long restartsMet = 0;              // the deaths whose restart the fight has seen
     Point stuckAt;                     // where the fight's walk last got on, and when
     long stuckSince = 0;
+    Id knife;                          // the loose knife the second character goes for, the nearest he came
+    double knifeNearest = 0;           // to it, and since when
+    long knifeSince = 0;
     // Bodies of the player lying in a room when it was entered: a room kept as it was left can still
     // hold one from an earlier death there, which is no death now.
     std::set<Id> oldBodies;
 };
 
-// With `puzzle` and every letter found: the puzzle put together from the pause menu of the first flat or bar.
+// With `puzzle` and every letter found: the puzzle put together from the pause menu of the last chapter's flat or yard.
 bool puzzleStep(Run& run, long f);
+
+// With `letters`: the letter token of the room walked to and taken once the floor is clear (letters.cpp).
+bool letterStep(Run& run, long f);
+// The letter token lying in the room, its letter not yet found; else none.
+objToken* lyingToken();
+// The pick-up pressed while the player stands on a letter token.
+void takeToken(Run& run, const Instance& me, long f);
 
 // Stands still with nothing pressed, while a scene or a talk holds the player.
 void standStill(Run& run, long f);
@@ -635,6 +648,11 @@ bool mansionStep(Run& run, long f);
 // The second storyline's last chapter (resolution.cpp): the flat and its yard, the janitors' basement and its
 // computer, the hideout's talk, its two janitors and its ladder, and the ride out.
 bool resolutionStep(Run& run, long f);
+// A knife of the second character's at rest on the floor within `within` of him, the nearest not given up;
+// else none.
+Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within);
+// On the way to a loose knife: one the walk comes no nearer to for a while is given up.
+void goForKnife(Run& run, const objPlayerBiker& me, const Instance& knife, long f);
 // The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.
 std::optional<Step> bikerStep(Run& run, long f);
 // The van's fight in the office lobby, while none of its men is about.

@@ -1,5 +1,5 @@
-// The letter puzzle, with --puzzle: once all sixteen letters are found, the first flat or bar a story starts
-// in is paused, the puzzle chosen on the pause menu and each letter dragged into a socket of its glyph, then
+// The letter puzzle, with --puzzle: once all sixteen letters are found, the last chapter's flat or yard is
+// paused, the puzzle chosen on the pause menu and each letter dragged into a socket of its glyph, then
 // the puzzle and the menu are left.
 #include <cmath>
 
@@ -84,9 +84,10 @@ bool puzzleStep(Run& run, long f) {
     Pilot& p = run.p;
     const auto frame = static_cast<std::uint64_t>(f);
     if (!solver.solving) {
-        // In the flat or the bar a story room starts in, once it has faded in.
+        // In the last chapter's flat or yard, whose hack reads the puzzle, once it has faded in: the chapters
+        // before play as they do on a road without it.
         if (global.puzzledone == 1 || !allFound() || pause || puzzle) return false;
-        if (!(w.first<objPlayerMouseHouse>() || w.first<objPlayerBikerHouse>()) || !w.first<objEffector>() ||
+        if ((w.room() != rmMCSequence4 && w.room() != rmMCSequence4Downstairs) || !w.first<objPlayerBikerHouse>() || !w.first<objEffector>() ||
             f - run.enteredAt < 60 || solver.refusedIn == run.here)
             return false;
         solver.solving = true;

@@ -1,6 +1,7 @@
 // The police raid: upstairs, once the sniper's laser is on, the last men are fought with the beams kept
 // off the player, and once the swat team is in, the stairs down are taken; downstairs, with the level done,
-// the car, by the back way, with a shot at any officer who comes close to make him stumble.
+// the car, by the back way, with a shot at any officer who comes close to make him stumble. With --letters, the
+// letter still lying upstairs once the swat team is in is taken before the stairs.
 #include <cmath>
 
 #include "combat/combat.hpp"
@@ -9,6 +10,7 @@
 #include "engine/geometry.hpp"
 #include "levels/car.hpp"
 #include "levels/transit.hpp"
+#include "progression/collectibles.hpp"
 #include "tools/playthrough/pilot.hpp"
 
 namespace pilot {
@@ -75,6 +77,11 @@ bool raidStep(Run& run, long f) {
         if (!lasers) return false;
         if (global.done != 1 || !instance_exists(obj<objSwat>())) {
             fightStep(run, *me, f);
+        } else if (objToken* token = run.letters ? lyingToken() : nullptr) {
+            // The letter in the glass office, still lying: taken first.
+            walkOnto(run, *me, at(*token), {0, 0}, f);
+            holdOffOfficers(run, *me, at(*token), f);
+            takeToken(run, *me, f);
         } else {
             noteCleared(run, f);
             objTeleporter* down = nullptr;
