@@ -62,7 +62,7 @@ namespace {
 // looks for the mask only with a knife in hand: with none left, one lying about is taken up first.
 bool shopStep(Run& run, objPlayerBiker& me, long f) {
     if (world().first<objSecretMask>() && me.ammo <= 0)
-        if (Instance* knife = looseKnife(run, me, 1e9)) {
+        if (Instance* knife = looseKnife(run, me, 1e9, f)) {
             goForKnife(run, me, *knife, f);
             walkTo(run, me, at(*knife), f, 0);
             return true;

@@ -3,6 +3,7 @@
 // of a man who is down; once the floor is clear, the way out. Fat men are left alone: neither the cleaver
 // nor a knife fells one.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -71,14 +72,12 @@ Step bikerHomeStep(Run& run, objPlayerBikerHouse& me, long f) {
 
 }  // namespace
 
-Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within) {
+Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within, long f) {
     Instance* best = nullptr;
-    for (objThrowingKnife* k : world().all<objThrowingKnife>()) {
-        const bool givenUp = std::any_of(run.givenUp.begin(), run.givenUp.end(), [&](const auto& g) { return g.first == k->id; });
-        if (!givenUp && double(k->speed) <= 0 && dist(me, at(*k)) < within &&
+    for (objThrowingKnife* k : world().all<objThrowingKnife>())
+        if (double(k->speed) <= 0 && dist(me, at(*k)) < within && !givenUpOn(run, k->id, f) &&
             (!best || dist(me, at(*k)) < dist(me, at(*best))))
             best = k;
-    }
     return best;
 }
 
@@ -91,7 +90,7 @@ void goForKnife(Run& run, const objPlayerBiker& me, const Instance& knife, long 
         run.knifeNearest = d;
         run.knifeSince = f;
     } else if (f - run.knifeSince > 150) {
-        run.givenUp.emplace_back(knife.id, f);
+        run.givenUp.emplace_back(knife.id, std::numeric_limits<long>::max());  // for good
     }
 }
 
@@ -133,7 +132,7 @@ std::optional<Step> bikerStep(Run& run, long f) {
     Point push{0, 0};
     if (!target) {
         // The knives lying about first: they are his only reach.
-        if (Instance* k = looseKnife(run, *me, 1e9)) {
+        if (Instance* k = looseKnife(run, *me, 1e9, f)) {
             goForKnife(run, *me, *k, f);
             goal = at(*k);
         } else {
@@ -151,7 +150,7 @@ std::optional<Step> bikerStep(Run& run, long f) {
         goal = at(*target);
         // A knife close by is taken on the way while the man is not in sight.
         if (!inSight)
-            if (Instance* k = looseKnife(run, *me, 80)) {
+            if (Instance* k = looseKnife(run, *me, 80, f)) {
                 goForKnife(run, *me, *k, f);
                 goal = at(*k);
             }

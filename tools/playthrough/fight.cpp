@@ -96,10 +96,7 @@ Step fightStep(Run& run, objPlayerMouse& me, long f) {
         if (!target)
             for (ObjectType k : hostiles)
                 for (Instance* e : w.all(k)) {
-                    const bool skip = std::any_of(givenUp.begin(), givenUp.end(), [&](const auto& g) {
-                        return g.first == e->id && g.second > f;
-                    });
-                    if (!skip && (!target || rank(*e, false) < rank(*target, false))) target = e;
+                    if (!givenUpOn(run, e->id, f) && (!target || rank(*e, false) < rank(*target, false))) target = e;
                 }
         // Every one given up on: the cells learnt to walk round may be what closes the way (a man
         // who stood in a door), so they are forgotten.

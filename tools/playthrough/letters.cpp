@@ -1,8 +1,8 @@
 // The letter tokens, with --letters: a token lying in the room is walked to and taken with the pick-up once
-// the floor is clear (a death puts it back, to be taken again). On the raid's upper floor the sniper's beams sweep the hall once three men are left and
-// the officers who come after shoot on sight, so its letter, in the glass office out of the beams' reach, is
-// taken before when it can be: it is walked to whenever no man is in sight; else once the raid is in, past
-// the beams and the officers (raid.cpp).
+// the floor is clear (a death puts it back, to be taken again). On the raid's upper floor the sniper's beams
+// sweep the hall once three men are left and the officers who come after shoot on sight, so its letter, in
+// the glass office out of the beams' reach, is taken before when it can be: it is walked to whenever no man
+// is in sight; else once the raid is in, past the beams and the officers (raid.cpp).
 #include "combat/combat.hpp"
 #include "enemies/kinds.hpp"
 #include "progression/collectibles.hpp"

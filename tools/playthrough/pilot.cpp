@@ -1,5 +1,6 @@
 #include "tools/playthrough/pilot.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -108,6 +109,10 @@ bool noteCleared(Run& run, long f) {
     std::fprintf(stderr, "playthrough: cleared %s in %ld frames (frame %ld)\n", std::string(assets().name(here)).c_str(),
                  f - run.enteredAt, f);
     return true;
+}
+
+bool givenUpOn(const Run& run, Id id, long f) {
+    return std::any_of(run.givenUp.begin(), run.givenUp.end(), [&](const auto& g) { return g.first == id && g.second > f; });
 }
 
 void standStill(Run& run, long f) {

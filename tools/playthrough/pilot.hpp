@@ -517,7 +517,7 @@ struct Run {
     bool puzzle = false;           // with every letter found, the puzzle is put together
     bool letters = false;          // the letter tokens on the floors are taken
     std::set<int> cleared;  // rooms fought clear
-    std::vector<std::pair<Id, long>> givenUp;  // men left alone until a frame
+    std::vector<std::pair<Id, long>> givenUp;  // men and knives left alone until a frame (givenUpOn)
     Point heldAt;
     long heldSince = 0;
     RoomId here;
@@ -560,6 +560,9 @@ bool letterStep(Run& run, long f);
 objToken* lyingToken();
 // The pick-up pressed while the player stands on a letter token.
 void takeToken(Run& run, const Instance& me, long f);
+
+// Whether the man or knife is left alone at this frame.
+bool givenUpOn(const Run& run, Id id, long f);
 
 // Stands still with nothing pressed, while a scene or a talk holds the player.
 void standStill(Run& run, long f);
@@ -650,7 +653,7 @@ bool mansionStep(Run& run, long f);
 bool resolutionStep(Run& run, long f);
 // A knife of the second character's at rest on the floor within `within` of him, the nearest not given up;
 // else none.
-Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within);
+Instance* looseKnife(const Run& run, const objPlayerBiker& me, double within, long f);
 // On the way to a loose knife: one the walk comes no nearer to for a while is given up.
 void goForKnife(Run& run, const objPlayerBiker& me, const Instance& knife, long f);
 // The second character's fight on a level floor (biker.cpp); nothing while he is not in a fight.

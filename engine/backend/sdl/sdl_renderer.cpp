@@ -77,19 +77,16 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
     subtract_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                            SDL_BLENDOPERATION_ADD);
+    SDL_RendererInfo info{};
+    const bool known = SDL_GetRendererInfo(r_, &info) == 0;
     customBlend_ = SDL_SetRenderDrawBlendMode(r_, subtract_) == 0 && SDL_SetRenderDrawBlendMode(r_, normal_) == 0;
-    if (!customBlend_) {
-        SDL_RendererInfo info;
-        SDL_GetRendererInfo(r_, &info);
-        log_warning(std::string("renderer ") + info.name +
+    if (!customBlend_)
+        log_warning(std::string("renderer ") + (known ? info.name : "?") +
                     " has no custom blend modes: subtractive drawing is left out and edges look darker");
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r_, &info) == 0 && info.max_texture_width > 0)
-        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    if (known && info.max_texture_width > 0) maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
     // Only a renderer drawing on this processor: a graphics card copies the screen for next to nothing, and
     // would wait for the frame's drawing at every read of the window.
-    if (SDL_GetRendererInfo(r_, &info) == 0 && std::string_view(info.name) == "opengl") {
+    if (known && std::string_view(info.name) == "opengl") {
         using StringFn = const GLubyte*(APIENTRY*)(GLenum);
         const auto glGetString = reinterpret_cast<StringFn>(SDL_GL_GetProcAddress("glGetString"));
         const GLubyte* name = glGetString ? glGetString(GL_RENDERER) : nullptr;
@@ -406,8 +403,8 @@ void SdlRenderer::beginFrame(World& w) {
     // On a software renderer a screen shown whole at its own size in the window is drawn there directly:
     // copying it over costs a full-screen textured pass a frame, keeping its picture only a read of its pixels.
     const PointerMapping& m = mapping_;
-    direct_ = glReadPixels_ && glPixelStorei_ && state.automaticDraw && m.boxX == 0 && m.boxY == 0 && m.boxW == screen_.w && m.boxH == screen_.h &&
-              m.windowW == screen_.w && m.windowH == screen_.h;
+    direct_ = glReadPixels_ && glPixelStorei_ && state.automaticDraw && m.boxX == 0 && m.boxY == 0 &&
+              m.boxW == screen_.w && m.boxH == screen_.h && m.windowW == screen_.w && m.windowH == screen_.h;
     gui_ = false;
     place_ = {roomTarget(), Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
     applyPlace(place_);
@@ -831,12 +828,17 @@ std::filesystem::path SdlRenderer::artOf(const SpriteInfo& info) {
     return assets().dataDir() / "sprites" / "art" / (info.name + ".png");
 }
 
-SdlRenderer::SpriteTex& SdlRenderer::install(int index, std::vector<Image> frames) {
-    const SpriteInfo* info = assets().sprite(SpriteId{index});
+SdlRenderer::SpriteTex& SdlRenderer::slot(int index, const SpriteInfo& info) {
     if (int(sprites_.size()) <= index) sprites_.resize(std::size_t(index) + 1);
     SpriteTex& st = sprites_[index];
+    st.name = info.name;
+    return st;
+}
+
+SdlRenderer::SpriteTex& SdlRenderer::install(int index, std::vector<Image> frames) {
+    const SpriteInfo* info = assets().sprite(SpriteId{index});
     flush();
-    st.name = info->name;
+    SpriteTex& st = slot(index, *info);
     if (frames.empty()) frames.assign(std::size_t(info->frames), placeholder_image(info->width, info->height));
     packSprite(st, frames);
     return st;
@@ -945,10 +947,7 @@ void SdlRenderer::preload(const SaveArea* keep) {
         if (!errors[k].empty()) lookFailed(s, errors[k]);
         else if (kept[k]) sheets[k] = rewrite ? *kept[k] : std::move(*kept[k]);
         else if (keep && !sheets[k].empty()) cache.put(s.name, digests[k], sheets[k]);
-        if (int(sprites_.size()) <= looks[k]) sprites_.resize(std::size_t(looks[k]) + 1);
-        SpriteTex& st = sprites_[looks[k]];
-        st.name = s.name;
-        keepSheet(st, std::move(sheets[k]), s.width, s.height);
+        keepSheet(slot(looks[k], s), std::move(sheets[k]), s.width, s.height);
     }
     // The file is put together and written off the game's thread, through a save area of its own, opened
     // here: opening one clears the folder's unfinished writes, which must not race the game's own.

@@ -145,6 +145,8 @@ private:
     SpriteTex* sprite(int index);
     // The sprite with its sheet read or painted, its texture not necessarily made.
     SpriteTex* loaded(int index);
+    // The sprite's entry, made for its table entry (what it holds is left as it was).
+    SpriteTex& slot(int index, const SpriteInfo& info);
     // Keeps the sprite's frames packed (a placeholder when there are none).
     SpriteTex& install(int index, std::vector<Image> frames);
     void lookFailed(const SpriteInfo& info, const std::string& why);
