@@ -394,12 +394,26 @@ void objBackgroundColor::create() {
     lastbonus = global.bonustime;
 }
 
+namespace {
+
+// A gradient from top to bottom over the rectangle, left out where the floor drawn after it hides it
+// (a software renderer pays for every pixel drawn).
+void drawBackdrop(double depth, double x1, double y1, double x2, double y2, int top, int bottom) {
+    for (const Rect& p : world().uncovered_by_tiles({x1, y1, x2 - x1, y2 - y1}, depth)) {
+        const int a = merge_colour(top, bottom, (p.y - y1) / (y2 - y1));
+        const int b = merge_colour(top, bottom, (p.y + p.h - y1) / (y2 - y1));
+        draw_rectangle_colour(p.x, p.y, p.x + p.w, p.y + p.h, a, a, b, b, false);
+    }
+}
+
+}  // namespace
+
 void objBackgroundColor::draw() {
     const ViewBox v = viewRect();
     const double x1 = v.x - 60, y1 = v.y - 60, x2 = v.x + v.w + 60, y2 = v.y + v.h + 60;
     dir += 0.25;
     const int top = backgroundTopColour(dir);
-    draw_rectangle_colour(x1, y1, x2, y2, top, top, c_black, c_black, false);
+    drawBackdrop(depth, x1, y1, x2, y2, top, c_black);
     if (global.bonustime > 0) {
         if (lastbonus <= 0 && global.alienware == 1) scrAlienWareRed();
         global.bonustime -= 1;
@@ -407,7 +421,7 @@ void objBackgroundColor::draw() {
         amount = bonusFlashAmount(global.bonustime);
         const FlashColours f = bonusFlash(amount, global.comboflash == 1);
         draw_set_blend_mode(bm_add);
-        draw_rectangle_colour(x1, y1, x2, y2, f.top, f.top, f.bottom, f.bottom, false);
+        drawBackdrop(depth, x1, y1, x2, y2, f.top, f.bottom);
         draw_set_blend_mode(bm_normal);
     }
     lastbonus = global.bonustime;
@@ -426,5 +440,5 @@ void objBackgroundColorClear::draw() {
                                   0.125 - 0.125 * geo::dsin(1.73 * dir));
     const int top = merge_colour(c_white, glow, 0.75 - 0.25 * geo::dsin(1.73 * dir));
     const int bottom = merge_colour(c_white, c_yellow, 0.5 + 0.5 * geo::dcos(2.1245 * dir));
-    draw_rectangle_colour(v.x - 60, v.y - 60, v.x + v.w + 60, v.y + v.h + 60, top, top, bottom, bottom, false);
+    drawBackdrop(depth, v.x - 60, v.y - 60, v.x + v.w + 60, v.y + v.h + 60, top, bottom);
 }

@@ -337,7 +337,17 @@ void draw_circle(double x, double y, double rad, bool outline) {
 void draw_circle_colour(double x, double y, double rad, int c1, int c2, bool outline) {
     Renderer& r = renderer();
     if (!r.draws() || !(rad > 0)) return;
-    const int n = std::clamp(int(std::ceil(rad / 2)) + 8, 24, 128);
+    int n = std::clamp(int(std::ceil(rad / 2)) + 8, 24, 128);
+    // A circle whose rim lies outside everything in sight shows only its inside: fewer, wider wedges shade
+    // it within a unit of the same colours at a fraction of a software renderer's cost.
+    constexpr int kWide = 32;
+    const Rect area = r.visibleArea();
+    if (!outline && n > kWide && area.w > 0 && area.h > 0) {
+        const double reach = rad * std::cos(M_PI / kWide);
+        const double dx = std::max(std::abs(area.x - x), std::abs(area.x + area.w - x));
+        const double dy = std::max(std::abs(area.y - y), std::abs(area.y + area.h - y));
+        if (dx * dx + dy * dy <= reach * reach) n = kWide;
+    }
     const double a = r.state.alpha;
     std::vector<Vertex> v;
     v.reserve(std::size_t(n) * 6);

@@ -143,6 +143,8 @@ public:
         w = h = 0;
         return {};
     }
+    // Whether every pixel of the frame hides what lies under it, drawn untinted; false when unknown.
+    virtual bool frameOpaque(SpriteId /*sprite*/, int /*frame*/) { return false; }
 
 protected:
     virtual bool makeSurface(int /*id*/, int /*w*/, int /*h*/) { return true; }

@@ -395,6 +395,71 @@ void World::drawTiles(std::size_t& next, double aboveDepth, int view) {
     }
 }
 
+std::vector<Rect> World::uncovered_by_tiles(const Rect& area, double depth) const {
+    if (!(area.w > 0 && area.h > 0)) return {};
+    const double ax1 = area.x + area.w, ay1 = area.y + area.h;
+    std::vector<Rect> covers;
+    Renderer& r = backend_->renderer();
+    for (const TileArea& t : tiles_) {
+        // Areas of the instance's own depth are drawn before it, under it.
+        if (!(t.depth < depth) || !tile_layer_visible(t.depth) || !r.frameOpaque(t.sprite, t.frame)) continue;
+        const double x0 = std::max(t.x, area.x), y0 = std::max(t.y, area.y);
+        const double x1 = std::min(t.x + t.w, ax1), y1 = std::min(t.y + t.h, ay1);
+        if (x0 < x1 && y0 < y1) covers.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (covers.empty()) return {area};
+    // A grid on every edge: each cell is covered whole or not at all.
+    std::vector<double> xs{area.x, ax1}, ys{area.y, ay1};
+    for (const Rect& c : covers) {
+        xs.insert(xs.end(), {c.x, c.x + c.w});
+        ys.insert(ys.end(), {c.y, c.y + c.h});
+    }
+    for (auto* edges : {&xs, &ys}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    const std::size_t nx = xs.size() - 1, ny = ys.size() - 1;
+    const auto at = [](const std::vector<double>& e, double v) {
+        return std::size_t(std::lower_bound(e.begin(), e.end(), v) - e.begin());
+    };
+    std::vector<char> covered(nx * ny, 0);
+    for (const Rect& c : covers)
+        for (std::size_t j = at(ys, c.y), j1 = at(ys, c.y + c.h); j < j1; ++j)
+            for (std::size_t i = at(xs, c.x), i1 = at(xs, c.x + c.w); i < i1; ++i) covered[j * nx + i] = 1;
+    // Each band's runs of open cells, joined with the run of the same columns right above.
+    struct Run {
+        std::size_t from, to, band;  // columns [from, to), from that band down to the current one
+    };
+    std::vector<Rect> out;
+    std::vector<Run> open, still;
+    const auto close = [&](const Run& r, std::size_t endBand) {
+        out.push_back({xs[r.from], ys[r.band], xs[r.to] - xs[r.from], ys[endBand] - ys[r.band]});
+    };
+    for (std::size_t j = 0; j < ny; ++j) {
+        still.clear();
+        for (std::size_t i = 0; i < nx;) {
+            if (covered[j * nx + i]) {
+                ++i;
+                continue;
+            }
+            std::size_t k = i;
+            while (k < nx && !covered[j * nx + k]) ++k;
+            const auto above = std::find_if(open.begin(), open.end(), [&](const Run& o) { return o.from == i && o.to == k; });
+            if (above != open.end()) {
+                still.push_back(*above);
+                open.erase(above);
+            } else {
+                still.push_back({i, k, j});
+            }
+            i = k;
+        }
+        for (const Run& r : open) close(r, j);
+        open.swap(still);
+    }
+    for (const Run& r : open) close(r, ny);
+    return out;
+}
+
 void World::tile_layer_hide(double depth) {
     if (tile_layer_visible(depth)) hiddenTileDepths_.push_back(depth);
 }

@@ -18,6 +18,7 @@
 #include "engine/input.hpp"
 #include "engine/object.hpp"
 #include "engine/random.hpp"
+#include "engine/render.hpp"
 #include "engine/room_file.hpp"
 #include "engine/save_area.hpp"
 
@@ -138,6 +139,9 @@ public:
     bool tile_layer_visible(double depth) const;
     // Removes the tile area of that depth that holds the point, for the rest of the visit; false when none does.
     bool tile_delete_at(double depth, double x, double y);
+    // The parts of the area, as rectangles, that the shown tile areas drawn over an instance of that depth
+    // leave to be seen: those whose frame has no see-through pixel hide what is drawn under them.
+    std::vector<Rect> uncovered_by_tiles(const Rect& area, double depth) const;
     void room_goto(RoomId r);
     void room_goto_next();
     void room_goto_previous();

@@ -476,6 +476,67 @@ at 20 16 objMediaSprite sprite_index=sprMediaBlock depth=200
     EXPECT_RGB(after, 1, 2, 255, 0, 0);
 }
 
+// What lies under an opaque floor is hidden: what is left to be seen is the area less the shown, shallower
+// areas of frames without a see-through pixel, in rectangles that never overlap; and an opaque frame drawn
+// unblended looks as it did blended.
+TEST_F(MediaSdl, OnlyShownShallowerOpaqueTileAreasHideWhatIsDrawnUnderThem) {
+    makeWorld();
+    SpriteInfo solid, holed;
+    solid.name = "sprMediaSolid";
+    holed.name = "sprMediaHoled";
+    solid.width = solid.height = holed.width = holed.height = 8;
+    solid.look = nlohmann::json::parse(R"([{"rect": [0, 0, 8, 8], "fill": "#ff0000"}])");
+    holed.look = nlohmann::json::parse(R"([{"rect": [0, 0, 8, 4], "fill": "#00ff00"}])");
+    assets().addSprite(solid);
+    assets().addSprite(holed);
+    world_->start(world_->defineRoom("rmMediaCover", R"(size 64 40
+background 0xff0000
+tiles 100 sprMediaSolid 8 8 16 16
+tiles 100 sprMediaSolid 20 4 12 8
+tiles 100 sprMediaHoled 40 8 16 16
+tiles 300 sprMediaSolid 40 28 16 8
+tiles 50 sprMediaSolid 0 28 16 8
+at 0 0 objMediaScene depth=200
+)"));
+    world_->tile_layer_hide(50);
+    world_->step();
+    const Rect area{2, 2, 60, 36};
+    const std::vector<Rect> open = world_->uncovered_by_tiles(area, 200);
+    const auto inside = [](const Rect& r, double x, double y) {
+        return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+    };
+    for (double y = 2.5; y < 38; y += 1)
+        for (double x = 2.5; x < 62; x += 1) {
+            const bool hidden = inside({8, 8, 16, 16}, x, y) || inside({20, 4, 12, 8}, x, y);
+            const auto in = std::count_if(open.begin(), open.end(), [&](const Rect& r) { return inside(r, x, y); });
+            ASSERT_EQ(in, hidden ? 0 : 1) << "at " << x << "," << y;
+        }
+    // Drawn over a shallower instance, or with nothing at all to cover, the area is left whole.
+    ASSERT_EQ(world_->uncovered_by_tiles(area, 100).size(), 1u);
+    EXPECT_EQ(world_->uncovered_by_tiles({0, 0, 4, 4}, 200).size(), 1u);
+    EXPECT_TRUE(world_->uncovered_by_tiles({0, 0, 0, 4}, 200).empty());
+    const test::Shot s = shoot();
+    EXPECT_RGB(s, 10, 10, 255, 0, 0);
+    EXPECT_RGB(s, 44, 10, 0, 255, 0);
+    EXPECT_RGB(s, 44, 20, 0, 0, 255);  // the see-through half of its frame
+}
+
+// A circle larger than the screen shows only its inside, which keeps the gradient from its centre to its rim
+// everywhere within a unit or two, however it is cut into wedges.
+TEST_F(MediaSdl, ACircleBeyondTheScreenShadesItsInsideByTheDistanceFromItsCentre) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaRadial", "size 64 40\nbackground 0x000000\nat 0 0 objMediaScene\n"));
+    constexpr double kRadius = 80;
+    g_draw = [] { draw_circle_colour(20, 16, kRadius, c_black, c_white, false); };
+    world_->step();
+    const test::Shot s = shoot();
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 64; x += 3) {
+            const double wanted = 255 * std::hypot(x + 0.5 - 20, y + 0.5 - 16) / kRadius;
+            ASSERT_NEAR(s.at(x, y).r, wanted, 2.5) << "at " << x << "," << y;
+        }
+}
+
 TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {
     const auto data = dir_.path() / "data";
     std::filesystem::create_directories(data / "sprites" / "art");

@@ -139,10 +139,15 @@ int SdlRenderer::displayHeight() const {
 
 // ---- the batch
 
-void SdlRenderer::push(SDL_Texture* tex, const SDL_Vertex* v, int n) {
-    const SDL_BlendMode blend = blendFor(state.blend);
+void SdlRenderer::push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque) {
+    SDL_BlendMode blend = blendFor(state.blend);
     if (blend == SDL_BLENDMODE_INVALID) return;
     const bool linear = state.interpolation;
+    // Opaque ink over anything is itself: unblended, a software renderer neither reads what lies under it
+    // nor draws what it covers.
+    if (opaque && state.blend == bm_normal &&
+        std::all_of(v, v + n, [](const SDL_Vertex& o) { return o.color.a == 255; }))
+        blend = SDL_BLENDMODE_NONE;
     if (tex != batchTex_ || blend != batchBlend_ || linear != batchLinear_) {
         flush();
         batchTex_ = tex;
@@ -523,7 +528,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
     if (!canDraw() || n < 3) return;
     SDL_Texture* t = nullptr;
     double tw = 1, th = 1, ou = 0, ov = 0;
-    bool fog = false;
+    bool fog = false, opaque = tex.kind == TextureRef::Kind::None;
     if (tex.kind == TextureRef::Kind::Sprite) {
         SpriteTex* st = sprite(tex.id);
         if (!st || !st->tex) return;
@@ -537,6 +542,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
             t = silhouette(*st);
             fog = true;
         }
+        opaque = !fog && st->isOpaque(tex.frame);
     } else if (tex.kind == TextureRef::Kind::Surface) {
         auto it = surfaceTex_.find(tex.id);
         if (it == surfaceTex_.end()) return;
@@ -574,7 +580,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
             auto ink = ink_.find(tex.id);
             if (ink != ink_.end() && drawWithinInk(t, ink->second, out, int(chunk))) continue;
         }
-        push(t, out, int(chunk));
+        push(t, out, int(chunk), opaque);
     }
 }
 
@@ -754,6 +760,7 @@ void SdlRenderer::dropTextures(SpriteTex& st) {
     if (st.tex) SDL_DestroyTexture(st.tex);
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
+    st.opaque.clear();
 }
 
 void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
@@ -777,10 +784,35 @@ void SdlRenderer::packSprite(SpriteTex& st, const std::vector<Image>& frames) {
 
 void SdlRenderer::makeTexture(SpriteTex& st) {
     if (st.tex || st.sheet.empty()) return;
-    const std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
+    std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
     if (px.empty()) return;
+    const int rows = st.texH / st.cellH, w = st.cellW - 2, h = st.cellH - 2;
+    const auto at = [&](int x, int y) { return &px[(std::size_t(y) * st.texW + x) * 4]; };
+    st.opaque.assign(std::size_t(st.cols) * rows, true);
+    for (int f = 0; f < st.cols * rows; ++f) {
+        const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
+        for (int y = oy; y < oy + h && st.opaque[f]; ++y)
+            for (int x = ox; x < ox + w; ++x)
+                if (at(x, y)[3] != 255) {
+                    st.opaque[f] = false;
+                    break;
+                }
+        if (!st.opaque[f]) continue;
+        // An opaque frame's border repeats its edge, so that it stays opaque to its edge when drawn unblended:
+        // a filtered sample there, or one a hair past it, would take in the clear border, a black speck.
+        for (int y = oy; y < oy + h; ++y) {
+            std::copy_n(at(ox, y), 4, at(ox - 1, y));
+            std::copy_n(at(ox + w - 1, y), 4, at(ox + w, y));
+        }
+        std::copy_n(at(ox - 1, oy), 4 * (w + 2), at(ox - 1, oy - 1));
+        std::copy_n(at(ox - 1, oy + h - 1), 4 * (w + 2), at(ox - 1, oy + h));
+    }
     st.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);
-    if (st.tex) SDL_UpdateTexture(st.tex, nullptr, px.data(), st.texW * 4);
+    if (!st.tex) {
+        st.opaque.clear();
+        return;
+    }
+    SDL_UpdateTexture(st.tex, nullptr, px.data(), st.texW * 4);
 }
 
 SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
@@ -1031,6 +1063,11 @@ void SdlRenderer::spriteDeleted(SpriteId s) {
     if (st.tex) SDL_DestroyTexture(st.tex);
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st = SpriteTex{};
+}
+
+bool SdlRenderer::frameOpaque(SpriteId s, int frame) {
+    const SpriteTex* st = sprite(s.index);
+    return st && st->isOpaque(frame);
 }
 
 SdlRenderer::Held SdlRenderer::held() const {

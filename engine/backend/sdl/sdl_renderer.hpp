@@ -60,6 +60,7 @@ public:
     void spriteDeleted(SpriteId sprite) override;
     std::vector<std::uint8_t> screenPixels(int& w, int& h) override;
     std::vector<std::uint8_t> spritePixels(SpriteId sprite, int frame, int& w, int& h) override;
+    bool frameOpaque(SpriteId sprite, int frame) override;
 
     // Paints every sprite that has a look or an image now, so that nothing is painted in the middle of play,
     // and keeps it packed: its texture is made when a room needs it. With a save area, the packed sheets are
@@ -100,6 +101,8 @@ private:
         PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
         std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
+        std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
+        bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -173,7 +176,7 @@ private:
     SDL_Texture* takeSpare(int w, int h);
     void dropSpares();
     SDL_BlendMode blendFor(int mode) const;
-    void push(SDL_Texture* tex, const SDL_Vertex* v, int n);
+    void push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque = false);
 
     SDL_Window* window_;
     SDL_Renderer* r_;
