@@ -537,6 +537,44 @@ TEST_F(MediaSdl, ACircleBeyondTheScreenShadesItsInsideByTheDistanceFromItsCentre
         }
 }
 
+// A sprite made from a whole surface keeps what the surface held then, whatever is drawn into the surface
+// after, and either outlives the other.
+TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDrawingAndFreeing) {
+    makeWorld();
+    world_->start(world_->defineRoom("rmMediaFrozen", "size 64 40\nbackground 0x000000\nat 0 0 objMediaScene\n"));
+    const auto filled = [](int colour) {
+        const int s = surface_create(16, 16);
+        EXPECT_TRUE(surface_set_target(s));
+        draw_clear_alpha(colour, 1);
+        surface_reset_target();
+        return s;
+    };
+    const int redrawn = filled(c_red), freed = filled(c_lime), kept = filled(c_yellow);
+    const SpriteId first = sprite_create_from_surface(redrawn, 0, 0, 16, 16, 0, 0);
+    const SpriteId second = sprite_create_from_surface(freed, 0, 0, 16, 16, 0, 0);
+    const SpriteId third = sprite_create_from_surface(kept, 0, 0, 16, 16, 0, 0);
+    ASSERT_TRUE(surface_set_target(redrawn));
+    draw_clear_alpha(c_blue, 1);
+    surface_reset_target();
+    surface_free(freed);
+    sprite_delete(third);
+    g_draw = [&] {
+        draw_sprite(first, 0, 0, 0);
+        draw_surface(redrawn, 20, 0);
+        draw_sprite(second, 0, 40, 0);
+        draw_surface(kept, 0, 20);
+    };
+    world_->step();
+    const test::Shot s = shoot();
+    EXPECT_RGB(s, 8, 8, 255, 0, 0);
+    EXPECT_RGB(s, 28, 8, 0, 0, 255);
+    EXPECT_RGB(s, 48, 8, 0, 255, 0);
+    EXPECT_RGB(s, 8, 28, 255, 255, 0);
+    EXPECT_RGB(s, 17, 8, 0, 0, 0);  // nothing past the sprite's edge
+    surface_free(redrawn);
+    surface_free(kept);
+}
+
 TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {
     const auto data = dir_.path() / "data";
     std::filesystem::create_directories(data / "sprites" / "art");

@@ -101,17 +101,16 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
 
 SdlRenderer::~SdlRenderer() {
     finishKeeping();
+    for (auto& [id, t] : surfaceTex_)
+        if (!lent_.count(id)) SDL_DestroyTexture(t);
+    lent_.clear();
     dropCaches();
-    for (auto& [id, t] : surfaceTex_) SDL_DestroyTexture(t);
     dropSpares();
     if (screenTex_) SDL_DestroyTexture(screenTex_);
 }
 
 void SdlRenderer::dropCaches() {
-    for (auto& s : sprites_) {
-        if (s.tex) SDL_DestroyTexture(s.tex);
-        if (s.silhouette) SDL_DestroyTexture(s.silhouette);
-    }
+    for (auto& s : sprites_) dropTextures(s);
     sprites_.clear();
     for (auto& [k, t] : text_) SDL_DestroyTexture(t.tex);
     text_.clear();
@@ -343,6 +342,7 @@ void SdlRenderer::targetChanged() {
         return;
     }
     const int id = targets_.back();
+    if (lent_.count(id)) takeBack(id);
     SDL_SetRenderTarget(r_, surfaceTex_[id]);
     SDL_RenderSetClipRect(r_, nullptr);
     m_ = Affine{};
@@ -533,8 +533,8 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         SpriteTex* st = sprite(tex.id);
         if (!st || !st->tex) return;
         const int col = tex.frame % st->cols, row = tex.frame / st->cols;
-        ou = col * st->cellW + 1;
-        ov = row * st->cellH + 1;
+        ou = col * st->cellW + st->border;
+        ov = row * st->cellH + st->border;
         tw = st->texW;
         th = st->texH;
         t = st->tex;
@@ -715,7 +715,7 @@ void SdlRenderer::dropSurface(int id) {
     auto it = surfaceTex_.find(id);
     if (it == surfaceTex_.end()) return;
     flush();
-    spare_.push_back(it->second);
+    if (!lent_.erase(id)) spare_.push_back(it->second);
     surfaceTex_.erase(it);
     ink_.erase(id);
 }
@@ -757,7 +757,7 @@ void SdlRenderer::deviceReset() {
 void SdlRenderer::dropTextures(SpriteTex& st) {
     if (!st.tex && !st.silhouette) return;
     flush();  // the batch may hold them
-    if (st.tex) SDL_DestroyTexture(st.tex);
+    if (st.tex && !released(st.tex)) SDL_DestroyTexture(st.tex);
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
     st.opaque.clear();
@@ -771,6 +771,7 @@ void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
     }
     st.texW = sheet.texW;
     st.texH = sheet.texH;
+    st.border = 1;
     st.cols = sheet.cols;
     st.cellW = sheet.cellW;
     st.cellH = sheet.cellH;
@@ -1011,8 +1012,17 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     SpriteTex& st = sprites_[s.index];
     st.name = info->name;
     flush();
-    // Copied on the GPU: a frozen floor is as large as three times the room. The copy keeps no pixels on
-    // this side, so fog does not paint it.
+    if (x == 0 && y == 0 && w == surfaceWidth(surface) && h == surfaceHeight(surface) && lend(surface, st, s.index))
+        return true;
+    const bool copied = copyInto(st, it->second, {x, y, w, h});
+    targetChanged();
+    return copied;
+}
+
+// Copied on the GPU: a frozen floor is as large as three times the room. The copy keeps no pixels on this
+// side, so fog does not paint it. The target is left on the copy.
+bool SdlRenderer::copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& part) {
+    const int w = part.w, h = part.h;
     SDL_Texture* t = w + 2 <= maxTexture_ && h + 2 <= maxTexture_
                          ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2)
                          : nullptr;
@@ -1025,17 +1035,50 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
-    SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_NONE);
-    const SDL_Rect src{x, y, w, h}, dst{1, 1, w, h};
-    SDL_RenderCopy(r_, it->second, &src, &dst);
-    targetChanged();
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    const SDL_Rect dst{1, 1, w, h};
+    SDL_RenderCopy(r_, from, &part, &dst);
     dropTextures(st);
     st.tex = t;
     st.sheet = {};
     st.cols = 1;
+    st.border = 1;
     st.cellW = st.texW = w + 2;
     st.cellH = st.texH = h + 2;
     return true;
+}
+
+// A room's floor is frozen whole as it is left and its layers freed as the next begins: shared, it is not
+// copied, which would cost the room change a pass over three times the room.
+bool SdlRenderer::lend(int surface, SpriteTex& st, int index) {
+    if (lent_.count(surface) || std::find(targets_.begin(), targets_.end(), surface) != targets_.end()) return false;
+    dropTextures(st);
+    st.tex = surfaceTex_.at(surface);
+    st.sheet = {};
+    st.cols = 1;
+    st.border = 0;
+    st.cellW = st.texW = surfaceWidth(surface);
+    st.cellH = st.texH = surfaceHeight(surface);
+    lent_[surface] = index;
+    return true;
+}
+
+// The surface is to be drawn into: the sprite takes a copy of what it was made from.
+void SdlRenderer::takeBack(int surface) {
+    SpriteTex& st = sprites_.at(std::size_t(lent_.at(surface)));
+    lent_.erase(surface);
+    st.tex = nullptr;  // the surface's again
+    copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)});
+}
+
+// A sprite lets go of a texture it shares with a surface, which keeps it; false when it shares none.
+bool SdlRenderer::released(SDL_Texture* t) {
+    for (auto it = lent_.begin(); it != lent_.end(); ++it)
+        if (surfaceTex_.at(it->first) == t) {
+            lent_.erase(it);
+            return true;
+        }
+    return false;
 }
 
 bool SdlRenderer::spriteFromFile(SpriteId s, const std::filesystem::path& file) {
@@ -1060,8 +1103,7 @@ void SdlRenderer::spriteDeleted(SpriteId s) {
     if (s.index < 0 || s.index >= int(sprites_.size())) return;
     flush();
     SpriteTex& st = sprites_[s.index];
-    if (st.tex) SDL_DestroyTexture(st.tex);
-    if (st.silhouette) SDL_DestroyTexture(st.silhouette);
+    dropTextures(st);
     st = SpriteTex{};
 }
 
@@ -1082,7 +1124,8 @@ SdlRenderer::Held SdlRenderer::held() const {
     }
     for (const auto& [key, t] : text_) h.textTextures += std::size_t(t.w) * t.h * 4;
     h.texts = int(text_.size());
-    for (const auto& [id, t] : surfaceTex_) h.surfaces += std::size_t(surfaceWidth(id)) * surfaceHeight(id) * 4;
+    for (const auto& [id, t] : surfaceTex_)
+        if (!lent_.count(id)) h.surfaces += std::size_t(surfaceWidth(id)) * surfaceHeight(id) * 4;
     h.surfaceCount = int(surfaceTex_.size());
     return h;
 }
@@ -1123,8 +1166,8 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
     if (frame >= (st->sheet.empty() ? 1 : info->frames)) return {};
-    const int cw = st->cellW - 2, ch = st->cellH - 2;
-    const int ox = (frame % st->cols) * st->cellW + 1, oy = (frame / st->cols) * st->cellH + 1;
+    const int cw = st->cellW - 2 * st->border, ch = st->cellH - 2 * st->border;
+    const int ox = (frame % st->cols) * st->cellW + st->border, oy = (frame / st->cols) * st->cellH + st->border;
     const int pitch = st->texW * 4;
     // The pixels live in the texture: copied as they are into a target, which can be read back.
     flush();

@@ -101,6 +101,7 @@ private:
         PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
         std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
+        int border = 1;  // round each frame in its cell: none in a surface's own texture
         std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
         bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
     };
@@ -177,6 +178,10 @@ private:
     void dropSpares();
     SDL_BlendMode blendFor(int mode) const;
     void push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque = false);
+    bool copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& part);
+    bool lend(int surface, SpriteTex& st, int index);
+    void takeBack(int surface);
+    bool released(SDL_Texture* t);
 
     SDL_Window* window_;
     SDL_Renderer* r_;
@@ -211,6 +216,9 @@ private:
     std::vector<SpriteTex> sprites_;
     std::uint64_t rooms_ = 0;  // rooms entered
     std::unordered_map<int, SDL_Texture*> surfaceTex_;
+    // Surfaces whose texture a sprite was made from whole and shares until the surface is drawn into again
+    // (then the sprite takes a copy) or freed (then the sprite keeps it): the sprite they hold, by index.
+    std::unordered_map<int, int> lent_;
     std::unordered_map<int, Ink> ink_;
     std::vector<SDL_Texture*> spare_;  // freed surfaces' textures this frame
     std::unordered_map<std::string, TextTex> text_;
