@@ -550,6 +550,15 @@ TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDra
         return s;
     };
     const int redrawn = filled(c_red), freed = filled(c_lime), kept = filled(c_yellow);
+    // Only what was drawn into a surface is drawn of its sprite, wherever and however large it is drawn.
+    const int dotted = surface_create(16, 16);
+    ASSERT_TRUE(surface_set_target(dotted));
+    draw_clear_alpha(c_black, 0);
+    draw_set_colour(c_aqua);
+    draw_rectangle(2, 2, 5, 5, false);
+    surface_reset_target();
+    const SpriteId dots = sprite_create_from_surface(dotted, 0, 0, 16, 16, 0, 0);
+    surface_free(dotted);
     const SpriteId first = sprite_create_from_surface(redrawn, 0, 0, 16, 16, 0, 0);
     const SpriteId second = sprite_create_from_surface(freed, 0, 0, 16, 16, 0, 0);
     const SpriteId third = sprite_create_from_surface(kept, 0, 0, 16, 16, 0, 0);
@@ -563,6 +572,7 @@ TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDra
         draw_surface(redrawn, 20, 0);
         draw_sprite(second, 0, 40, 0);
         draw_surface(kept, 0, 20);
+        draw_sprite_ext(dots, 0, 30, 20, 2, 2, 0, c_white, 1);
     };
     world_->step();
     const test::Shot s = shoot();
@@ -571,6 +581,9 @@ TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDra
     EXPECT_RGB(s, 48, 8, 0, 255, 0);
     EXPECT_RGB(s, 8, 28, 255, 255, 0);
     EXPECT_RGB(s, 17, 8, 0, 0, 0);  // nothing past the sprite's edge
+    EXPECT_RGB(s, 38, 28, 0, 255, 255);
+    EXPECT_RGB(s, 32, 22, 0, 0, 0);
+    EXPECT_RGB(s, 44, 30, 0, 0, 0);
     surface_free(redrawn);
     surface_free(kept);
 }

@@ -529,6 +529,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
     SDL_Texture* t = nullptr;
     double tw = 1, th = 1, ou = 0, ov = 0;
     bool fog = false, opaque = tex.kind == TextureRef::Kind::None;
+    const Ink* ink = nullptr;  // a surface's, or a sprite's made from one, to cut the draw to
     if (tex.kind == TextureRef::Kind::Sprite) {
         SpriteTex* st = sprite(tex.id);
         if (!st || !st->tex) return;
@@ -543,6 +544,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
             fog = true;
         }
         opaque = !fog && st->isOpaque(tex.frame);
+        if (st->ink) ink = &*st->ink;
     } else if (tex.kind == TextureRef::Kind::Surface) {
         auto it = surfaceTex_.find(tex.id);
         if (it == surfaceTex_.end()) return;
@@ -553,6 +555,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         t = it->second;
         tw = surfaceWidth(tex.id);
         th = surfaceHeight(tex.id);
+        if (auto in = ink_.find(tex.id); in != ink_.end()) ink = &in->second;
     }
     if (tex.kind != TextureRef::Kind::None && !t) return;
     SDL_Vertex out[96];
@@ -576,10 +579,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         if (std::all_of(out, out + chunk, [](const SDL_Vertex& o) { return (o.color.r | o.color.g | o.color.b | o.color.a) == 0; }))
             continue;
         if (!t && fillAsClear(out, chunk)) continue;
-        if (tex.kind == TextureRef::Kind::Surface) {
-            auto ink = ink_.find(tex.id);
-            if (ink != ink_.end() && drawWithinInk(t, ink->second, out, int(chunk))) continue;
-        }
+        if (ink && drawWithinInk(t, *ink, out, int(chunk))) continue;
         push(t, out, int(chunk), opaque);
     }
 }
@@ -761,6 +761,7 @@ void SdlRenderer::dropTextures(SpriteTex& st) {
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
     st.opaque.clear();
+    st.ink.reset();
 }
 
 void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
@@ -1059,6 +1060,7 @@ bool SdlRenderer::lend(int surface, SpriteTex& st, int index) {
     st.border = 0;
     st.cellW = st.texW = surfaceWidth(surface);
     st.cellH = st.texH = surfaceHeight(surface);
+    st.ink = ink_.at(surface);
     lent_[surface] = index;
     return true;
 }

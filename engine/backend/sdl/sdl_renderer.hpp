@@ -94,6 +94,20 @@ protected:
     void targetChanged() override;
 
 private:
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
+    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
+    // A few boxes rather than one: lines of text far apart leave the space between them out.
+    struct Ink {
+        static constexpr std::size_t kBoxes = 8;
+        std::vector<Box> boxes;
+        bool empty() const { return boxes.empty(); }
+        void add(Box b);
+        void whole(int w, int h) { boxes.assign(1, Box{0, 0, w, h}); }
+    };
     struct SpriteTex {
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
@@ -104,6 +118,7 @@ private:
         int border = 1;  // round each frame in its cell: none in a surface's own texture
         std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
         bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
+        std::optional<Ink> ink;  // a surface's, while it shares the surface's texture
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -120,20 +135,6 @@ private:
         bool open = false;  // false outside the draw phase: screen drawing is dropped
     };
 
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x0 >= x1 || y0 >= y1; }
-    };
-    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
-    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
-    // A few boxes rather than one: lines of text far apart leave the space between them out.
-    struct Ink {
-        static constexpr std::size_t kBoxes = 8;
-        std::vector<Box> boxes;
-        bool empty() const { return boxes.empty(); }
-        void add(Box b);
-        void whole(int w, int h) { boxes.assign(1, Box{0, 0, w, h}); }
-    };
     void flush();
     void applyPlace(const Place& p);
     // The current target's ink, when the target is a surface.
@@ -141,8 +142,8 @@ private:
     void addInk(const SDL_Vertex* v, std::size_t n);
     // Draws an opaque, untextured rectangle that covers the whole target as a clear; false when it is not one.
     bool fillAsClear(const SDL_Vertex* v, std::size_t n);
-    // Draws the chunk with the clip cut to the drawn surface's ink, or not at all when none of it is
-    // inked; false when the chunk needs no cut (the ink covers it).
+    // Draws the chunk with the clip cut to the ink of the surface drawn (or the one a sprite shares), or not
+    // at all when none of it is inked; false when the chunk needs no cut (the ink covers it).
     bool drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n);
     bool canDraw() const { return !targets_.empty() || place_.open; }
     // The sprite with its texture made, or nothing when there is no such sprite.
