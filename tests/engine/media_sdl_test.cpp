@@ -542,21 +542,21 @@ TEST_F(MediaSdl, ACircleBeyondTheScreenShadesItsInsideByTheDistanceFromItsCentre
 TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDrawingAndFreeing) {
     makeWorld();
     world_->start(world_->defineRoom("rmMediaFrozen", "size 64 40\nbackground 0x000000\nat 0 0 objMediaScene\n"));
-    const auto filled = [](int colour) {
+    const auto painted = [](auto&& paint) {
         const int s = surface_create(16, 16);
         EXPECT_TRUE(surface_set_target(s));
-        draw_clear_alpha(colour, 1);
+        paint();
         surface_reset_target();
         return s;
     };
+    const auto filled = [&](int colour) { return painted([&] { draw_clear_alpha(colour, 1); }); };
     const int redrawn = filled(c_red), freed = filled(c_lime), kept = filled(c_yellow);
     // Only what was drawn into a surface is drawn of its sprite, wherever and however large it is drawn.
-    const int dotted = surface_create(16, 16);
-    ASSERT_TRUE(surface_set_target(dotted));
-    draw_clear_alpha(c_black, 0);
-    draw_set_colour(c_aqua);
-    draw_rectangle(2, 2, 5, 5, false);
-    surface_reset_target();
+    const int dotted = painted([] {
+        draw_clear_alpha(c_black, 0);
+        draw_set_colour(c_aqua);
+        draw_rectangle(2, 2, 5, 5, false);
+    });
     const SpriteId dots = sprite_create_from_surface(dotted, 0, 0, 16, 16, 0, 0);
     surface_free(dotted);
     const SpriteId first = sprite_create_from_surface(redrawn, 0, 0, 16, 16, 0, 0);
