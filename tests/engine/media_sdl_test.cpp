@@ -586,6 +586,19 @@ TEST_F(MediaSdl, ASpriteOfAWholeSurfaceKeepsItsPictureThroughTheSurfacesLaterDra
     EXPECT_RGB(s, 44, 30, 0, 0, 0);
     surface_free(redrawn);
     surface_free(kept);
+    // Kept packed while rooms pass without it, it comes back the same.
+    g_draw = nullptr;
+    for (const char* name : {"rmMediaFrozenA", "rmMediaFrozenB"}) {
+        world_->room_goto(world_->defineRoom(name, "size 64 40\nbackground 0x000000\nat 0 0 objMediaScene\n"));
+        world_->run(2);
+    }
+    ASSERT_EQ(backend_->sdlRenderer().held().textured, 0);
+    g_draw = [&] { draw_sprite_ext(dots, 0, 30, 20, 2, 2, 0, c_white, 1); };
+    world_->step();
+    const test::Shot back = shoot();
+    EXPECT_RGB(back, 38, 28, 0, 255, 255);
+    EXPECT_RGB(back, 32, 22, 0, 0, 0);
+    EXPECT_RGB(back, 44, 30, 0, 0, 0);
 }
 
 TEST_F(MediaSdl, ImageStripsReplaceLooksAndBrokenAssetsShowAPlaceholderWithOneMessage) {
@@ -771,7 +784,7 @@ TEST_F(MediaSdl, ASpriteLetGoBetweenRoomsIsDrawnTheSameWhenItComesBack) {
         world_->room_goto(rooms[k]);
         world_->run(2);
     }
-    EXPECT_EQ(backend_->sdlRenderer().held().textured, 1);  // the copy of the surface
+    EXPECT_EQ(backend_->sdlRenderer().held().textured, 0);  // the picture of the surface is packed as well
     EXPECT_EQ(backend_->sdlRenderer().held().texts, 0);
     drawing = true;
     world_->room_goto(rooms[4]);

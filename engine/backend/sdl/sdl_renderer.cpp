@@ -761,7 +761,6 @@ void SdlRenderer::dropTextures(SpriteTex& st) {
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
     st.opaque.clear();
-    st.ink.reset();
 }
 
 void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
@@ -773,6 +772,7 @@ void SdlRenderer::keepSheet(SpriteTex& st, PackedSheet sheet, int w, int h) {
     st.texW = sheet.texW;
     st.texH = sheet.texH;
     st.border = 1;
+    st.ink.reset();
     st.cols = sheet.cols;
     st.cellW = sheet.cellW;
     st.cellH = sheet.cellH;
@@ -839,11 +839,16 @@ void SdlRenderer::residentFor(World& w) {
     ++rooms_;
     // Those drawn in the room left stay: what every room draws (the player, the hud) is not made again.
     bool freed = false;
-    for (SpriteTex& st : sprites_)
-        if (st.tex && !st.sheet.empty() && st.askedIn + 1 < rooms_) {
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        SpriteTex& st = sprites_[i];
+        if (!st.tex || st.askedIn + 1 >= rooms_) continue;
+        if (!st.sheet.empty()) {
             dropTextures(st);
             freed = true;
+        } else if (std::none_of(lent_.begin(), lent_.end(), [&](const auto& l) { return l.second == int(i); })) {
+            freed = packPicture(st) || freed;
         }
+    }
     // So do the lines of text; the least recently drawn are last.
     while (!textUse_.empty() && text_.find(textUse_.back())->second.askedIn + 1 < rooms_) {
         dropOldestText();
@@ -1040,6 +1045,7 @@ bool SdlRenderer::copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& par
     const SDL_Rect dst{1, 1, w, h};
     SDL_RenderCopy(r_, from, &part, &dst);
     dropTextures(st);
+    st.ink.reset();
     st.tex = t;
     st.sheet = {};
     st.cols = 1;
@@ -1071,6 +1077,30 @@ void SdlRenderer::takeBack(int surface) {
     lent_.erase(surface);
     st.tex = nullptr;  // the surface's again
     copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)});
+}
+
+// A picture made from a surface, passed by a room that did not draw it, is read back and kept packed like a
+// painted sprite: a frozen floor is three times its room and mostly clear. False when it stays a texture.
+bool SdlRenderer::packPicture(SpriteTex& st) {
+    // Read straight into the packed layout: the picture inside a clear border.
+    const int b = st.border, w = st.texW - 2 * b, h = st.texH - 2 * b;
+    std::vector<std::uint8_t> sheet(std::size_t(w + 2) * (h + 2) * 4, 0);
+    const SDL_Rect part{b, b, w, h};
+    flush();
+    const bool read = SDL_SetRenderTarget(r_, st.tex) == 0 &&
+                      SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_RGBA32, &sheet[std::size_t(w + 3) * 4],
+                                           (w + 2) * 4) == 0;
+    targetChanged();
+    if (!read) return false;
+    PackedSheet packed = pack_frame(sheet, w, h);
+    if (packed.empty()) return false;
+    sheet = {};
+    std::optional<Ink> ink = std::move(st.ink);
+    if (ink)
+        for (Box& box : ink->boxes) box = {box.x0 + 1 - b, box.y0 + 1 - b, box.x1 + 1 - b, box.y1 + 1 - b};
+    keepSheet(st, std::move(packed), w, h);
+    st.ink = std::move(ink);
+    return true;
 }
 
 // A sprite lets go of a texture it shares with a surface, which keeps it; false when it shares none.

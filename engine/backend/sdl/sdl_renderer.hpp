@@ -118,7 +118,7 @@ private:
         int border = 1;  // round each frame in its cell: none in a surface's own texture
         std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
         bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
-        std::optional<Ink> ink;  // a surface's, while it shares the surface's texture
+        std::optional<Ink> ink;  // for a picture made from a whole surface: the surface's, in its texels
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -183,6 +183,7 @@ private:
     bool lend(int surface, SpriteTex& st, int index);
     void takeBack(int surface);
     bool released(SDL_Texture* t);
+    bool packPicture(SpriteTex& st);
 
     SDL_Window* window_;
     SDL_Renderer* r_;

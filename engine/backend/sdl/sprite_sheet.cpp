@@ -51,6 +51,15 @@ PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide) {
     return p;
 }
 
+PackedSheet pack_frame(const std::vector<std::uint8_t>& sheet, int w, int h) {
+    PackedSheet p;
+    if (w <= 0 || h <= 0 || sheet.size() != std::size_t(w + 2) * (h + 2) * 4) return p;
+    p.cellW = p.texW = w + 2;
+    p.cellH = p.texH = h + 2;
+    p.bytes = deflated(sheet);
+    return p;
+}
+
 bool sheet_fits(const PackedSheet& p, int frames, int w, int h, int maxSide) {
     if (p.empty() || frames < 1 || p.cols < 1 || p.cols > frames || p.cellW != w + 2 || p.cellH != h + 2) return false;
     const int rows = (frames + p.cols - 1) / p.cols;

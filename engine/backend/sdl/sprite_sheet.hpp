@@ -20,6 +20,8 @@ struct PackedSheet {
 // Lays the frames out in rows of at most maxSide pixels. Empty when there are no frames or they do not fit
 // in maxSide by maxSide.
 PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide);
+// One frame of w by h already laid out as pack_sheet lays out one: premultiplied, in a clear border.
+PackedSheet pack_frame(const std::vector<std::uint8_t>& sheet, int w, int h);
 // Whether the sheet lays out frames of w by h as pack_sheet does, within maxSide: one read from a file must,
 // to be drawn.
 bool sheet_fits(const PackedSheet& sheet, int frames, int w, int h, int maxSide);
