@@ -396,10 +396,10 @@ void objBackgroundColor::create() {
 
 namespace {
 
-// A gradient from top to bottom over the rectangle, left out where the floor drawn after it hides it
-// (a software renderer pays for every pixel drawn).
-void drawBackdrop(double depth, double x1, double y1, double x2, double y2, int top, int bottom) {
-    for (const Rect& p : world().uncovered_by_tiles({x1, y1, x2 - x1, y2 - y1}, depth)) {
+// A gradient from y1 to y2 drawn over the parts of its rectangle that the floor drawn after it leaves to be
+// seen, and only those (a software renderer pays for every pixel drawn).
+void drawBackdrop(const std::vector<Rect>& parts, double y1, double y2, int top, int bottom) {
+    for (const Rect& p : parts) {
         const int a = merge_colour(top, bottom, (p.y - y1) / (y2 - y1));
         const int b = merge_colour(top, bottom, (p.y + p.h - y1) / (y2 - y1));
         draw_rectangle_colour(p.x, p.y, p.x + p.w, p.y + p.h, a, a, b, b, false);
@@ -413,7 +413,8 @@ void objBackgroundColor::draw() {
     const double x1 = v.x - 60, y1 = v.y - 60, x2 = v.x + v.w + 60, y2 = v.y + v.h + 60;
     dir += 0.25;
     const int top = backgroundTopColour(dir);
-    drawBackdrop(depth, x1, y1, x2, y2, top, c_black);
+    const std::vector<Rect> shown = world().uncovered_by_tiles({x1, y1, x2 - x1, y2 - y1}, depth);
+    drawBackdrop(shown, y1, y2, top, c_black);
     if (global.bonustime > 0) {
         if (lastbonus <= 0 && global.alienware == 1) scrAlienWareRed();
         global.bonustime -= 1;
@@ -421,7 +422,7 @@ void objBackgroundColor::draw() {
         amount = bonusFlashAmount(global.bonustime);
         const FlashColours f = bonusFlash(amount, global.comboflash == 1);
         draw_set_blend_mode(bm_add);
-        drawBackdrop(depth, x1, y1, x2, y2, f.top, f.bottom);
+        drawBackdrop(shown, y1, y2, f.top, f.bottom);
         draw_set_blend_mode(bm_normal);
     }
     lastbonus = global.bonustime;
@@ -440,5 +441,6 @@ void objBackgroundColorClear::draw() {
                                   0.125 - 0.125 * geo::dsin(1.73 * dir));
     const int top = merge_colour(c_white, glow, 0.75 - 0.25 * geo::dsin(1.73 * dir));
     const int bottom = merge_colour(c_white, c_yellow, 0.5 + 0.5 * geo::dcos(2.1245 * dir));
-    drawBackdrop(depth, v.x - 60, v.y - 60, v.x + v.w + 60, v.y + v.h + 60, top, bottom);
+    const double x1 = v.x - 60, y1 = v.y - 60, x2 = v.x + v.w + 60, y2 = v.y + v.h + 60;
+    drawBackdrop(world().uncovered_by_tiles({x1, y1, x2 - x1, y2 - y1}, depth), y1, y2, top, bottom);
 }

@@ -1044,28 +1044,26 @@ bool SdlRenderer::copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& par
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     const SDL_Rect dst{1, 1, w, h};
     SDL_RenderCopy(r_, from, &part, &dst);
+    holdPicture(st, t, w, h, 1);
+    return true;
+}
+
+void SdlRenderer::holdPicture(SpriteTex& st, SDL_Texture* t, int w, int h, int border) {
     dropTextures(st);
     st.ink.reset();
     st.tex = t;
     st.sheet = {};
     st.cols = 1;
-    st.border = 1;
-    st.cellW = st.texW = w + 2;
-    st.cellH = st.texH = h + 2;
-    return true;
+    st.border = border;
+    st.cellW = st.texW = w + 2 * border;
+    st.cellH = st.texH = h + 2 * border;
 }
 
 // A room's floor is frozen whole as it is left and its layers freed as the next begins: shared, it is not
 // copied, which would cost the room change a pass over three times the room.
 bool SdlRenderer::lend(int surface, SpriteTex& st, int index) {
     if (lent_.count(surface) || std::find(targets_.begin(), targets_.end(), surface) != targets_.end()) return false;
-    dropTextures(st);
-    st.tex = surfaceTex_.at(surface);
-    st.sheet = {};
-    st.cols = 1;
-    st.border = 0;
-    st.cellW = st.texW = surfaceWidth(surface);
-    st.cellH = st.texH = surfaceHeight(surface);
+    holdPicture(st, surfaceTex_.at(surface), surfaceWidth(surface), surfaceHeight(surface), 0);
     st.ink = ink_.at(surface);
     lent_[surface] = index;
     return true;
@@ -1086,12 +1084,7 @@ bool SdlRenderer::packPicture(SpriteTex& st) {
     const int b = st.border, w = st.texW - 2 * b, h = st.texH - 2 * b;
     std::vector<std::uint8_t> sheet(std::size_t(w + 2) * (h + 2) * 4, 0);
     const SDL_Rect part{b, b, w, h};
-    flush();
-    const bool read = SDL_SetRenderTarget(r_, st.tex) == 0 &&
-                      SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_RGBA32, &sheet[std::size_t(w + 3) * 4],
-                                           (w + 2) * 4) == 0;
-    targetChanged();
-    if (!read) return false;
+    if (!readTarget(st.tex, &part, &sheet[std::size_t(w + 3) * 4], (w + 2) * 4)) return false;
     PackedSheet packed = pack_frame(sheet, w, h);
     if (packed.empty()) return false;
     sheet = {};
@@ -1101,6 +1094,14 @@ bool SdlRenderer::packPicture(SpriteTex& st) {
     keepSheet(st, std::move(packed), w, h);
     st.ink = std::move(ink);
     return true;
+}
+
+bool SdlRenderer::readTarget(SDL_Texture* t, const SDL_Rect* part, std::uint8_t* px, int pitch) {
+    flush();
+    const bool read = SDL_SetRenderTarget(r_, t) == 0 &&
+                      SDL_RenderReadPixels(r_, part, SDL_PIXELFORMAT_RGBA32, px, pitch) == 0;
+    targetChanged();
+    return read;
 }
 
 // A sprite lets go of a texture it shares with a surface, which keeps it; false when it shares none.
@@ -1176,14 +1177,10 @@ std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
         return rgb;
     }
     if (!screenTex_) return Renderer::screenPixels(w, h);
-    flush();
     w = screenTexSize_.w;
     h = screenTexSize_.h;
     std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
-    SDL_SetRenderTarget(r_, screenTex_);
-    const bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
-    targetChanged();
-    if (!ok) {
+    if (!readTarget(screenTex_, nullptr, rgba.data(), w * 4)) {
         log_warning(std::string("screen_save: ") + SDL_GetError());
         return Renderer::screenPixels(w, h);
     }

@@ -112,7 +112,7 @@ private:
         std::string name;  // the table entry it was made for
         SDL_Texture* tex = nullptr;
         SDL_Texture* silhouette = nullptr;  // for fog: white in the sprite's shape
-        PackedSheet sheet;  // what the textures are made from; none for a copy of a surface, whose texture is all
+        PackedSheet sheet;  // what the textures are made from; none for a picture of a surface until it is packed
         std::uint64_t askedIn = 0;  // the last room it was drawn in (rooms_)
         int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
         int border = 1;  // round each frame in its cell: none in a surface's own texture
@@ -161,8 +161,9 @@ private:
     void packSprite(SpriteTex& st, const std::vector<Image>& frames);
     void makeTexture(SpriteTex& st);
     void dropTextures(SpriteTex& st);
-    // At a room change: lets go the sprites' and text lines' textures the room left did not draw, and makes
-    // those of the new room's instances and tiles, so that they are not made in the middle of play.
+    // At a room change: lets go the sprites' and text lines' textures the room left did not draw (a picture
+    // of a surface is packed first), and makes those of the new room's instances and tiles, so that they are
+    // not made in the middle of play.
     void residentFor(World& w);
     void dropOldestText();
     SDL_Texture* silhouette(SpriteTex& st);
@@ -180,6 +181,10 @@ private:
     SDL_BlendMode blendFor(int mode) const;
     void push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque = false);
     bool copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& part);
+    // The sprite's one frame becomes the whole of t: w by h inside a border of that many texels.
+    void holdPicture(SpriteTex& st, SDL_Texture* t, int w, int h, int border);
+    // A target texture's pixels, or a part's, as RGBA rows pitch bytes apart; the target is put back.
+    bool readTarget(SDL_Texture* t, const SDL_Rect* part, std::uint8_t* px, int pitch);
     bool lend(int surface, SpriteTex& st, int index);
     void takeBack(int surface);
     bool released(SDL_Texture* t);
