@@ -246,6 +246,7 @@ void objEffector::escapeKey() { effectorPauseCapture(*this); }
 bool effectorPauseCapture(objEffector& self) {
     if (self.fade != 0 || self.amount < 180) return false;
     self.pausepicture = 1;
+    screen_keep();  // the next frame, drawn without the cursor, is the picture behind the pause menu
     return true;
 }
 

@@ -550,6 +550,8 @@ double string_height_ext(std::string_view s, double sep, double w) {
 
 // ---- the screen
 
+void screen_keep() { renderer().keepScreen(); }
+
 bool screen_save(const std::string& name) {
     if (!SaveArea::validName(name)) {
         log_warning("screen_save: \"" + name + "\" is not a plain file name");

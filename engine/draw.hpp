@@ -139,7 +139,11 @@ double string_width_ext(std::string_view text, double sep, double w);
 double string_height_ext(std::string_view text, double sep, double w);
 
 // ---- the screen
-// Saves the picture of the room as last drawn (without the GUI layer) as a BMP file in the save area.
+// Keeps the frames drawn from now on where screen_save can read them, until it has read one: a software
+// renderer draws the room straight into the window, where a frame's picture is gone once it is shown.
+void screen_keep();
+// Saves the picture of the room as last drawn (without the GUI layer) as a BMP file in the save area; false
+// when it was not kept.
 bool screen_save(const std::string& name);
 // A frame of a sprite as the bytes of a 24-bit BMP, its pixels over black; empty when the sprite or frame does
 // not exist or the renderer draws nothing.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.hpp"
+#include "engine/draw.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
 
@@ -120,6 +122,20 @@ void Renderer::loseSurfaces() {
     std::vector<int> ids;
     for (auto& [id, s] : surfaces_) ids.push_back(id);
     for (int id : ids) surfaceFree(id);
+}
+
+void Renderer::tileArea(const TileArea& t, double x0, double y0, double x1, double y1) {
+    const SpriteInfo* info = assets().sprite(t.sprite);
+    if (!info || info->width <= 0 || info->height <= 0) return;
+    const double tw = info->width, th = info->height;
+    const double firstX = t.x + std::floor((x0 - t.x) / tw) * tw, firstY = t.y + std::floor((y0 - t.y) / th) * th;
+    for (double ty = firstY; ty < y1; ty += th) {
+        const double h = std::min(th, t.y + t.h - ty);
+        for (double tx = firstX; tx < x1; tx += tw) {
+            const double w = std::min(tw, t.x + t.w - tx);
+            draw_sprite_part_ext(t.sprite, t.frame, 0, 0, w, h, tx, ty, 1, 1, c_white, 1);
+        }
+    }
 }
 
 std::vector<std::uint8_t> Renderer::screenPixels(int& w, int& h) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/room_file.hpp"
 #include "engine/value.hpp"
 
 namespace vm {
@@ -112,6 +113,8 @@ public:
     virtual void setProjection(double /*x*/, double /*y*/, double /*w*/, double /*h*/, double /*angle*/) {}
     // What the current projection shows, as a bounding box in drawing coordinates.
     virtual Rect visibleArea() const { return {}; }
+    // The part (x0, y0) to (x1, y1) of a tile area: its frame repeated from the area's corner, cut at its edges.
+    virtual void tileArea(const TileArea& t, double x0, double y0, double x1, double y1);
     virtual void clear(int /*colour*/, double /*alpha*/) {}
 
     // ---- surfaces: ids are never reused, so a kept id of a freed or lost surface stays dead
@@ -135,7 +138,10 @@ public:
     // An image file becomes the frames of `sprite`; the file's size is known already.
     virtual bool spriteFromFile(SpriteId /*sprite*/, const std::filesystem::path& /*file*/) { return true; }
     virtual void spriteDeleted(SpriteId /*sprite*/) {}
-    // The picture of the room as last drawn, rows top to bottom, 3 bytes a pixel (R, G, B).
+    // The frames from now on are kept for screenPixels until it has read one.
+    void keepScreen() { keepScreen_ = true; }
+    // The picture of the room as last drawn, rows top to bottom, 3 bytes a pixel (R, G, B); empty when it
+    // was not kept.
     virtual std::vector<std::uint8_t> screenPixels(int& w, int& h);
     // One frame of a sprite as drawn, over black, rows top to bottom, 3 bytes a pixel; empty when the
     // renderer draws nothing.
@@ -158,6 +164,7 @@ protected:
     std::unordered_map<int, Surface> surfaces_;
     std::vector<int> targets_;
     int nextSurface_ = 1;
+    bool keepScreen_ = false;
     ScreenSize screen_;
 };
 

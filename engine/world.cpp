@@ -378,20 +378,9 @@ void World::drawTiles(std::size_t& next, double aboveDepth, int view) {
     for (; next < tiles_.size() && tiles_[next].depth >= aboveDepth; ++next) {
         const TileArea& t = tiles_[next];
         if (!tile_layer_visible(t.depth)) continue;
-        const SpriteInfo* info = assets().sprite(t.sprite);
-        if (!info || info->width <= 0 || info->height <= 0) continue;
-        const double tw = info->width, th = info->height;
         const double x0 = std::max(t.x, left), y0 = std::max(t.y, top);
         const double x1 = std::min(t.x + t.w, right), y1 = std::min(t.y + t.h, bottom);
-        if (x0 >= x1 || y0 >= y1) continue;
-        const double firstX = t.x + std::floor((x0 - t.x) / tw) * tw, firstY = t.y + std::floor((y0 - t.y) / th) * th;
-        for (double ty = firstY; ty < y1; ty += th) {
-            const double h = std::min(th, t.y + t.h - ty);
-            for (double tx = firstX; tx < x1; tx += tw) {
-                const double w = std::min(tw, t.x + t.w - tx);
-                draw_sprite_part_ext(t.sprite, t.frame, 0, 0, w, h, tx, ty, 1, 1, c_white, 1);
-            }
-        }
+        if (x0 < x1 && y0 < y1) backend_->renderer().tileArea(t, x0, y0, x1, y1);
     }
 }
 

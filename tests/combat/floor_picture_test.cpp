@@ -23,6 +23,7 @@ TEST(CorpseFloorPicture, ABakedCorpseIsDrawnFromTheFloorAfterItIsGone) {
         const Id corpse = makeCorpse(80, 60, sprEFrontSlit, 0, 0, 0, 0)->id;
         w.run(500);
         ASSERT_FALSE(w.exists(corpse));
+        screen_keep();
         w.step();
         ASSERT_TRUE(screen_save("floor.bmp"));
         const test::Shot shot = test::read_bmp(dir.path() / "save" / "floor.bmp");
@@ -49,6 +50,7 @@ TEST(CorpseFloorPicture, AWeaponLyingOnBakedBloodStaysVisible) {
     draw_rectangle(0, 0, 480, 360, false);
     surface_reset_target();
     placeFloorWeapon(80, 60, 0, 24)->image_angle = 0;
+    screen_keep();
     w.step();
     ASSERT_TRUE(screen_save("blood.bmp"));
     const test::Shot shot = test::read_bmp(dir.path() / "save" / "blood.bmp");
@@ -80,6 +82,7 @@ TEST(CorpseFloorPicture, AFrozenFloorRecordedBeforeADeathIsDrawnAfterTheReload) 
     w.run(5);
     scrResetSurfaces();
     ASSERT_TRUE(custom_game_load(kCheckpointSlot));
+    screen_keep();
     w.run(3);
     ASSERT_TRUE(screen_save("reloaded.bmp"));
     const test::Shot shot = test::read_bmp(dir.path() / "save" / "reloaded.bmp");

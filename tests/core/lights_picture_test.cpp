@@ -34,8 +34,10 @@ double mean(const test::Shot& s, int cx, int cy, int half, int channel) {
     return sum / n;
 }
 
+// Every frame is kept for the next shot.
 test::Shot shoot(World& w, const test::TempDir& dir, const std::string& name) {
     EXPECT_TRUE(screen_save(name));
+    screen_keep();
     (void)w;
     return test::read_bmp(dir.path() / "save" / name);
 }
@@ -57,6 +59,7 @@ std::unique_ptr<World> sdlDataWorld(SdlBackend* backend, const test::TempDir& di
     EXPECT_TRUE(r.valid()) << room;
     w->start(r);
     w->create<obj_mobilecontroller>(0, 0);
+    screen_keep();
     return w;
 }
 
@@ -67,6 +70,7 @@ std::unique_ptr<World> sdlWorld(SdlBackend* backend, const test::TempDir& dir, c
     auto w = std::make_unique<World>(World::Config{
         .dataDir = VELMORA_DATA_DIR, .saveDir = dir.path() / "save", .seed = 7, .backend = backend});
     w->start(w->defineRoom(name, layout));
+    screen_keep();
     return w;
 }
 

@@ -575,6 +575,7 @@ at 0 0 objEffector
 )"));
     objEffector* e = w.first<objEffector>();
     e->amount = 90;  // half way into the fade-in; this step takes it to 95
+    screen_keep();
     w.step();
     ASSERT_TRUE(screen_save("fade.bmp"));
     const test::Shot pic = test::read_bmp(dir.path() / "save" / "fade.bmp");

@@ -73,9 +73,11 @@ protected:
     void makeWorld(const std::filesystem::path& data = VELMORA_DATA_DIR) {
         world_ = std::make_unique<World>(
             World::Config{.dataDir = data, .saveDir = dir_.path() / "save", .seed = 1, .backend = backend_});
+        screen_keep();
     }
     test::Shot shoot() {
         EXPECT_TRUE(screen_save("shot.bmp"));
+        screen_keep();
         return test::read_bmp(dir_.path() / "save" / "shot.bmp");
     }
 
@@ -206,9 +208,9 @@ at 0 0 objMediaScene
     }
 }
 
-// A screen that fills its window at its own size is drawn straight into the window; a larger window gets it
-// through the screen texture. Either way the screenshot is the room without the GUI layer; drawn straight, the
-// window shows the GUI over the room, or the GUI alone with automatic drawing off.
+// A screen that fills its window at its own size is drawn straight into the window, unless the frame is to be
+// kept; a larger window gets it through the screen texture. The screenshot is the room without the GUI layer;
+// drawn straight, the window shows the GUI over the room, or the GUI alone with automatic drawing off.
 TEST_F(MediaSdl, TheRoomsPictureLeavesTheGuiOutWhetherTheScreenFillsTheWindowOrIsScaled) {
     makeWorld();
     world_->start(world_->defineRoom("rmMediaWindow", "size 200 100\nbackground 0x808080\nat 0 0 objMediaScene\n"));
@@ -236,15 +238,23 @@ TEST_F(MediaSdl, TheRoomsPictureLeavesTheGuiOutWhetherTheScreenFillsTheWindowOrI
         SCOPED_TRACE("scaled");
         expectRoom();
     }
-    // Made smaller, the window takes its size at once.
+    // Made smaller, the window takes its size at once. A kept frame still goes through the screen texture;
+    // once the picture is read, the next goes straight into the window, and its picture is not there to save.
     SDL_SetWindowSize(window, 200, 100);
     for (const bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "at its own size" : "at its own size, by hand");
         set_automatic_draw(automatic);
         world_->step();
+        expectRoom();
+        ASSERT_TRUE(screen_save("again.bmp"));
         backend_->sdlRenderer().keepWindowPicture();
         world_->step();
-        expectRoom();
+        if (automatic) {
+            LogCapture log;
+            EXPECT_FALSE(screen_save("lost.bmp"));
+            EXPECT_EQ(log.count("screen_keep"), 1);
+        }
+        screen_keep();
         const std::vector<std::uint8_t>& rgb = backend_->sdlRenderer().windowPicture(w, h);
         ASSERT_EQ(w, 200);
         const test::Shot shown{w, h, rgb};
@@ -377,34 +387,42 @@ TEST_F(MediaSdl, ASurfaceShowsWhatWasLastPutInItWhereverItLies) {
     EXPECT_GT(lit, 20) << "the letter is there";
 }
 
-// Two lines and a row of dots, more places than the surface keeps apart, drawn turned at half alpha: where
-// the turned places overlap on the screen a pixel drawn twice would come out lighter.
+// Lines and dots spread over many parts of a surface, so that what is inked is cut into rectangles of
+// several shapes meeting edge to edge, drawn at half alpha turned and scaled: a pixel drawn twice where two
+// parts meet would come out lighter, one left out would show the background through a line.
 TEST_F(MediaSdl, ASurfaceInkedInManyPlacesShowsEachOnceAndNothingElse) {
     makeWorld();
-    world_->start(world_->defineRoom("rmMediaInkPlaces", "size 120 120\nbackground 0x808080\nat 0 0 objMediaScene\n"));
-    const int surf = surface_create(40, 40);
+    world_->start(world_->defineRoom("rmMediaInkPlaces", "size 560 280\nbackground 0x808080\nat 0 0 objMediaScene\n"));
+    const int surf = surface_create(160, 160);
     g_draw = [&] {
         ASSERT_TRUE(surface_set_target(surf));
         draw_clear_alpha(c_black, 0);
         draw_set_colour(c_white);
-        draw_rectangle(2, 2, 37, 5, false);
-        draw_rectangle(2, 10, 37, 13, false);
-        for (int k = 0; k < 10; ++k) draw_rectangle(2 + 4 * k, 29, 4 + 4 * k, 31, false);
+        draw_rectangle(2, 2, 157, 5, false);     // across the top
+        draw_rectangle(2, 40, 60, 43, false);    // half as far, below it
+        draw_rectangle(20, 2, 23, 150, false);   // down the left, through both
+        for (int k = 0; k < 10; ++k) draw_rectangle(70 + 9 * k, 120, 72 + 9 * k, 122, false);
         surface_reset_target();
-        draw_surface_ext(surf, 60, 30, 1, 1, 45, c_white, 0.5);
+        draw_surface_ext(surf, 20, 130, 1, 1, 45, c_white, 0.5);
+        draw_surface_ext(surf, 270, 5, 1.7, 1.7, 0, c_white, 0.5);
     };
     world_->step();
     const test::Shot s = shoot();
     int once = 0, other = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 120; ++x) {
+    for (int y = 0; y < 280; ++y)
+        for (int x = 0; x < 560; ++x) {
             const auto p = s.at(x, y);
             if (std::abs(p.r - 192) <= 3 && p.r == p.g && p.g == p.b) ++once;
             else if (!(std::abs(p.r - 128) <= 1 && p.r == p.g && p.g == p.b)) ++other;
         }
     EXPECT_EQ(other, 0) << "every pixel is the background or drawn once";
-    // A filled rectangle covers its corners' span: 35 by 3 each line, 2 by 2 each dot (turned, about as many).
-    EXPECT_GT(once, 2 * 35 * 3 + 10 * 4 * 3 / 4) << "both lines and the dots are there";
+    // The scaled copy alone: the lines whole (a filled rectangle spans from corner to corner).
+    int scaled = 0;
+    for (int y = 0; y < 280; ++y)
+        for (int x = 270; x < 560; ++x) scaled += std::abs(s.at(x, y).r - 192) <= 3;
+    const int lines = 155 * 3 + 58 * 3 + 3 * 148 - 3 * 3 - 3 * 3 + 10 * 2 * 2;
+    EXPECT_GE(scaled, int(lines * 2.89 * 0.95)) << "the lines and dots are there whole";
+    EXPECT_GT(once - scaled, int(lines * 0.9)) << "and turned";
 }
 
 // A room change frees its layers and makes them again in one frame; what the freed ones held never shows
@@ -519,6 +537,51 @@ at 0 0 objMediaScene depth=200
     EXPECT_RGB(s, 10, 10, 255, 0, 0);
     EXPECT_RGB(s, 44, 10, 0, 255, 0);
     EXPECT_RGB(s, 44, 20, 0, 0, 255);  // the see-through half of its frame
+}
+
+// A floor is drawn a block of tiles at a time: the same pixels as tile by tile, at the game's scale and a
+// view between pixels, an area cut mid-tile and mid-block, and a frame with see-through pixels over the grey.
+TEST_F(MediaSdl, AFloorDrawnInBlocksIsThePixelsOfItsTiles) {
+    makeWorld();
+    const auto tile = [](const char* name, int w, int h, const char* look) {
+        SpriteInfo info;
+        info.name = name;
+        info.width = w;
+        info.height = h;
+        info.look = nlohmann::json::parse(look);
+        return assets().addSprite(info);
+    };
+    tile("sprMediaFloor", 16, 16, R"([{"rect": [0, 0, 16, 16], "fill": "#204080"}, {"rect": [3, 5, 7, 9], "fill": "#ff8000"}])");
+    tile("sprMediaGrate", 16, 12, R"([{"rect": [0, 0, 16, 6], "fill": "#00ff00"}, {"rect": [9, 6, 11, 12], "fill": "#ffffff"}])");
+    world_->start(world_->defineRoom("rmMediaFloor", R"(size 400 300
+background 0x808080
+view 0 x 0 y 0 w 120 h 90 port 0 0 400 300
+tiles 10000 sprMediaFloor 5 5 300 40
+tiles 9000 sprMediaGrate 210 57 90 41
+at 0 0 objMediaScene
+)"));
+    View& v = world_->views()[0];
+    v.x = 200.3, v.y = 2.6;  // the floor's second block and its cut edge in sight
+    world_->step();
+    const test::Shot blocks = shoot();
+    // The same areas tile by tile, as a renderer without blocks draws them.
+    world_->tile_layer_hide(10000);
+    world_->tile_layer_hide(9000);
+    g_draw = [&] {
+        for (const TileArea& t : world_->tiles())
+            backend_->sdlRenderer().Renderer::tileArea(t, std::max(t.x, v.x), std::max(t.y, v.y),
+                                                       std::min(t.x + t.w, v.x + v.w), std::min(t.y + t.h, v.y + v.h));
+    };
+    world_->step();
+    const test::Shot tiles = shoot();
+    ASSERT_EQ(blocks.w, tiles.w);
+    int differ = 0;
+    for (int y = 0; y < blocks.h; ++y)
+        for (int x = 0; x < blocks.w; ++x) differ += !(blocks.at(x, y) == tiles.at(x, y));
+    EXPECT_EQ(differ, 0);
+    EXPECT_RGB(blocks, 340, 100, 255, 128, 0);  // the floor, to its cut edge
+    EXPECT_RGB(blocks, 360, 100, 128, 128, 128);  // and no further
+    EXPECT_RGB(blocks, 380, 170, 128, 128, 128);
 }
 
 // A circle larger than the screen shows only its inside, which keeps the gradient from its centre to its rim

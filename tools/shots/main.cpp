@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
         }
         for (long f = 1; f <= *at.rbegin(); ++f) {
             if (inputUntil < 0 || f <= inputUntil) timeline.apply(static_cast<std::uint64_t>(f), w.input());
-            if (window && at.count(f)) backend.sdlRenderer().keepWindowPicture();
+            if (at.count(f)) {
+                if (window) backend.sdlRenderer().keepWindowPicture();
+                else vm::screen_keep();
+            }
             w.step();
             if (!at.count(f)) continue;
             std::string png = (std::filesystem::path(outDir) / (room + "-" + std::to_string(f) + ".png")).string();

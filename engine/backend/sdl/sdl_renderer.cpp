@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include <SDL_image.h>
@@ -84,17 +85,14 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer) : window_(w
         log_warning(std::string("renderer ") + (known ? info.name : "?") +
                     " has no custom blend modes: subtractive drawing is left out and edges look darker");
     if (known && info.max_texture_width > 0) maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
-    // Only a renderer drawing on this processor: a graphics card copies the screen for next to nothing, and
-    // would wait for the frame's drawing at every read of the window.
+    // A renderer drawing on this processor pays for every pixel: a graphics card copies the screen for next
+    // to nothing.
     if (known && std::string_view(info.name) == "opengl") {
         using StringFn = const GLubyte*(APIENTRY*)(GLenum);
         const auto glGetString = reinterpret_cast<StringFn>(SDL_GL_GetProcAddress("glGetString"));
         const GLubyte* name = glGetString ? glGetString(GL_RENDERER) : nullptr;
         const std::string_view renderer = name ? reinterpret_cast<const char*>(name) : "";
-        if (renderer.find("llvmpipe") != renderer.npos || renderer.find("softpipe") != renderer.npos) {
-            glReadPixels_ = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
-            glPixelStorei_ = reinterpret_cast<PixelStoreFn>(SDL_GL_GetProcAddress("glPixelStorei"));
-        }
+        software_ = renderer.find("llvmpipe") != renderer.npos || renderer.find("softpipe") != renderer.npos;
     }
     updateMapping(nullptr);
 }
@@ -138,6 +136,12 @@ int SdlRenderer::displayHeight() const {
 
 // ---- the batch
 
+SDL_FPoint SdlRenderer::PictureMap::at(double u, double w) const {
+    const double cu = u - u0, cv = w - v0;
+    const double s = (cu * dv2 - du2 * cv) / det, r = (du1 * cv - cu * dv1) / det;
+    return {float(px + s * dx1 + r * dx2), float(py + s * dy1 + r * dy2)};
+}
+
 void SdlRenderer::push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque) {
     SDL_BlendMode blend = blendFor(state.blend);
     if (blend == SDL_BLENDMODE_INVALID) return;
@@ -178,35 +182,60 @@ void SdlRenderer::addInk(const SDL_Vertex* v, std::size_t n) {
     if (!drawn.empty()) ink->add(drawn);
 }
 
+SdlRenderer::Ink::Ink(int w, int h)
+    : w_(w), h_(h), cols_((w + kCell - 1) / kCell), rows_((h + kCell - 1) / kCell),
+      cells_(std::size_t(std::max(0, cols_)) * std::max(0, rows_), 0) {}
+
 void SdlRenderer::Ink::add(Box b) {
-    const auto unionOf = [](const Box& a, const Box& c) {
-        return Box{std::min(a.x0, c.x0), std::min(a.y0, c.y0), std::max(a.x1, c.x1), std::max(a.y1, c.y1)};
-    };
-    const auto areaOf = [](const Box& a) { return long(a.x1 - a.x0) * (a.y1 - a.y0); };
-    // Boxes that meet become one; past the limit, the two whose union wastes least.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = boxes.begin(); it != boxes.end(); ++it)
-            if (it->x0 <= b.x1 && b.x0 <= it->x1 && it->y0 <= b.y1 && b.y0 <= it->y1) {
-                b = unionOf(b, *it);
-                boxes.erase(it);
-                merged = true;
-                break;
-            }
-    }
-    boxes.push_back(b);
-    if (boxes.size() <= kBoxes) return;
-    std::size_t bi = 0, bj = 1;
-    long waste = -1;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const long w = areaOf(unionOf(boxes[i], boxes[j])) - areaOf(boxes[i]) - areaOf(boxes[j]);
-            if (waste < 0 || w < waste) waste = w, bi = i, bj = j;
+    b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w_), std::min(b.y1, h_)};
+    if (b.empty()) return;
+    for (int r = b.y0 / kCell; r <= (b.y1 - 1) / kCell; ++r)
+        for (int c = b.x0 / kCell; c <= (b.x1 - 1) / kCell; ++c) {
+            std::uint8_t& cell = cells_[std::size_t(r) * cols_ + c];
+            inked_ += cell == 0;
+            cell = 1;
         }
-    const Box u = unionOf(boxes[bi], boxes[bj]);
-    boxes.erase(boxes.begin() + long(bj));
-    boxes.erase(boxes.begin() + long(bi));
-    add(u);
+}
+
+void SdlRenderer::Ink::whole() {
+    std::fill(cells_.begin(), cells_.end(), 1);
+    inked_ = cells_.size();
+}
+
+void SdlRenderer::Ink::clear() {
+    std::fill(cells_.begin(), cells_.end(), 0);
+    inked_ = 0;
+}
+
+std::vector<SdlRenderer::Box> SdlRenderer::Ink::rects() const {
+    // Each row's runs of inked cells; a run the row above ended with, cell for cell, grows down instead.
+    std::vector<Box> out;
+    std::vector<std::size_t> above, here;
+    for (int r = 0; r < rows_; ++r) {
+        here.clear();
+        const int y0 = r * kCell, y1 = std::min(h_, y0 + kCell);
+        std::size_t a = 0;
+        for (int c = 0; c < cols_;) {
+            if (!cells_[std::size_t(r) * cols_ + c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < cols_ && cells_[std::size_t(r) * cols_ + end]) ++end;
+            const int x0 = c * kCell, x1 = std::min(w_, end * kCell);
+            while (a < above.size() && out[above[a]].x0 < x0) ++a;
+            if (a < above.size() && out[above[a]].x0 == x0 && out[above[a]].x1 == x1) {
+                out[above[a]].y1 = y1;
+                here.push_back(above[a]);
+            } else {
+                out.push_back({x0, y0, x1, y1});
+                here.push_back(out.size() - 1);
+            }
+            c = end;
+        }
+        std::swap(above, here);
+    }
+    return out;
 }
 
 bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
@@ -251,40 +280,77 @@ bool SdlRenderer::fillAsClear(const SDL_Vertex* v, std::size_t n) {
     flush();
     SDL_SetRenderDrawColor(r_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
     SDL_RenderClear(r_);
-    if (Ink* ink = targetInk()) ink->whole(tw, th);
+    if (Ink* ink = targetInk()) ink->whole();
     return true;
 }
 
-bool SdlRenderer::drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n) {
+bool SdlRenderer::drawInkedParts(SDL_Texture* t, const PictureMap& m, const std::vector<Box>& rects, double ou,
+                                 double ov, int tw, int th, const SDL_Vertex* v, int n) {
+    // One upright rectangle of the picture under one map, in one colour.
+    if (n != 6) return false;
+    double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+    for (int i = 0; i < n; ++i) {
+        const double u = v[i].tex_coord.x * tw - ou, w = v[i].tex_coord.y * th - ov;
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, w), v1 = std::max(v1, w);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double u = v[i].tex_coord.x * tw - ou, w = v[i].tex_coord.y * th - ov;
+        const SDL_FPoint p = m.at(u, w);
+        const bool corner = (std::fabs(u - u0) < 1e-3 || std::fabs(u - u1) < 1e-3) &&
+                            (std::fabs(w - v0) < 1e-3 || std::fabs(w - v1) < 1e-3);
+        if (!corner || std::fabs(p.x - v[i].position.x) > 1e-2 || std::fabs(p.y - v[i].position.y) > 1e-2 ||
+            std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0)
+            return false;
+    }
+    // Each rectangle's part of it as a quad of its own: the same map, so the same texel lands on each pixel,
+    // and neighbours share their corners exactly, so no pixel is drawn twice.
+    std::vector<SDL_Vertex> parts;
+    for (const Box& b : rects) {
+        const double x0 = std::max<double>(b.x0, u0), y0 = std::max<double>(b.y0, v0);
+        const double x1 = std::min<double>(b.x1, u1), y1 = std::min<double>(b.y1, v1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const double us[4] = {x0, x1, x1, x0}, vs[4] = {y0, y0, y1, y1};
+        SDL_Vertex q[4];
+        for (int k = 0; k < 4; ++k)
+            q[k] = {m.at(us[k], vs[k]), v[0].color, {float((us[k] + ou) / tw), float((vs[k] + ov) / th)}};
+        for (int k : {0, 1, 2, 0, 2, 3}) parts.push_back(q[k]);
+    }
+    if (!parts.empty()) push(t, parts.data(), int(parts.size()));
+    return true;
+}
+
+bool SdlRenderer::drawWithinInk(SDL_Texture* t, const Ink& ink, double ou, double ov, const SDL_Vertex* v, int n) {
+    if (ink.full()) return false;
+    if (ink.empty()) return true;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    if (ink.boxes.size() == 1) {
-        const Box& b = ink.boxes[0];
-        if (b.x0 <= 0 && b.y0 <= 0 && b.x1 >= tw && b.y1 >= th) return false;
+    // Each triangle maps the picture's pixels to the target by an affine map.
+    std::vector<PictureMap> maps;
+    for (int i = 0; i + 2 < n; i += 3) {
+        PictureMap m{};
+        m.u0 = v[i].tex_coord.x * tw - ou, m.v0 = v[i].tex_coord.y * th - ov;
+        m.du1 = v[i + 1].tex_coord.x * tw - ou - m.u0, m.dv1 = v[i + 1].tex_coord.y * th - ov - m.v0;
+        m.du2 = v[i + 2].tex_coord.x * tw - ou - m.u0, m.dv2 = v[i + 2].tex_coord.y * th - ov - m.v0;
+        m.det = m.du1 * m.dv2 - m.du2 * m.dv1;
+        if (std::fabs(m.det) < 1e-9) return false;  // a texture squeezed to a line: drawn as it is
+        m.px = v[i].position.x, m.py = v[i].position.y;
+        m.dx1 = v[i + 1].position.x - m.px, m.dy1 = v[i + 1].position.y - m.py;
+        m.dx2 = v[i + 2].position.x - m.px, m.dy2 = v[i + 2].position.y - m.py;
+        maps.push_back(m);
     }
-    if (ink.empty()) return true;
+    const std::vector<Box> rects = ink.rects();
+    if (drawInkedParts(t, maps.front(), rects, ou, ov, tw, th, v, n)) return true;
     const std::optional<SDL_Rect> clip = targets_.empty() ? place_.clip : std::nullopt;
-    // Where each box's texels land: each triangle maps texels to the target by an affine map.
+    // Otherwise the whole chunk, drawn once under each rectangle's place on the target as the clip.
     std::vector<SDL_Rect> cuts;
-    for (const Box& box : ink.boxes) {
+    for (const Box& box : rects) {
         double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
-        for (int i = 0; i + 2 < n; i += 3) {
-            const double u0 = v[i].tex_coord.x * tw, v0 = v[i].tex_coord.y * th;
-            const double du1 = v[i + 1].tex_coord.x * tw - u0, dv1 = v[i + 1].tex_coord.y * th - v0;
-            const double du2 = v[i + 2].tex_coord.x * tw - u0, dv2 = v[i + 2].tex_coord.y * th - v0;
-            const double det = du1 * dv2 - du2 * dv1;
-            if (std::fabs(det) < 1e-9) return false;  // a texture squeezed to a line: drawn as it is
-            const double px = v[i].position.x, py = v[i].position.y;
-            const double dx1 = v[i + 1].position.x - px, dy1 = v[i + 1].position.y - py;
-            const double dx2 = v[i + 2].position.x - px, dy2 = v[i + 2].position.y - py;
+        for (const PictureMap& m : maps)
             for (int corner = 0; corner < 4; ++corner) {
-                const double cu = ((corner & 1) ? box.x1 : box.x0) - u0, cv = ((corner & 2) ? box.y1 : box.y0) - v0;
-                const double s = (cu * dv2 - du2 * cv) / det, r = (du1 * cv - cu * dv1) / det;
-                const double x = px + s * dx1 + r * dx2, y = py + s * dy1 + r * dy2;
-                bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y), by1 = std::max(by1, y);
+                const SDL_FPoint p = m.at((corner & 1) ? box.x1 : box.x0, (corner & 2) ? box.y1 : box.y0);
+                bx0 = std::min(bx0, double(p.x)), bx1 = std::max(bx1, double(p.x));
+                by0 = std::min(by0, double(p.y)), by1 = std::max(by1, double(p.y));
             }
-        }
         // Two pixels of margin: a filtered edge texel reaches one pixel out.
         SDL_Rect cut{int(std::floor(bx0)) - 2, int(std::floor(by0)) - 2, 0, 0};
         cut.w = int(std::ceil(bx1)) + 2 - cut.x;
@@ -406,9 +472,9 @@ void SdlRenderer::beginFrame(World& w) {
     }
     updateMapping(&w);
     // On a software renderer a screen shown whole at its own size in the window is drawn there directly:
-    // copying it over costs a full-screen textured pass a frame, keeping its picture only a read of its pixels.
+    // copying it over costs a full-screen textured pass a frame. A frame to be kept for screen_save is not.
     const PointerMapping& m = mapping_;
-    direct_ = glReadPixels_ && glPixelStorei_ && state.automaticDraw && m.boxX == 0 && m.boxY == 0 &&
+    direct_ = software_ && !keepScreen_ && state.automaticDraw && m.boxX == 0 && m.boxY == 0 &&
               m.boxW == screen_.w && m.boxH == screen_.h && m.windowW == screen_.w && m.windowH == screen_.h;
     gui_ = false;
     place_ = {roomTarget(), Affine{}, {0, 0, double(screen_.w), double(screen_.h)}, std::nullopt, true};
@@ -450,10 +516,7 @@ void SdlRenderer::composeWindow() {
     SDL_RenderSetClipRect(r_, nullptr);
     composed_ = true;
     pictureInWindow_ = direct_;
-    if (direct_) {
-        keepRoomPicture();
-        if (state.automaticDraw) return;
-    }
+    if (direct_ && state.automaticDraw) return;
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     if (state.automaticDraw && screenTex_ && !direct_) {
@@ -463,19 +526,6 @@ void SdlRenderer::composeWindow() {
         SDL_SetTextureScaleMode(screenTex_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopy(r_, screenTex_, nullptr, &box);
     }
-}
-
-void SdlRenderer::keepRoomPicture() {
-    // Straight from the window into the kept buffer, bottom row first, four bytes a pixel (blue, green, red,
-    // alpha), turned into RGB only when asked for: SDL's own read takes a buffer of a screen's size from the
-    // heap and turns the rows over every time.
-    const int w = screen_.w, h = screen_.h;
-    roomPicture_.resize(std::size_t(w) * h * 4);
-    SDL_RenderFlush(r_);
-    glPixelStorei_(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei_(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels_(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, roomPicture_.data());
-    roomPictureSize_ = screen_;
 }
 
 void SdlRenderer::beginGui(World&) {
@@ -579,7 +629,7 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
         if (std::all_of(out, out + chunk, [](const SDL_Vertex& o) { return (o.color.r | o.color.g | o.color.b | o.color.a) == 0; }))
             continue;
         if (!t && fillAsClear(out, chunk)) continue;
-        if (ink && drawWithinInk(t, *ink, out, int(chunk))) continue;
+        if (ink && drawWithinInk(t, *ink, ou, ov, out, int(chunk))) continue;
         push(t, out, int(chunk), opaque);
     }
 }
@@ -656,6 +706,55 @@ void SdlRenderer::setProjection(double x, double y, double w, double h, double a
     m_ = rect_transform(x, y, w, h, angle, viewport_.x, viewport_.y, viewport_.w, viewport_.h);
 }
 
+void SdlRenderer::tileArea(const TileArea& t, double x0, double y0, double x1, double y1) {
+    SpriteTex* st = canDraw() && !state.fog ? sprite(t.sprite.index) : nullptr;
+    const TileBlock* b = st && st->tex ? tileBlock(*st, t.sprite.index, t.frame) : nullptr;
+    if (!b) return Renderer::tileArea(t, x0, y0, x1, y1);
+    const double firstX = t.x + std::floor((x0 - t.x) / b->w) * b->w, firstY = t.y + std::floor((y0 - t.y) / b->h) * b->h;
+    for (double by = firstY; by < y1; by += b->h)
+        for (double bx = firstX; bx < x1; bx += b->w) {
+            // The whole block, or as much as is left of the area.
+            const double w = std::min<double>(b->w, t.x + t.w - bx), h = std::min<double>(b->h, t.y + t.h - by);
+            const double xs[4] = {bx, bx + w, bx + w, bx}, ys[4] = {by, by, by + h, by + h};
+            SDL_Vertex q[4];
+            for (int k = 0; k < 4; ++k) {
+                double sx, sy;
+                m_.apply(xs[k], ys[k], sx, sy);
+                q[k] = {{float(sx), float(sy)}, {255, 255, 255, 255},
+                        {float((xs[k] - bx) / b->w), float((ys[k] - by) / b->h)}};
+            }
+            const SDL_Vertex v[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+            push(b->tex, v, 6, b->opaque);
+        }
+}
+
+const SdlRenderer::TileBlock* SdlRenderer::tileBlock(SpriteTex& st, int index, int frame) {
+    if (auto it = st.blocks.find(frame); it != st.blocks.end()) return &it->second;
+    const SpriteInfo* info = assets().sprite(SpriteId{index});
+    const int fw = st.cellW - 2 * st.border, fh = st.cellH - 2 * st.border;
+    if (!info || frame < 0 || frame >= info->frames || fw <= 0 || fh <= 0) return nullptr;
+    constexpr int kBlock = 256;
+    const int nx = (kBlock + fw - 1) / fw, ny = (kBlock + fh - 1) / fh;
+    if (nx * fw > maxTexture_ || ny * fh > maxTexture_) return nullptr;
+    flush();
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, nx * fw, ny * fh);
+    if (!t) return nullptr;
+    SDL_SetRenderTarget(r_, t);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeNearest);
+    const SDL_Rect src{(frame % st.cols) * st.cellW + st.border, (frame / st.cols) * st.cellH + st.border, fw, fh};
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const SDL_Rect dst{i * fw, j * fh, fw, fh};
+            SDL_RenderCopy(r_, st.tex, &src, &dst);
+        }
+    targetChanged();
+    return &(st.blocks[frame] = {t, nx * fw, ny * fh, st.isOpaque(frame)});
+}
+
 Rect SdlRenderer::visibleArea() const {
     const Affine inv = m_.inverse();
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -681,8 +780,8 @@ void SdlRenderer::clear(int colour, double alpha) {
     if (Ink* ink = targetInk()) {
         const bool clear = std::lround(a * 255) == 0 && std::lround((colour & 0xFF) * a) == 0 &&
                            std::lround(((colour >> 8) & 0xFF) * a) == 0 && std::lround(((colour >> 16) & 0xFF) * a) == 0;
-        if (clear) *ink = Ink{};
-        else ink->whole(surfaceWidth(targets_.back()), surfaceHeight(targets_.back()));
+        if (clear) ink->clear();
+        else ink->whole();
     }
 }
 
@@ -705,7 +804,7 @@ bool SdlRenderer::makeSurface(int id, int w, int h) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     surfaceTex_[id] = t;
-    ink_[id] = Ink{};
+    ink_[id] = Ink(w, h);
     surfaces_[id] = {w, h};  // so that restoring the target below sees it
     targetChanged();
     return true;
@@ -738,6 +837,7 @@ void SdlRenderer::dropSpares() {
 
 void SdlRenderer::targetsReset() {
     flush();
+    for (SpriteTex& st : sprites_) dropBlocks(st);
     loseSurfaces();
     dropSpares();
 }
@@ -754,9 +854,15 @@ void SdlRenderer::deviceReset() {
 
 // ---- sprites
 
+void SdlRenderer::dropBlocks(SpriteTex& st) {
+    for (auto& [frame, b] : st.blocks) SDL_DestroyTexture(b.tex);
+    st.blocks.clear();
+}
+
 void SdlRenderer::dropTextures(SpriteTex& st) {
-    if (!st.tex && !st.silhouette) return;
+    if (!st.tex && !st.silhouette && st.blocks.empty()) return;
     flush();  // the batch may hold them
+    dropBlocks(st);
     if (st.tex && !released(st.tex)) SDL_DestroyTexture(st.tex);
     if (st.silhouette) SDL_DestroyTexture(st.silhouette);
     st.tex = st.silhouette = nullptr;
@@ -1074,7 +1180,8 @@ void SdlRenderer::takeBack(int surface) {
     SpriteTex& st = sprites_.at(std::size_t(lent_.at(surface)));
     lent_.erase(surface);
     st.tex = nullptr;  // the surface's again
-    copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)});
+    std::optional<Ink> ink = std::move(st.ink);
+    if (copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)})) st.ink = std::move(ink);
 }
 
 // A picture made from a surface, passed by a room that did not draw it, is read back and kept packed like a
@@ -1089,8 +1196,6 @@ bool SdlRenderer::packPicture(SpriteTex& st) {
     if (packed.empty()) return false;
     sheet = {};
     std::optional<Ink> ink = std::move(st.ink);
-    if (ink)
-        for (Box& box : ink->boxes) box = {box.x0 + 1 - b, box.y0 + 1 - b, box.x1 + 1 - b, box.y1 + 1 - b};
     keepSheet(st, std::move(packed), w, h);
     st.ink = std::move(ink);
     return true;
@@ -1134,7 +1239,6 @@ bool SdlRenderer::spriteFromFile(SpriteId s, const std::filesystem::path& file) 
 
 void SdlRenderer::spriteDeleted(SpriteId s) {
     if (s.index < 0 || s.index >= int(sprites_.size())) return;
-    flush();
     SpriteTex& st = sprites_[s.index];
     dropTextures(st);
     st = SpriteTex{};
@@ -1154,6 +1258,7 @@ SdlRenderer::Held SdlRenderer::held() const {
         if (!s.tex) continue;
         ++h.textured;
         h.spriteTextures += std::size_t(s.texW) * s.texH * 4 * (s.silhouette ? 2 : 1);
+        for (const auto& [frame, b] : s.blocks) h.spriteTextures += std::size_t(b.w) * b.h * 4;
     }
     for (const auto& [key, t] : text_) h.textTextures += std::size_t(t.w) * t.h * 4;
     h.texts = int(text_.size());
@@ -1165,17 +1270,11 @@ SdlRenderer::Held SdlRenderer::held() const {
 
 std::vector<std::uint8_t> SdlRenderer::screenPixels(int& w, int& h) {
     if (pictureInWindow_) {
-        if (roomPicture_.empty()) return Renderer::screenPixels(w, h);
-        w = roomPictureSize_.w;
-        h = roomPictureSize_.h;
-        std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* s = &roomPicture_[std::size_t(h - 1 - y) * w * 4];
-            std::uint8_t* d = &rgb[std::size_t(y) * w * 3];
-            for (int x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
-        }
-        return rgb;
+        log_warning("screen_save: the frame went straight to the window and was not kept (screen_keep first)");
+        w = h = 0;
+        return {};
     }
+    keepScreen_ = false;
     if (!screenTex_) return Renderer::screenPixels(w, h);
     w = screenTexSize_.w;
     h = screenTexSize_.h;

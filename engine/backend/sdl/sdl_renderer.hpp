@@ -53,6 +53,7 @@ public:
     void textLine(FontId font, std::string_view line, const Vertex* quad) override;
     void setProjection(double x, double y, double w, double h, double angle) override;
     Rect visibleArea() const override;
+    void tileArea(const TileArea& t, double x0, double y0, double x1, double y1) override;
     void clear(int colour, double alpha) override;
 
     bool spriteFromSurface(SpriteId sprite, int surface, int x, int y, int w, int h) override;
@@ -98,15 +99,32 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
-    // The pixels a surface may hold that are not clear, in its own pixels: drawing a surface leaves alone
-    // what lies outside them (a clear texel changes nothing in any blend mode), so its draw is cut to them.
-    // A few boxes rather than one: lines of text far apart leave the space between them out.
+    // The pixels a surface may hold that are not clear, in its own pixels, kept as a grid of cells: drawing a
+    // surface leaves alone what lies outside them (a clear texel changes nothing in any blend mode), so its
+    // draw is cut to them. Blood spread over a floor leaves most of it out.
     struct Ink {
-        static constexpr std::size_t kBoxes = 8;
-        std::vector<Box> boxes;
-        bool empty() const { return boxes.empty(); }
+        static constexpr int kCell = 32;
+        Ink() = default;
+        Ink(int w, int h);
+        bool empty() const { return inked_ == 0; }
+        bool full() const { return inked_ == cells_.size(); }
         void add(Box b);
-        void whole(int w, int h) { boxes.assign(1, Box{0, 0, w, h}); }
+        void whole();
+        void clear();
+        // The inked cells as few rectangles that do not overlap, cut to the picture.
+        std::vector<Box> rects() const;
+
+    private:
+        int w_ = 0, h_ = 0, cols_ = 0, rows_ = 0;
+        std::vector<std::uint8_t> cells_;
+        std::size_t inked_ = 0;
+    };
+    // A tile's frame repeated into a block some hundreds of pixels a side: a floor is drawn a block at a time,
+    // a few quads for the screen where its tiles would be hundreds, whose edges a software renderer pays for.
+    struct TileBlock {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
     };
     struct SpriteTex {
         std::string name;  // the table entry it was made for
@@ -118,7 +136,8 @@ private:
         int border = 1;  // round each frame in its cell: none in a surface's own texture
         std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
         bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
-        std::optional<Ink> ink;  // for a picture made from a whole surface: the surface's, in its texels
+        std::optional<Ink> ink;  // for a picture made from a whole surface: the surface's, in its pixels
+        std::unordered_map<int, TileBlock> blocks;  // by frame, made from the texture and gone with it
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -142,9 +161,19 @@ private:
     void addInk(const SDL_Vertex* v, std::size_t n);
     // Draws an opaque, untextured rectangle that covers the whole target as a clear; false when it is not one.
     bool fillAsClear(const SDL_Vertex* v, std::size_t n);
-    // Draws the chunk with the clip cut to the ink of the surface drawn (or the one a sprite shares), or not
-    // at all when none of it is inked; false when the chunk needs no cut (the ink covers it).
-    bool drawWithinInk(SDL_Texture* t, const Ink& ink, const SDL_Vertex* v, int n);
+    // Draws the chunk cut to the ink of the surface drawn (or the one a sprite shares), or not at all when
+    // none of it is inked; false when the chunk needs no cut (the ink covers it). (ou, ov) is where the
+    // picture starts in its texture.
+    bool drawWithinInk(SDL_Texture* t, const Ink& ink, double ou, double ov, const SDL_Vertex* v, int n);
+    // A triangle's map from its picture's pixels to the target.
+    struct PictureMap {
+        double u0, v0, du1, dv1, du2, dv2, det, px, py, dx1, dy1, dx2, dy2;
+        SDL_FPoint at(double u, double v) const;
+    };
+    // A chunk that is one upright rectangle of the picture, drawn as the parts of it under the rectangles;
+    // false when the chunk is not one.
+    bool drawInkedParts(SDL_Texture* t, const PictureMap& m, const std::vector<Box>& rects, double ou, double ov,
+                        int tw, int th, const SDL_Vertex* v, int n);
     bool canDraw() const { return !targets_.empty() || place_.open; }
     // The sprite with its texture made, or nothing when there is no such sprite.
     SpriteTex* sprite(int index);
@@ -168,10 +197,10 @@ private:
     void dropOldestText();
     SDL_Texture* silhouette(SpriteTex& st);
     void composeWindow();
+    const TileBlock* tileBlock(SpriteTex& st, int index, int frame);
+    void dropBlocks(SpriteTex& st);
     // Where the room is drawn: the screen texture, or the window itself when the screen fills it 1:1.
     SDL_Texture* roomTarget() const { return direct_ ? nullptr : screenTex_; }
-    // Keeps the room as drawn straight into the window, before the GUI layer goes over it.
-    void keepRoomPicture();
     void updateMapping(World* w);
     void dropCaches();
     // A surface freed and one of the same size made in the same frame (a room change remaking its layers)
@@ -206,14 +235,8 @@ private:
     bool composed_ = false;
     bool direct_ = false;  // this frame's room goes straight into the window
     bool gui_ = false;     // the GUI layer is being drawn
-    bool pictureInWindow_ = false;           // the room last shown was drawn straight into the window
-    std::vector<std::uint8_t> roomPicture_;  // ... and read from it, as it was before the GUI layer
-    ScreenSize roomPictureSize_;
-    // The window read without SDL in between, on a software OpenGL renderer only (none elsewhere).
-    using ReadPixelsFn = void(SDLCALL*)(int, int, int, int, unsigned, unsigned, void*);
-    using PixelStoreFn = void(SDLCALL*)(unsigned, int);
-    ReadPixelsFn glReadPixels_ = nullptr;
-    PixelStoreFn glPixelStorei_ = nullptr;
+    bool pictureInWindow_ = false;  // the room last shown was drawn straight into the window
+    bool software_ = false;         // the renderer draws on this processor
     bool windowWanted_ = false;
     std::vector<std::uint8_t> windowPicture_;
     int windowW_ = 0, windowH_ = 0;
