@@ -159,5 +159,33 @@ TEST(SpriteSheet, PacksFramesInRowsPremultipliedAndRefusesWhatCannotFit) {
     EXPECT_TRUE(unpack_sheet(damaged).empty());
 }
 
+// A picture read back at run time packs as runs of clear pixels and the pixels between them: clear or inked
+// from end to end, inked at either end, and every other pixel; damaged bytes unpack to nothing.
+TEST(SpriteSheet, APictureInRunsUnpacksToItsPixels) {
+    const int w = 5, h = 3, n = (w + 2) * (h + 2);
+    const auto picture = [&](auto inked) {
+        std::vector<std::uint8_t> px(std::size_t(n) * 4, 0);
+        for (int i = 0; i < n; ++i)
+            if (inked(i)) px[std::size_t(i) * 4] = std::uint8_t(i + 1), px[std::size_t(i) * 4 + 3] = 255;
+        return px;
+    };
+    const std::vector<std::vector<std::uint8_t>> pictures = {
+        picture([](int) { return false; }),         picture([](int) { return true; }),
+        picture([](int i) { return i == 0; }),      picture([&](int i) { return i == n - 1; }),
+        picture([](int i) { return i % 2 == 1; }),  picture([](int i) { return i > 3 && i < 20; }),
+    };
+    for (const auto& px : pictures) {
+        const PackedSheet p = pack_frame(px, w, h);
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(unpack_sheet(p), px);
+        PackedSheet damaged = p;
+        damaged.bytes.resize(damaged.bytes.size() - 2);
+        EXPECT_TRUE(unpack_sheet(damaged).empty());
+        damaged = p;
+        damaged.bytes[0] ^= 0x40;  // the runs' length
+        EXPECT_TRUE(unpack_sheet(damaged).empty());
+    }
+}
+
 }  // namespace
 }  // namespace vm

@@ -733,7 +733,7 @@ const SdlRenderer::TileBlock* SdlRenderer::tileBlock(SpriteTex& st, int index, i
     const SpriteInfo* info = assets().sprite(SpriteId{index});
     const int fw = st.cellW - 2 * st.border, fh = st.cellH - 2 * st.border;
     if (!info || frame < 0 || frame >= info->frames || fw <= 0 || fh <= 0) return nullptr;
-    constexpr int kBlock = 256;
+    constexpr int kBlock = 128;
     const int nx = (kBlock + fw - 1) / fw, ny = (kBlock + fh - 1) / fh;
     if (nx * fw > maxTexture_ || ny * fh > maxTexture_) return nullptr;
     flush();

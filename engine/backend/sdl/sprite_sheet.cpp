@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sprite_sheet.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -19,6 +20,69 @@ std::string deflated(const std::vector<std::uint8_t>& px) {
     out.resize(size);
     out.shrink_to_fit();
     return out;
+}
+
+bool inflated(const char* in, std::size_t n, std::uint8_t* out, std::size_t size) {
+    uLongf got = uLongf(size);
+    return n > 0 && uncompress(out, &got, reinterpret_cast<const Bytef*>(in), uLong(n)) == Z_OK && got == size;
+}
+
+// A run is the count of clear pixels, the count of pixels kept after them, and those pixels; the runs are
+// deflated after the count of their bytes.
+void putCount(std::vector<std::uint8_t>& out, std::uint32_t n) {
+    const std::size_t at = out.size();
+    out.resize(at + 4);
+    std::memcpy(&out[at], &n, 4);
+}
+
+std::string packRuns(const std::vector<std::uint8_t>& px) {
+    std::vector<std::uint8_t> runs;
+    const std::size_t n = px.size() / 4;
+    const auto clear = [&](std::size_t i) {
+        std::uint32_t v;
+        std::memcpy(&v, &px[i * 4], 4);
+        return v == 0;
+    };
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j < n && clear(j)) ++j;
+        std::size_t k = j;
+        while (k < n && !clear(k)) ++k;
+        putCount(runs, std::uint32_t(j - i));
+        putCount(runs, std::uint32_t(k - j));
+        runs.insert(runs.end(), px.begin() + long(j * 4), px.begin() + long(k * 4));
+        i = k;
+    }
+    std::string out(8, '\0');
+    const std::uint64_t size = runs.size();
+    std::memcpy(out.data(), &size, 8);
+    const std::string packed = deflated(runs);
+    if (packed.empty()) return {};
+    return out + packed;
+}
+
+bool unpackRuns(const std::string& bytes, std::vector<std::uint8_t>& px) {
+    std::uint64_t size = 0;
+    if (bytes.size() < 8) return false;
+    std::memcpy(&size, bytes.data(), 8);
+    if (size > px.size() * 2 + 16) return false;  // more than every pixel in runs of one: damaged
+    std::vector<std::uint8_t> runs(size);
+    if (!inflated(bytes.data() + 8, bytes.size() - 8, runs.data(), runs.size())) return false;
+    std::size_t at = 0, pixel = 0;
+    const std::size_t n = px.size() / 4;
+    while (at < runs.size()) {
+        std::uint32_t skip, keep;
+        if (runs.size() - at < 8) return false;
+        std::memcpy(&skip, &runs[at], 4);
+        std::memcpy(&keep, &runs[at + 4], 4);
+        at += 8;
+        if (skip > n - pixel || keep > n - pixel - skip || runs.size() - at < std::size_t(keep) * 4) return false;
+        pixel += skip;
+        std::memcpy(&px[pixel * 4], &runs[at], std::size_t(keep) * 4);
+        pixel += keep;
+        at += std::size_t(keep) * 4;
+    }
+    return pixel == n;
 }
 
 }  // namespace
@@ -56,7 +120,8 @@ PackedSheet pack_frame(const std::vector<std::uint8_t>& sheet, int w, int h) {
     if (w <= 0 || h <= 0 || sheet.size() != std::size_t(w + 2) * (h + 2) * 4) return p;
     p.cellW = p.texW = w + 2;
     p.cellH = p.texH = h + 2;
-    p.bytes = deflated(sheet);
+    p.bytes = packRuns(sheet);
+    p.runs = true;
     return p;
 }
 
@@ -74,10 +139,7 @@ std::size_t packed_bound(int frames, int w, int h) {
 
 std::vector<std::uint8_t> unpack_sheet(const PackedSheet& p) {
     std::vector<std::uint8_t> sheet(std::size_t(p.texW) * p.texH * 4);
-    uLongf size = uLongf(sheet.size());
-    if (p.bytes.empty() ||
-        uncompress(sheet.data(), &size, reinterpret_cast<const Bytef*>(p.bytes.data()), uLong(p.bytes.size())) != Z_OK ||
-        size != sheet.size())
+    if (!(p.runs ? unpackRuns(p.bytes, sheet) : inflated(p.bytes.data(), p.bytes.size(), sheet.data(), sheet.size())))
         return {};
     return sheet;
 }

@@ -14,13 +14,17 @@ namespace vm {
 struct PackedSheet {
     int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
     std::string bytes;  // zlib; empty: no frames, or too big for one texture
+    // The bytes hold the runs of clear pixels left out and the rest between them, not every pixel: a
+    // picture of a floor read back at run time is mostly clear, and packs and unpacks a few times faster.
+    bool runs = false;
     bool empty() const { return bytes.empty(); }
 };
 
 // Lays the frames out in rows of at most maxSide pixels. Empty when there are no frames or they do not fit
 // in maxSide by maxSide.
 PackedSheet pack_sheet(const std::vector<Image>& frames, int maxSide);
-// One frame of w by h already laid out as pack_sheet lays out one: premultiplied, in a clear border.
+// One frame of w by h already laid out as pack_sheet lays out one: premultiplied, in a clear border; packed
+// in runs.
 PackedSheet pack_frame(const std::vector<std::uint8_t>& sheet, int w, int h);
 // Whether the sheet lays out frames of w by h as pack_sheet does, within maxSide: one read from a file must,
 // to be drawn.
