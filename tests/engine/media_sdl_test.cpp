@@ -561,7 +561,7 @@ tiles 9000 sprMediaGrate 210 57 90 41
 at 0 0 objMediaScene
 )"));
     View& v = world_->views()[0];
-    v.x = 200.3, v.y = 2.6;  // the floor's second block and its cut edge in sight
+    v.x = 200.3, v.y = 2.6;  // two of the floor's blocks and its cut edge in sight
     world_->step();
     const test::Shot blocks = shoot();
     // The same areas tile by tile, as a renderer without blocks draws them.

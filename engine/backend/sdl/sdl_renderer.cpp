@@ -710,7 +710,8 @@ void SdlRenderer::tileArea(const TileArea& t, double x0, double y0, double x1, d
     SpriteTex* st = canDraw() && !state.fog ? sprite(t.sprite.index) : nullptr;
     const TileBlock* b = st && st->tex ? tileBlock(*st, t.sprite.index, t.frame) : nullptr;
     if (!b) return Renderer::tileArea(t, x0, y0, x1, y1);
-    const double firstX = t.x + std::floor((x0 - t.x) / b->w) * b->w, firstY = t.y + std::floor((y0 - t.y) / b->h) * b->h;
+    const double firstX = t.x + std::floor((x0 - t.x) / b->w) * b->w;
+    const double firstY = t.y + std::floor((y0 - t.y) / b->h) * b->h;
     for (double by = firstY; by < y1; by += b->h)
         for (double bx = firstX; bx < x1; bx += b->w) {
             // The whole block, or as much as is left of the area.
@@ -1181,7 +1182,8 @@ void SdlRenderer::takeBack(int surface) {
     lent_.erase(surface);
     st.tex = nullptr;  // the surface's again
     std::optional<Ink> ink = std::move(st.ink);
-    if (copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)})) st.ink = std::move(ink);
+    if (copyInto(st, surfaceTex_.at(surface), {0, 0, surfaceWidth(surface), surfaceHeight(surface)}))
+        st.ink = std::move(ink);
 }
 
 // A picture made from a surface, passed by a room that did not draw it, is read back and kept packed like a
