@@ -1,4 +1,5 @@
 // Painting sprites from their looks.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST(SpriteSheet, PacksFramesInRowsPremultipliedAndRefusesWhatCannotFit) {
     EXPECT_EQ(p.cols, 2);
     EXPECT_EQ(p.texW, 12);
     EXPECT_EQ(p.texH, 8);
-    const std::vector<std::uint8_t> px = unpack_sheet(p);
+    const SheetPixels px = unpack_sheet(p);
     ASSERT_EQ(px.size(), std::size_t(12 * 8 * 4));
     auto at = [&](int x, int y) { return &px[(std::size_t(y) * 12 + x) * 4]; };
     EXPECT_EQ(at(0, 0)[3], 0);                    // the border
@@ -177,7 +178,7 @@ TEST(SpriteSheet, APictureInRunsUnpacksToItsPixels) {
     for (const auto& px : pictures) {
         const PackedSheet p = pack_frame(px, w, h);
         ASSERT_FALSE(p.empty());
-        EXPECT_EQ(unpack_sheet(p), px);
+        EXPECT_TRUE(std::ranges::equal(unpack_sheet(p), px));
         PackedSheet damaged = p;
         damaged.bytes.resize(damaged.bytes.size() - 2);
         EXPECT_TRUE(unpack_sheet(damaged).empty());

@@ -893,7 +893,7 @@ void SdlRenderer::packSprite(SpriteTex& st, const std::vector<Image>& frames) {
 
 void SdlRenderer::makeTexture(SpriteTex& st) {
     if (st.tex || st.sheet.empty()) return;
-    std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
+    SheetPixels px = unpack_sheet(st.sheet);
     if (px.empty()) return;
     const int rows = st.texH / st.cellH, w = st.cellW - 2, h = st.cellH - 2;
     const auto at = [&](int x, int y) { return &px[(std::size_t(y) * st.texW + x) * 4]; };
@@ -926,7 +926,7 @@ void SdlRenderer::makeTexture(SpriteTex& st) {
 
 SDL_Texture* SdlRenderer::silhouette(SpriteTex& st) {
     if (st.silhouette) return st.silhouette;
-    std::vector<std::uint8_t> px = unpack_sheet(st.sheet);
+    SheetPixels px = unpack_sheet(st.sheet);
     if (px.empty()) return st.tex;
     for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3];
     st.silhouette = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, st.texW, st.texH);

@@ -61,12 +61,12 @@ std::string packRuns(const std::vector<std::uint8_t>& px) {
     return out + packed;
 }
 
-bool unpackRuns(const std::string& bytes, std::vector<std::uint8_t>& px) {
+bool unpackRuns(const std::string& bytes, SheetPixels& px) {
     std::uint64_t size = 0;
     if (bytes.size() < 8) return false;
     std::memcpy(&size, bytes.data(), 8);
     if (size > px.size() * 2 + 16) return false;  // more than every pixel in runs of one: damaged
-    std::vector<std::uint8_t> runs(size);
+    SheetPixels runs(size);
     if (!inflated(bytes.data() + 8, bytes.size() - 8, runs.data(), runs.size())) return false;
     std::size_t at = 0, pixel = 0;
     const std::size_t n = px.size() / 4;
@@ -137,8 +137,8 @@ std::size_t packed_bound(int frames, int w, int h) {
     return compressBound(uLong(cells * (std::max(0, w) + 2) * (std::max(0, h) + 2) * 4));
 }
 
-std::vector<std::uint8_t> unpack_sheet(const PackedSheet& p) {
-    std::vector<std::uint8_t> sheet(std::size_t(p.texW) * p.texH * 4);
+SheetPixels unpack_sheet(const PackedSheet& p) {
+    SheetPixels sheet(std::size_t(p.texW) * p.texH * 4);
     if (!(p.runs ? unpackRuns(p.bytes, sheet) : inflated(p.bytes.data(), p.bytes.size(), sheet.data(), sheet.size())))
         return {};
     return sheet;

@@ -4,12 +4,38 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/sprite_paint.hpp"
 
 namespace vm {
+
+// Memory that starts clear without being written: the pages of a large sheet stay the system's zeroed ones
+// until something is put in them, and a floor's picture, mostly clear, is unpacked without touching most.
+template <class T>
+struct ClearAllocator {
+    using value_type = T;
+    ClearAllocator() = default;
+    template <class U>
+    ClearAllocator(const ClearAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) {}  // clear already
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    bool operator==(const ClearAllocator&) const = default;
+};
+using SheetPixels = std::vector<std::uint8_t, ClearAllocator<std::uint8_t>>;
 
 struct PackedSheet {
     int texW = 0, texH = 0, cols = 1, cellW = 1, cellH = 1;
@@ -32,6 +58,6 @@ bool sheet_fits(const PackedSheet& sheet, int frames, int w, int h, int maxSide)
 // The most bytes the sheet of frames of w by h can pack to, in any layout.
 std::size_t packed_bound(int frames, int w, int h);
 // The sheet's RGBA pixels, texW by texH; empty if the bytes are damaged.
-std::vector<std::uint8_t> unpack_sheet(const PackedSheet& sheet);
+SheetPixels unpack_sheet(const PackedSheet& sheet);
 
 }  // namespace vm
