@@ -51,6 +51,35 @@ Affine rect_transform(double x, double y, double w, double h, double angle, doub
     return m;
 }
 
+std::vector<CellRect> set_cells_as_rects(const std::vector<std::uint8_t>& cells, std::size_t cols) {
+    std::vector<CellRect> out;
+    if (cols == 0) return out;
+    std::vector<std::size_t> above, here;  // the runs of the row before and this one, left to right
+    for (std::size_t r = 0, rows = cells.size() / cols; r < rows; ++r) {
+        here.clear();
+        std::size_t a = 0;
+        for (std::size_t c = 0; c < cols;) {
+            if (!cells[r * cols + c]) {
+                ++c;
+                continue;
+            }
+            std::size_t end = c;
+            while (end < cols && cells[r * cols + end]) ++end;
+            while (a < above.size() && out[above[a]].x0 < c) ++a;
+            if (a < above.size() && out[above[a]].x0 == c && out[above[a]].x1 == end) {
+                out[above[a]].y1 = r + 1;
+                here.push_back(above[a]);
+            } else {
+                out.push_back({c, r, end, r + 1});
+                here.push_back(out.size() - 1);
+            }
+            c = end;
+        }
+        std::swap(above, here);
+    }
+    return out;
+}
+
 ScreenSize screen_size_of(World& w) {
     if (w.views_enabled()) {
         double right = 0, bottom = 0;

@@ -58,6 +58,14 @@ struct Rect {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
+// Columns [x0, x1) of rows [y0, y1) of a grid.
+struct CellRect {
+    std::size_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The set cells of a grid (rows of `cols`, one byte a cell) as few rectangles that do not overlap: each row's
+// runs of set cells, where a run the row above ended with, column for column, grows down instead.
+std::vector<CellRect> set_cells_as_rects(const std::vector<std::uint8_t>& cells, std::size_t cols);
+
 // The size of the screen the room is drawn to: the union of the visible views' ports, or the room.
 struct ScreenSize {
     int w = 640, h = 480;

@@ -411,41 +411,13 @@ std::vector<Rect> World::uncovered_by_tiles(const Rect& area, double depth) cons
     const auto at = [](const std::vector<double>& e, double v) {
         return std::size_t(std::lower_bound(e.begin(), e.end(), v) - e.begin());
     };
-    std::vector<char> covered(nx * ny, 0);
+    std::vector<std::uint8_t> open(nx * ny, 1);
     for (const Rect& c : covers)
         for (std::size_t j = at(ys, c.y), j1 = at(ys, c.y + c.h); j < j1; ++j)
-            for (std::size_t i = at(xs, c.x), i1 = at(xs, c.x + c.w); i < i1; ++i) covered[j * nx + i] = 1;
-    // Each band's runs of open cells, joined with the run of the same columns right above.
-    struct Run {
-        std::size_t from, to, band;  // columns [from, to), from that band down to the current one
-    };
+            for (std::size_t i = at(xs, c.x), i1 = at(xs, c.x + c.w); i < i1; ++i) open[j * nx + i] = 0;
     std::vector<Rect> out;
-    std::vector<Run> open, still;
-    const auto close = [&](const Run& r, std::size_t endBand) {
-        out.push_back({xs[r.from], ys[r.band], xs[r.to] - xs[r.from], ys[endBand] - ys[r.band]});
-    };
-    for (std::size_t j = 0; j < ny; ++j) {
-        still.clear();
-        for (std::size_t i = 0; i < nx;) {
-            if (covered[j * nx + i]) {
-                ++i;
-                continue;
-            }
-            std::size_t k = i;
-            while (k < nx && !covered[j * nx + k]) ++k;
-            const auto above = std::find_if(open.begin(), open.end(), [&](const Run& o) { return o.from == i && o.to == k; });
-            if (above != open.end()) {
-                still.push_back(*above);
-                open.erase(above);
-            } else {
-                still.push_back({i, k, j});
-            }
-            i = k;
-        }
-        for (const Run& r : open) close(r, j);
-        open.swap(still);
-    }
-    for (const Run& r : open) close(r, ny);
+    for (const CellRect& c : set_cells_as_rects(open, nx))
+        out.push_back({xs[c.x0], ys[c.y0], xs[c.x1] - xs[c.x0], ys[c.y1] - ys[c.y0]});
     return out;
 }
 

@@ -208,33 +208,10 @@ void SdlRenderer::Ink::clear() {
 }
 
 std::vector<SdlRenderer::Box> SdlRenderer::Ink::rects() const {
-    // Each row's runs of inked cells; a run the row above ended with, cell for cell, grows down instead.
     std::vector<Box> out;
-    std::vector<std::size_t> above, here;
-    for (int r = 0; r < rows_; ++r) {
-        here.clear();
-        const int y0 = r * kCell, y1 = std::min(h_, y0 + kCell);
-        std::size_t a = 0;
-        for (int c = 0; c < cols_;) {
-            if (!cells_[std::size_t(r) * cols_ + c]) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end < cols_ && cells_[std::size_t(r) * cols_ + end]) ++end;
-            const int x0 = c * kCell, x1 = std::min(w_, end * kCell);
-            while (a < above.size() && out[above[a]].x0 < x0) ++a;
-            if (a < above.size() && out[above[a]].x0 == x0 && out[above[a]].x1 == x1) {
-                out[above[a]].y1 = y1;
-                here.push_back(above[a]);
-            } else {
-                out.push_back({x0, y0, x1, y1});
-                here.push_back(out.size() - 1);
-            }
-            c = end;
-        }
-        std::swap(above, here);
-    }
+    for (const CellRect& c : set_cells_as_rects(cells_, std::size_t(cols_)))
+        out.push_back({int(c.x0) * kCell, int(c.y0) * kCell, std::min(w_, int(c.x1) * kCell),
+                       std::min(h_, int(c.y1) * kCell)});
     return out;
 }
 
@@ -583,9 +560,9 @@ void SdlRenderer::triangles(const TextureRef& tex, const Vertex* v, std::size_t 
     if (tex.kind == TextureRef::Kind::Sprite) {
         SpriteTex* st = sprite(tex.id);
         if (!st || !st->tex) return;
-        const int col = tex.frame % st->cols, row = tex.frame / st->cols;
-        ou = col * st->cellW + st->border;
-        ov = row * st->cellH + st->border;
+        const SDL_Rect at = st->frameRect(tex.frame);
+        ou = at.x;
+        ov = at.y;
         tw = st->texW;
         th = st->texH;
         t = st->tex;
@@ -732,21 +709,16 @@ void SdlRenderer::tileArea(const TileArea& t, double x0, double y0, double x1, d
 const SdlRenderer::TileBlock* SdlRenderer::tileBlock(SpriteTex& st, int index, int frame) {
     if (auto it = st.blocks.find(frame); it != st.blocks.end()) return &it->second;
     const SpriteInfo* info = assets().sprite(SpriteId{index});
-    const int fw = st.cellW - 2 * st.border, fh = st.cellH - 2 * st.border;
+    const SDL_Rect src = st.frameRect(frame);
+    const int fw = src.w, fh = src.h;
     if (!info || frame < 0 || frame >= info->frames || fw <= 0 || fh <= 0) return nullptr;
     constexpr int kBlock = 128;
     const int nx = (kBlock + fw - 1) / fw, ny = (kBlock + fh - 1) / fh;
     if (nx * fw > maxTexture_ || ny * fh > maxTexture_) return nullptr;
-    flush();
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, nx * fw, ny * fh);
+    SDL_Texture* t = clearTarget(nx * fw, ny * fh);
     if (!t) return nullptr;
-    SDL_SetRenderTarget(r_, t);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
     SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeNearest);
-    const SDL_Rect src{(frame % st.cols) * st.cellW + st.border, (frame / st.cols) * st.cellH + st.border, fw, fh};
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const SDL_Rect dst{i * fw, j * fh, fw, fh};
@@ -895,11 +867,12 @@ void SdlRenderer::makeTexture(SpriteTex& st) {
     if (st.tex || st.sheet.empty()) return;
     SheetPixels px = unpack_sheet(st.sheet);
     if (px.empty()) return;
-    const int rows = st.texH / st.cellH, w = st.cellW - 2, h = st.cellH - 2;
+    const int rows = st.texH / st.cellH;
     const auto at = [&](int x, int y) { return &px[(std::size_t(y) * st.texW + x) * 4]; };
     st.opaque.assign(std::size_t(st.cols) * rows, true);
     for (int f = 0; f < st.cols * rows; ++f) {
-        const int ox = (f % st.cols) * st.cellW + 1, oy = (f / st.cols) * st.cellH + 1;
+        const SDL_Rect r = st.frameRect(f);
+        const int ox = r.x, oy = r.y, w = r.w, h = r.h;
         for (int y = oy; y < oy + h && st.opaque[f]; ++y)
             for (int x = ox; x < ox + w; ++x)
                 if (at(x, y)[3] != 255) {
@@ -1134,20 +1107,25 @@ bool SdlRenderer::spriteFromSurface(SpriteId s, int surface, int x, int y, int w
 
 // Copied on the GPU: a frozen floor is as large as three times the room. The copy keeps no pixels on this
 // side, so fog does not paint it. The target is left on the copy.
+SDL_Texture* SdlRenderer::clearTarget(int w, int h) {
+    flush();
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetRenderTarget(r_, t);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    return t;
+}
+
 bool SdlRenderer::copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& part) {
     const int w = part.w, h = part.h;
-    SDL_Texture* t = w + 2 <= maxTexture_ && h + 2 <= maxTexture_
-                         ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2)
-                         : nullptr;
+    SDL_Texture* t = w + 2 <= maxTexture_ && h + 2 <= maxTexture_ ? clearTarget(w + 2, h + 2) : nullptr;
     if (!t) {
         log_warning(std::string("sprite_create_from_surface: ") + SDL_GetError());
         packSprite(st, {placeholder_image(std::min(w, 64), std::min(h, 64))});
         return false;
     }
-    SDL_SetRenderTarget(r_, t);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     const SDL_Rect dst{1, 1, w, h};
     SDL_RenderCopy(r_, from, &part, &dst);
@@ -1296,8 +1274,8 @@ std::vector<std::uint8_t> SdlRenderer::spritePixels(SpriteId s, int frame, int& 
     if (!st || !st->tex || frame < 0) return {};
     const SpriteInfo* info = assets().sprite(s);
     if (frame >= (st->sheet.empty() ? 1 : info->frames)) return {};
-    const int cw = st->cellW - 2 * st->border, ch = st->cellH - 2 * st->border;
-    const int ox = (frame % st->cols) * st->cellW + st->border, oy = (frame / st->cols) * st->cellH + st->border;
+    const SDL_Rect at = st->frameRect(frame);
+    const int cw = at.w, ch = at.h, ox = at.x, oy = at.y;
     const int pitch = st->texW * 4;
     // The pixels live in the texture: copied as they are into a target, which can be read back.
     flush();

@@ -136,6 +136,11 @@ private:
         int border = 1;  // round each frame in its cell: none in a surface's own texture
         std::vector<bool> opaque;  // a frame without a see-through pixel, known while its texture is held
         bool isOpaque(int frame) const { return frame >= 0 && std::size_t(frame) < opaque.size() && opaque[frame]; }
+        // Where a frame's pixels lie in the texture, inside its border.
+        SDL_Rect frameRect(int frame) const {
+            return {(frame % cols) * cellW + border, (frame / cols) * cellH + border, cellW - 2 * border,
+                    cellH - 2 * border};
+        }
         std::optional<Ink> ink;  // for a picture made from a whole surface: the surface's, in its pixels
         std::unordered_map<int, TileBlock> blocks;  // by frame, made from the texture and gone with it
     };
@@ -209,6 +214,9 @@ private:
     void dropSpares();
     SDL_BlendMode blendFor(int mode) const;
     void push(SDL_Texture* tex, const SDL_Vertex* v, int n, bool opaque = false);
+    // A new target texture, clear and made the target (the caller puts the target back); null when none can
+    // be made.
+    SDL_Texture* clearTarget(int w, int h);
     bool copyInto(SpriteTex& st, SDL_Texture* from, const SDL_Rect& part);
     // The sprite's one frame becomes the whole of t: w by h inside a border of that many texels.
     void holdPicture(SpriteTex& st, SDL_Texture* t, int w, int h, int border);
